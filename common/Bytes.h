@@ -1,0 +1,74 @@
+#pragma once
+// The one place that knows byte order. Tag frames and device files are both
+// written and read through these helpers, one field per call.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bytes {
+
+using Buffer = std::vector<std::uint8_t>;
+
+inline void PutU8(Buffer& out, std::uint8_t value) { out.push_back(value); }
+
+inline void PutU16BE(Buffer& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+inline void PutU24BE(Buffer& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+inline void PutU32BE(Buffer& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+// 28 bits spread over four bytes of seven bits each, most significant first.
+inline void PutSyncSafe32(Buffer& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>((value >> 21) & 0x7F));
+    out.push_back(static_cast<std::uint8_t>((value >> 14) & 0x7F));
+    out.push_back(static_cast<std::uint8_t>((value >> 7) & 0x7F));
+    out.push_back(static_cast<std::uint8_t>(value & 0x7F));
+}
+
+inline void PutBytes(Buffer& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+inline void PutBytes(Buffer& out, const std::uint8_t* data, std::size_t count) { out.insert(out.end(), data, data + count); }
+
+// A text of exactly `width` bytes: cut when longer, padded with `fill` when shorter.
+inline void PutFixedText(Buffer& out, std::string_view text, std::size_t width, std::uint8_t fill = 0) {
+    for (std::size_t i = 0; i < width; ++i)
+        out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : fill);
+}
+
+inline std::uint16_t GetU16BE(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline std::uint32_t GetU24BE(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+}
+
+inline std::uint32_t GetU32BE(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+inline std::uint32_t GetSyncSafe32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0] & 0x7Fu} << 21) | (std::uint32_t{p[1] & 0x7Fu} << 14) |
+           (std::uint32_t{p[2] & 0x7Fu} << 7) | std::uint32_t{p[3] & 0x7Fu};
+}
+
+inline std::string GetText(const std::uint8_t* p, std::size_t count) {
+    return std::string(reinterpret_cast<const char*>(p), count);
+}
+
+}  // namespace bytes

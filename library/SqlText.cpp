@@ -1,0 +1,13 @@
+#include "library/SqlText.h"
+
+std::string EscapeChar(std::string_view Text) {
+    std::string result;
+    result.reserve(Text.size());
+    for (char c : Text) {
+        if (c == '\'') result += '\'';
+        result += c;
+    }
+    return result;
+}
+
+std::string SqlLiteral(std::string_view Text) { return "'" + EscapeChar(Text) + "'"; }

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "library/LibraryDatabase.h"
+#include "library/SqlText.h"
+#include "library/sqlite3dll.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(LibraryDatabaseTest, PathIsProgramFolderPlusFileName) {
+    const std::string path = LibraryDatabasePath();
+    ASSERT_GE(path.size(), 12u);
+    EXPECT_EQ(path.substr(path.size() - 12), "/Database.db");
+    TempDir dir;
+    TProgramFolderOverride override(dir.Path().string());
+    EXPECT_EQ(LibraryDatabasePath(), dir.Folder() + "Database.db");
+}
+
+TEST(LibraryDatabaseTest, MissingFileIsCreatedWithItsTables) {
+    TempDir dir;
+    TProgramFolderOverride override(dir.Folder());
+    EnsureLibraryDatabase();
+    TSqliteDatabase db(LibraryDatabasePath());
+    for (const char* table : {"Genre", "Artist", "Album"}) {
+        db.RunStatement(std::string("INSERT INTO ") + table + " VALUES (Null, '')");
+        auto cursor = db.OpenQuery(std::string("SELECT id FROM ") + table);
+        EXPECT_EQ(cursor->ColumnInteger(0), 1) << table;  // the first id is 1
+    }
+    db.RunStatement("INSERT INTO Songs VALUES (Null, 1, 1, 1, '7', 59, 'T', 'a.mp3', '/m/')");
+    db.RunStatement("INSERT INTO Songs VALUES (Null, 1, 1, 1, '3/12', 0, 'U', 'b.mp3', '/m/')");
+    auto cursor = db.OpenQuery("SELECT typeof(Track), id FROM Songs ORDER BY id");
+    EXPECT_EQ(cursor->ColumnText(0), "integer");  // a whole number becomes an integer
+    cursor->NextRow();
+    EXPECT_EQ(cursor->ColumnText(0), "text");
+    EXPECT_EQ(cursor->ColumnInteger(1), 2);
+    // Integer affinity: quoted and bare ids match alike.
+    auto quoted = db.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Genre = '1'");
+    EXPECT_EQ(quoted->ColumnInteger(0), 2);
+}
+
+TEST(LibraryDatabaseTest, ExistingFileWithoutTablesIsLeftAlone) {
+    TempDir dir;
+    TProgramFolderOverride override(dir.Folder());
+    WriteFile(dir / "Database.db", "");
+    EnsureLibraryDatabase();
+    TSqliteDatabase db(LibraryDatabasePath());
+    EXPECT_THROW(db.OpenQuery("SELECT * FROM Songs ORDER BY Name"), ESqliteException);
+}
+
+TEST(SqlTextTest, EscapeCharDoublesSingleQuotesOnly) {
+    EXPECT_EQ(EscapeChar(""), "");
+    EXPECT_EQ(EscapeChar("Guns N' Roses"), "Guns N'' Roses");
+    EXPECT_EQ(EscapeChar("''"), "''''");
+    EXPECT_EQ(EscapeChar("\"a\\b\""), "\"a\\b\"");
+    EXPECT_EQ(SqlLiteral("it's"), "'it''s'");
+}
+
+}  // namespace

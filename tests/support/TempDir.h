@@ -1,0 +1,42 @@
+#pragma once
+// A fresh folder under the system's temporary directory, removed with its
+// contents when the object goes.
+
+#include <filesystem>
+#include <string>
+
+#include "library/LibraryDatabase.h"
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The folder as text, ending in "/".
+    std::string Folder() const { return path_.string() + "/"; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes bytes to a file, replacing it.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The whole content of a file.
+std::string ReadFile(const std::filesystem::path& path);
+
+// A temporary program folder with a Database.db holding the four tables, that
+// every LibraryDatabasePath() user sees while the object lives.
+class TempLibrary {
+public:
+    TempLibrary();
+    const TempDir& Dir() const { return dir_; }
+    std::string DatabasePath() const { return dir_.Folder() + "Database.db"; }
+
+private:
+    TempDir dir_;
+    TProgramFolderOverride override_;
+};
