@@ -1,0 +1,13 @@
+#pragma once
+// The library's texts are 8-bit Latin-1 bytes; the terminal speaks UTF-8.
+
+#include <string>
+#include <string_view>
+
+// Every byte as the Unicode character of the same number, in UTF-8.
+std::string Latin1ToUtf8(std::string_view Latin1);
+
+// A name typed on the terminal as the library holds it. Text that is not valid
+// UTF-8, or that holds a character beyond Latin-1, is returned unchanged: it
+// can only match bytes stored as they are.
+std::string Utf8ToLatin1(std::string_view Utf8);

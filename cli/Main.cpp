@@ -1,0 +1,61 @@
+// orvanta-cli: the library's jobs from a terminal. Every command runs the same
+// core code as the desktop program; this file only dispatches and turns an
+// escaping error into its message and an exit code.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/ErrorText.h"
+
+namespace {
+
+void PrintError(const std::string& text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+int Dispatch(const std::vector<std::string>& words) {
+    if (words.empty()) throw EUsageError("missing command");
+    const std::string& first = words.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintOut(ProgramHelp());
+        return ecSuccess;
+    }
+    if (first == "--version") {
+        PrintOut(VersionText());
+        return ecSuccess;
+    }
+    const TCommand* command = FindCommand(first);
+    if (!command) throw EUsageError("unknown command '" + first + "'");
+    const std::span<const std::string> rest(words.begin() + 1, words.end());
+    try {
+        return command->Run(rest);
+    } catch (const EUsageError& error) {
+        PrintError(std::string("orvanta-cli ") + command->Name + ": " + error.what());
+        PrintError(std::string("Try 'orvanta-cli ") + command->Name + " --help'.");
+        return ecUsageError;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    try {
+        const int code = Dispatch(words);
+        std::fflush(stdout);
+        return code;
+    } catch (const EUsageError& error) {
+        PrintError(std::string("orvanta-cli: ") + error.what());
+        PrintError("Try 'orvanta-cli --help'.");
+        return ecUsageError;
+    } catch (const std::exception& error) {
+        PrintError(ErrorBoxText(error.what()));
+        return ecFailed;
+    }
+}
