@@ -1,0 +1,84 @@
+#pragma once
+// The device export: a job on a worker thread of its own that writes the five
+// index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
+// Name.bin) into a destination folder and copies every song of the library
+// there. It never touches a window: it tells a TExportProgress what to show.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "common/Exception.h"
+
+// Every error of the export: what failed, and on which file.
+class EExportError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// What the job reports, in the order it happens. Every call comes from the
+// job's worker thread; an implementation hands it on to its own thread (the
+// window side queues it to the main thread) and returns without waiting for
+// it. It must not call Start or Wait of the job that calls it.
+class TExportProgress {
+public:
+    virtual ~TExportProgress() = default;
+
+    // The text of the progress dialog's label.
+    virtual void SetLabelText(const std::string& Text) = 0;
+    // The progress bar: advance by one step, set the position, set the maximum.
+    // The minimum is always 0 and a step is always 1.
+    virtual void StepIt() = 0;
+    virtual void SetPosition(int Position) = 0;
+    virtual void SetMax(int Max) = 0;
+
+    // The job has written every file and flushed the destination to its
+    // medium: enable the main window and close the progress dialog.
+    virtual void Completed() = 0;
+    // The job has ended on an error. Message says what failed and on which
+    // file. The files written so far stay as they are.
+    virtual void Failed(const std::string& Message) = 0;
+    // A job that stops on request (Terminate) reports neither of the two.
+};
+
+class Thread1 {
+public:
+    // Progress must outlive the job's worker (see Wait and the destructor).
+    explicit Thread1(TExportProgress& Progress);
+    // Asks a running job to stop and waits for its worker to end.
+    ~Thread1();
+
+    Thread1(const Thread1&) = delete;
+    Thread1& operator=(const Thread1&) = delete;
+
+    // Starts the job at once on a new worker thread. Destination is the
+    // folder that receives the files, for example a player's mount point
+    // "/media/user/PLAYER/"; a missing trailing "/" is added. Raises
+    // EExportError, and starts nothing, when Destination is empty or when an
+    // export is still running in this program (this job or another one), so
+    // that two jobs never write to the same place.
+    void Start(const std::string& Destination);
+
+    // Asks the job to stop. The job sees the request at its next check point:
+    // after each index file, before each song's copy, after each song's
+    // record. A copy under way is completed first.
+    void Terminate();
+    bool Terminated() const;
+
+    // True from Start until the job has written its last byte; the report of
+    // its end (Completed or Failed) may still be on its way.
+    bool Running() const;
+
+    // Waits until the worker has ended. Does nothing when no worker exists.
+    void Wait();
+
+private:
+    void Execute();
+    void Run();
+
+    TExportProgress& FProgress;
+    std::string FDestination;
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FRunning{false};
+    std::thread FWorker;
+};
