@@ -73,8 +73,12 @@ public:
     void Wait();
 
 private:
-    void Execute();
+    // The worker's body: Execute's steps, then the report of how they ended.
     void Run();
+    // Returns true when every step has run, false when the job stopped on request.
+    bool Execute();
+    void CheckSpace();
+    bool CopySongs();
 
     TExportProgress& FProgress;
     std::string FDestination;

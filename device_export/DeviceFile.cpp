@@ -1,0 +1,71 @@
+#include "device_export/DeviceFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "device_export/CreateDB.h"
+
+namespace {
+
+// Large enough that a file of 100,000 records takes a few hundred writes.
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+}  // namespace
+
+TDeviceFile::TDeviceFile(std::string Path) : FPath(std::move(Path)) {
+    FHandle = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (FHandle < 0) throw EExportError("Cannot create \"" + FPath + "\": " + std::strerror(errno));
+    FBuffer.reserve(kBufferSize);
+}
+
+TDeviceFile::~TDeviceFile() {
+    if (FHandle < 0) return;
+    try {
+        Flush();
+    } catch (...) {
+        // The error that brought us here is the one to report.
+    }
+    ::close(FHandle);
+}
+
+void TDeviceFile::WriteInteger(std::int64_t Value) {
+    bytes::PutU32BE(FBuffer, static_cast<std::uint32_t>(Value));
+    FlushWhenFull();
+}
+
+void TDeviceFile::WriteText(std::string_view Text) {
+    bytes::PutU32BE(FBuffer, static_cast<std::uint32_t>(Text.size()));
+    bytes::PutBytes(FBuffer, Text);
+    FlushWhenFull();
+}
+
+void TDeviceFile::Close() {
+    if (FHandle < 0) return;
+    Flush();
+    const int handle = FHandle;
+    FHandle = -1;
+    if (::close(handle) != 0) throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(errno));
+}
+
+void TDeviceFile::FlushWhenFull() {
+    if (FBuffer.size() >= kBufferSize) Flush();
+}
+
+void TDeviceFile::Flush() {
+    std::size_t done = 0;
+    while (done < FBuffer.size()) {
+        const ssize_t written = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            // Keep what did not reach the file out of any later attempt.
+            FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(done));
+            throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(error));
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    FBuffer.clear();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The layout of the player's index files: which statements feed them and in
+// what order their fields stand. Each writer reads the library through the
+// connection it is given and writes one whole file.
+
+#include <array>
+#include <string_view>
+
+class TSqliteDatabase;
+class TDeviceFile;
+
+// The statements of one of the three name-list files. The four cross-reference
+// statements end in "= "; the record's id, as its decimal text, is appended.
+struct TListFileStatements {
+    std::string_view FileName;
+    std::string_view Count;
+    std::string_view Records;
+    std::string_view FirstListCount;
+    std::string_view FirstList;
+    std::string_view SecondListCount;
+    std::string_view SecondList;
+};
+
+// Each list file names the other two kinds in the order genre, artist, album.
+inline constexpr std::array<TListFileStatements, 3> kListFiles{{
+    {"Genre.bin", "SELECT COUNT(*) FROM Genre", "SELECT * FROM Genre ORDER BY Name",
+     "SELECT COUNT(DISTINCT Artist) FROM Songs WHERE Genre = ", "SELECT DISTINCT Artist FROM Songs WHERE Genre = ",
+     "SELECT COUNT(DISTINCT Album) FROM Songs WHERE Genre = ", "SELECT DISTINCT Album FROM Songs WHERE Genre = "},
+    {"Artist.bin", "SELECT COUNT(*) FROM Artist", "SELECT * FROM Artist ORDER BY Name",
+     "SELECT COUNT(DISTINCT Genre) FROM Songs WHERE Artist = ", "SELECT DISTINCT Genre FROM Songs WHERE Artist = ",
+     "SELECT COUNT(DISTINCT Album) FROM Songs WHERE Artist = ", "SELECT DISTINCT Album FROM Songs WHERE Artist = "},
+    {"Album.bin", "SELECT COUNT(*) FROM Album", "SELECT * FROM Album ORDER BY Name",
+     "SELECT COUNT(DISTINCT Genre) FROM Songs WHERE Album = ", "SELECT DISTINCT Genre FROM Songs WHERE Album = ",
+     "SELECT COUNT(DISTINCT Artist) FROM Songs WHERE Album = ", "SELECT DISTINCT Artist FROM Songs WHERE Album = "},
+}};
+
+inline constexpr std::string_view kSongsFileName = "Songs.bin";
+inline constexpr std::string_view kNameFileName = "Name.bin";
+inline constexpr std::string_view kSongCountStatement = "SELECT COUNT(*) FROM Songs";
+// Songs.bin and Name.bin both take their rows from this statement, so that
+// record k of the one and record k of the other describe the same song.
+inline constexpr std::string_view kSongRecordsStatement = "SELECT * FROM Songs ORDER BY Name";
+
+// Column positions of a Songs row.
+enum TSongColumn : int {
+    scId = 0,
+    scAlbum = 1,
+    scArtist = 2,
+    scGenre = 3,
+    scTrack = 4,
+    scLength = 5,
+    scName = 6,
+    scFileName = 7,
+    scDirectory = 8,
+};
+
+// Genre.bin, Artist.bin or Album.bin: the record count, then per name its id,
+// the ids of the two other kinds that occur with it, and the name.
+void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File);
+
+// Songs.bin: the record count, then per song its id, track, genre, artist and
+// album ids, length and title.
+void WriteSongsFile(TSqliteDatabase& Database, TDeviceFile& File);

@@ -1,0 +1,134 @@
+#include "device_export/SongCopy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "device_export/CreateDB.h"
+#include "device_export/DeviceFiles.h"
+#include "platform/ShortPathName.h"
+
+namespace {
+
+// Reads and writes in large blocks when the kernel cannot copy by itself.
+constexpr std::size_t kCopyBlockSize = 1024 * 1024;
+// The most that one in-kernel copy call is asked to move.
+constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
+
+class TFileHandle {
+public:
+    explicit TFileHandle(int Handle) : FHandle(Handle) {}
+    ~TFileHandle() {
+        if (FHandle >= 0) ::close(FHandle);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    int Handle() const { return FHandle; }
+    // Closes now, so that a failing close (a late write error) is seen.
+    int Close() {
+        const int handle = FHandle;
+        FHandle = -1;
+        return ::close(handle);
+    }
+
+private:
+    int FHandle;
+};
+
+std::string SystemText(int error) { return std::strerror(error); }
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The kernel's own copy. Returns false, having copied nothing, when it cannot
+// copy between these two files, so that the caller copies by blocks.
+bool KernelCopy(int Source, int Destination, const std::string& SourcePath, const std::string& DestinationPath) {
+    bool copied_any = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(Source, nullptr, Destination, nullptr, kKernelCopyChunk, 0);
+        if (copied > 0) {
+            copied_any = true;
+            continue;
+        }
+        if (copied == 0) return true;
+        if (errno == EINTR) continue;
+        const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+        if (unsupported && !copied_any) return false;
+        throw EExportError("Cannot copy \"" + SourcePath + "\" to \"" + DestinationPath + "\": " + SystemText(errno));
+    }
+}
+
+void BlockCopy(int Source, int Destination, const std::string& SourcePath, const std::string& DestinationPath) {
+    std::vector<char> block(kCopyBlockSize);
+    for (;;) {
+        const ssize_t got = ::read(Source, block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw EExportError("Cannot read \"" + SourcePath + "\": " + SystemText(errno));
+        if (got == 0) return;
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(got)) {
+            const ssize_t put = ::write(Destination, block.data() + done, static_cast<std::size_t>(got) - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                throw EExportError("Cannot write \"" + DestinationPath + "\": " + SystemText(put < 0 ? errno : ENOSPC));
+            done += static_cast<std::size_t>(put);
+        }
+    }
+}
+
+}  // namespace
+
+void CheckSongFileName(const std::string& FileName) {
+    if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find('/') != std::string::npos)
+        throw EExportError("The song file name \"" + FileName +
+                           "\" does not name a file in the destination folder; the song cannot be copied");
+    // FAT, the players' file system, takes names without regard to case.
+    std::array<std::string_view, 5> index_files{kListFiles[0].FileName, kListFiles[1].FileName,
+                                                kListFiles[2].FileName, kSongsFileName, kNameFileName};
+    for (const auto index_file : index_files)
+        if (SameIgnoringAsciiCase(FileName, index_file))
+            throw EExportError("The song file name \"" + FileName +
+                               "\" is the name of an index file of the player; the song cannot be copied");
+}
+
+void CopySong(const std::string& Source, const std::string& Destination) {
+    TFileHandle source(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.Handle() < 0) throw EExportError("Cannot open the song file \"" + Source + "\": " + SystemText(errno));
+
+    // Opening the destination with O_TRUNC would empty the source itself
+    // when the library's folder is the destination.
+    struct stat source_status {};
+    struct stat destination_status {};
+    if (::fstat(source.Handle(), &source_status) == 0 && ::stat(Destination.c_str(), &destination_status) == 0 &&
+        source_status.st_dev == destination_status.st_dev && source_status.st_ino == destination_status.st_ino)
+        return;
+
+    TFileHandle destination(::open(Destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (destination.Handle() < 0) throw EExportError("Cannot create \"" + Destination + "\": " + SystemText(errno));
+    ::posix_fadvise(source.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    if (!KernelCopy(source.Handle(), destination.Handle(), Source, Destination))
+        BlockCopy(source.Handle(), destination.Handle(), Source, Destination);
+    if (destination.Close() != 0) throw EExportError("Cannot write \"" + Destination + "\": " + SystemText(errno));
+}
+
+std::string GetShortName(const std::string& Path) {
+    try {
+        return GetShortPathName(Path);
+    } catch (const Exception& error) {
+        throw EExportError(error.Message());
+    }
+}

@@ -1,0 +1,184 @@
+// The export job: four index passes, then the copy of every song while
+// Name.bin is written, each pass on a connection of its own.
+
+#include <climits>
+#include <functional>
+#include <optional>
+
+#include "device_export/CreateDB.h"
+#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFiles.h"
+#include "device_export/SongCopy.h"
+#include "device_export/SpaceCheck.h"
+#include "library/LibraryDatabase.h"
+#include "library/sqlite3dll.h"
+#include "platform/FlushVolume.h"
+
+namespace {
+
+// One export at a time in the whole program, whichever job object runs it.
+std::atomic<bool> gExportRunning{false};
+
+constexpr int kIndexPassCount = 4;
+
+int BarValue(std::int64_t Value) {
+    if (Value < 0) return 0;
+    return Value > INT_MAX ? INT_MAX : static_cast<int>(Value);
+}
+
+// The library error, with the file that it kept from being written.
+[[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& FilePath) {
+    throw EExportError("Cannot read the library database \"" + LibraryDatabasePath() + "\" to write \"" + FilePath +
+                       "\": " + Error.Message());
+}
+
+// Creates the file, opens the pass's connection, writes, closes both.
+void RunIndexPass(const std::string& FilePath, const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
+    TDeviceFile file(FilePath);
+    try {
+        TSqliteDatabase database(LibraryDatabasePath());
+        Write(database, file);
+    } catch (const ESqliteException& error) {
+        RaiseLibraryError(error, FilePath);
+    }
+    file.Close();
+}
+
+}  // namespace
+
+Thread1::Thread1(TExportProgress& Progress) : FProgress(Progress) {}
+
+Thread1::~Thread1() {
+    Terminate();
+    Wait();
+}
+
+void Thread1::Start(const std::string& Destination) {
+    if (Destination.empty())
+        throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
+    bool idle = false;
+    if (!gExportRunning.compare_exchange_strong(idle, true))
+        throw EExportError("An export is still running: wait until it has ended before starting another.");
+    // This object's previous worker, if any, has written its last byte and
+    // at most still reports its end.
+    Wait();
+    FDestination = Destination.back() == '/' ? Destination : Destination + "/";
+    FTerminated = false;
+    FRunning = true;
+    try {
+        FWorker = std::thread(&Thread1::Run, this);
+    } catch (const std::system_error& error) {
+        FRunning = false;
+        gExportRunning = false;
+        throw EExportError(std::string("Cannot start the export: ") + error.what());
+    }
+}
+
+void Thread1::Terminate() { FTerminated = true; }
+
+bool Thread1::Terminated() const { return FTerminated; }
+
+bool Thread1::Running() const { return FRunning; }
+
+void Thread1::Wait() {
+    if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id()) FWorker.join();
+}
+
+void Thread1::Run() {
+    std::optional<std::string> failure;
+    bool completed = false;
+    try {
+        completed = Execute();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "The export failed for an unknown reason.";
+    }
+    // Everything is written: another export may begin while this one reports.
+    FRunning = false;
+    gExportRunning = false;
+    try {
+        if (failure)
+            FProgress.Failed(*failure);
+        else if (completed)
+            FProgress.Completed();
+    } catch (...) {
+        // Nothing is left to tell it to.
+    }
+}
+
+bool Thread1::Execute() {
+    // The bar starts afresh, also on a later export.
+    FProgress.SetMax(kIndexPassCount);
+    FProgress.SetPosition(0);
+    FProgress.SetLabelText("Creating Database Files");
+    CheckSpace();
+
+    for (const auto& list : kListFiles) {
+        RunIndexPass(FDestination + std::string(list.FileName),
+                     [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); });
+        FProgress.StepIt();
+        if (Terminated()) return false;
+    }
+    RunIndexPass(FDestination + std::string(kSongsFileName), WriteSongsFile);
+    FProgress.StepIt();
+    if (Terminated()) return false;
+
+    FProgress.SetLabelText("Copying Files:");
+    if (!CopySongs()) return false;
+    try {
+        FlushVolume(FDestination);
+    } catch (const Exception& error) {
+        throw EExportError(error.Message());
+    }
+    return true;
+}
+
+void Thread1::CheckSpace() {
+    try {
+        TSqliteDatabase database(LibraryDatabasePath());
+        CheckFreeSpace(database, FDestination);
+    } catch (const ESqliteException&) {
+        // The library cannot be read: the first index pass reports that, on
+        // the file it concerns.
+    }
+}
+
+bool Thread1::CopySongs() {
+    const std::string name_path = FDestination + std::string(kNameFileName);
+    TDeviceFile name_file(name_path);
+    try {
+        TSqliteDatabase database(LibraryDatabasePath());
+        const std::int64_t song_count = database.OpenQuery(std::string(kSongCountStatement))->ColumnInteger(0);
+        FProgress.SetPosition(0);
+        FProgress.SetMax(BarValue(song_count));
+        name_file.WriteInteger(song_count);
+
+        const auto songs = database.OpenQuery(std::string(kSongRecordsStatement));
+        for (; !songs->AtEnd(); songs->NextRow()) {
+            const std::string file_name = songs->ColumnText(scFileName);
+            FProgress.SetLabelText("Copying Files: " + file_name);
+            FProgress.StepIt();
+            if (Terminated()) {
+                name_file.Close();
+                return false;
+            }
+            CheckSongFileName(file_name);
+            const std::string copy_path = FDestination + file_name;
+            CopySong(songs->ColumnText(scDirectory) + file_name, copy_path);
+            name_file.WriteInteger(songs->ColumnInteger(scId));
+            // The short name's folder part is the destination, as given.
+            const std::string short_path = GetShortName(copy_path);
+            name_file.WriteText(short_path.size() > FDestination.size() ? short_path.substr(FDestination.size())
+                                                                        : std::string());
+            if (Terminated()) {
+                name_file.Close();
+                return false;
+            }
+        }
+    } catch (const ESqliteException& error) {
+        RaiseLibraryError(error, name_path);
+    }
+    name_file.Close();
+    return true;
+}

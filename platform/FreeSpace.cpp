@@ -1,0 +1,23 @@
+#include "platform/FreeSpace.h"
+
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/Exception.h"
+
+TFreeSpace GetFreeSpace(const std::string& Folder) {
+    struct statvfs volume {};
+    if (::statvfs(Folder.c_str(), &volume) != 0)
+        throw Exception("Cannot read the free space of \"" + Folder + "\": " + std::strerror(errno));
+    TFreeSpace result;
+    result.AllocationUnit = volume.f_frsize > 0 ? volume.f_frsize : (volume.f_bsize > 0 ? volume.f_bsize : 1);
+    result.FreeBytes = static_cast<std::uint64_t>(volume.f_bavail) * result.AllocationUnit;
+    return result;
+}
+
+std::uint64_t AllocatedSize(std::uint64_t Size, std::uint64_t Unit) {
+    if (Unit <= 1) return Size;
+    return (Size + Unit - 1) / Unit * Unit;
+}
