@@ -1,12 +1,81 @@
 // export: the device export job, with its progress on the terminal.
 
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "cli/Commands.h"
+#include "cli/Progress.h"
+#include "cli/StopSignal.h"
+#include "device_export/CreateDB.h"
 #include "library/LibraryDatabase.h"
+
+namespace {
+
+// Takes the job's reports on its worker thread and draws them at once.
+class TCliExportProgress : public TExportProgress {
+public:
+    TCliExportProgress() : bar_(stdout) {}
+
+    void SetLabelText(const std::string& Text) override { bar_.Label(Text); }
+    void StepIt() override { bar_.Step(); }
+    void SetPosition(int Position) override { bar_.Position(Position); }
+    void SetMax(int Max) override { bar_.Maximum(Max); }
+    void Completed() override {
+        std::lock_guard lock(mutex_);
+        completed_ = true;
+    }
+    void Failed(const std::string& Message) override {
+        std::lock_guard lock(mutex_);
+        failure_ = Message;
+    }
+
+    void Finish() { bar_.Finish(); }
+    bool IsCompleted() {
+        std::lock_guard lock(mutex_);
+        return completed_;
+    }
+    std::optional<std::string> Failure() {
+        std::lock_guard lock(mutex_);
+        return failure_;
+    }
+
+private:
+    TTerminalProgress bar_;
+    std::mutex mutex_;
+    bool completed_ = false;
+    std::optional<std::string> failure_;
+};
+
+}  // namespace
 
 int RunExport(std::span<const std::string> Words) {
     const auto arguments = ParseCommand("export", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
+    const std::string& given = arguments->Operands.front();
+    // The drive dialog hands over a full path; so does this command.
+    const std::string destination =
+        given.empty() ? given : std::filesystem::absolute(given).lexically_normal().string();
     EnsureLibraryDatabase();
-    throw Exception("not built yet");
+
+    TCliExportProgress progress;
+    TStopSignal interrupt;
+    {
+        Thread1 job(progress);
+        job.Start(destination);
+        while (job.Running()) {
+            if (interrupt.Requested() && !job.Terminated()) job.Terminate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        job.Wait();
+    }
+    progress.Finish();
+
+    if (const auto failure = progress.Failure()) throw EExportError(*failure);
+    if (!progress.IsCompleted()) throw EExportError("The export was stopped before it completed");
+    PrintOut("Export complete: " + destination + "\n");
+    return ecSuccess;
 }
