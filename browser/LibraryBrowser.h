@@ -1,0 +1,59 @@
+#pragma once
+// The library browser: fills the main window's song list and its three name
+// lists from Database.db, and narrows the song list to one genre, artist or
+// album. It only reads the database, opens its own connection for every
+// refresh and selection, and keeps no state beyond what the lists hold.
+
+#include <cstdint>
+#include <string>
+
+#include "browser/ListViews.h"
+
+class TNameLookups;
+class TSqliteQueryResults;
+
+class TLibraryBrowser {
+public:
+    // Column 0 of the song list: its width at design, and while the list
+    // holds at least kNarrowRowCount rows (room for the vertical scroll bar).
+    static constexpr int kNameColumnWidth = 351;
+    static constexpr int kNarrowNameColumnWidth = 334;
+    static constexpr int kNarrowRowCount = 30;
+
+    // The lists are the window's; they must outlive the browser.
+    TLibraryBrowser(IListView& SongList, IListView& GenreList, IListView& ArtistList, IListView& AlbumList);
+
+    // Refills the song list with all songs by title and each name list with
+    // "All" and the names of its table. On an error the lists keep what was
+    // added up to the failing statement.
+    void UpdateDatabaseView();
+
+    // Selection events of the name lists: show the songs of the entry whose
+    // caption is given, whether it gained or lost the selection.
+    void GenreListSelectItem(const std::string& Caption, bool Selected);
+    void ArtistListSelectItem(const std::string& Caption, bool Selected);
+    void AlbumListSelectItem(const std::string& Caption, bool Selected);
+
+    // Width rule for column 0, run after every row added to the song list.
+    // The browser calls it itself right after each AddRow on SongList, so the
+    // list need not raise an insert event of its own.
+    void SongListInsert();
+
+    // Appends one song row built from the current row of a Songs cursor. The
+    // album, artist and genre names come from Names, which belongs to the
+    // connection the cursor runs on.
+    void AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs);
+
+    // A length in whole seconds as minutes, then ":0" or ":", then seconds.
+    static std::string FormatLength(std::int64_t Length);
+
+private:
+    void ShowFilteredSongs(const char* Table, const char* FilterStart, const std::string& Caption);
+    void FillSongList(TNameLookups& Names, const std::string& SQL);
+    void FillNameList(IListView& List, const char* SQL);
+
+    IListView& FSongList;
+    IListView& FGenreList;
+    IListView& FArtistList;
+    IListView& FAlbumList;
+};
