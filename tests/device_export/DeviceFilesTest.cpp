@@ -1,0 +1,190 @@
+// The bytes of the five index files, written by whole exports of small
+// libraries.
+
+#include <gtest/gtest.h>
+
+#include "ExportFixture.h"
+#include "common/Bytes.h"
+#include "device_export/DeviceFile.h"
+
+namespace {
+
+TEST(DeviceFilesTest, WorkedExampleToTheByte) {
+    TExportLibrary library;
+    library.AddName("Genre", 2, "Rock");
+    library.AddName("Artist", 5, "Ann");
+    library.AddName("Album", 7, "Tides");
+    // Without FAT short names the copy keeps its name, so a name already in
+    // 8.3 form gives the example's Name.bin.
+    WriteFile(std::filesystem::path(library.SongFolder()) / "SEASON~1.MP3", "ID3 tiny song");
+    library.AddSong({9, 7, 5, 2, 3, 245, "Sea", "SEASON~1.MP3", library.SongFolder()});
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+
+    EXPECT_EQ(library.Read("Genre.bin"), Hex("00 00 00 01 | 00 00 00 02 | 00 00 00 01 | 00 00 00 05 | "
+                                             "00 00 00 01 | 00 00 00 07 | 00 00 00 04 | 52 6F 63 6B"));
+    EXPECT_EQ(library.Read("Artist.bin"), Hex("00 00 00 01 | 00 00 00 05 | 00 00 00 01 | 00 00 00 02 | "
+                                              "00 00 00 01 | 00 00 00 07 | 00 00 00 03 | 41 6E 6E"));
+    EXPECT_EQ(library.Read("Album.bin"), Hex("00 00 00 01 | 00 00 00 07 | 00 00 00 01 | 00 00 00 02 | "
+                                             "00 00 00 01 | 00 00 00 05 | 00 00 00 05 | 54 69 64 65 73"));
+    EXPECT_EQ(library.Read("Songs.bin"), Hex("00 00 00 01 | 00 00 00 09 | 00 00 00 03 | 00 00 00 02 | 00 00 00 05 | "
+                                             "00 00 00 07 | 00 00 00 F5 | 00 00 00 03 | 53 65 61"));
+    EXPECT_EQ(library.Read("Name.bin"), Hex("00 00 00 01 | 00 00 00 09 | 00 00 00 0C | "
+                                            "53 45 41 53 4F 4E 7E 31 2E 4D 50 33"));
+    EXPECT_EQ(library.Read("SEASON~1.MP3"), "ID3 tiny song");
+}
+
+TEST(DeviceFilesTest, EmptyLibraryGivesFiveFilesOfFourBytes) {
+    TExportLibrary library;
+    TRecordingProgress progress;
+    library.Export(progress);
+    for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
+        EXPECT_EQ(library.Read(file), Hex("00 00 00 00")) << file;
+    const std::vector<std::string> expected{"Max 4", "Position 0", "Label Creating Database Files",
+                                            "Step", "Step", "Step", "Step",
+                                            "Label Copying Files:", "Position 0", "Max 0", "Completed"};
+    EXPECT_EQ(progress.Events(), expected);
+}
+
+TEST(DeviceFilesTest, NamesPassByteForByteIncludingEmptyOnes) {
+    TExportLibrary library;
+    const std::string latin1 = "\xC9t\xE9 \xFF\x80";
+    library.AddName("Genre", 1, latin1);
+    library.AddName("Genre", 2, "");
+    library.AddName("Genre", 3, "Guns N' Roses");
+    library.AddName("Artist", 1, "A");
+    library.AddName("Album", 1, "B");
+    library.AddSongWithFile(1, latin1, "one.mp3", "1");
+    library.AddSongWithFile(2, "", "two.mp3", "2");
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+
+    // Every song is in genre 1, so genres 2 and 3 list nothing. Names sort by
+    // their bytes: the empty one first, bytes above 7F last.
+    EXPECT_EQ(library.Read("Genre.bin"), Field(3) +                                             //
+                                             Field(2) + Field(0) + Field(0) + TextField("") +  //
+                                             Field(3) + Field(0) + Field(0) + TextField("Guns N' Roses") +
+                                             Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + TextField(latin1));
+    EXPECT_EQ(library.Read("Songs.bin"), Field(2) +                                                          //
+                                             Field(2) + Field(1) + Field(1) + Field(1) + Field(1) + Field(60) +  //
+                                             Field(0) +                                                      //
+                                             Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + Field(60) +  //
+                                             TextField(latin1));
+}
+
+TEST(DeviceFilesTest, NullTrackAndLengthAreWrittenAsZero) {
+    TExportLibrary library;
+    WriteFile(std::filesystem::path(library.SongFolder()) / "a.mp3", "a");
+    library.AddSong({4, 1, 1, 1, std::nullopt, std::nullopt, "T", "a.mp3", library.SongFolder()});
+    TRecordingProgress progress;
+    library.Export(progress);
+    EXPECT_EQ(library.Read("Songs.bin"), Field(1) + Field(4) + Field(0) + Field(1) + Field(1) + Field(1) + Field(0) +
+                                             TextField("T"));
+}
+
+TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
+    TExportLibrary library;
+    library.AddName("Genre", 1, "Jazz");
+    library.AddName("Artist", 1, "Ann");
+    library.AddName("Artist", 2, "Bo");
+    library.AddName("Album", 1, "X");
+    library.AddName("Album", 2, "Y");
+    library.AddName("Album", 3, "Z");
+    const std::string folder = library.SongFolder();
+    // Album 3 holds both artists; every song is jazz.
+    library.AddSong({1, 1, 1, 1, 1, 10, "s1", "s1.mp3", folder});
+    library.AddSong({2, 3, 1, 1, 2, 10, "s2", "s2.mp3", folder});
+    library.AddSong({3, 2, 2, 1, 1, 10, "s3", "s3.mp3", folder});
+    library.AddSong({4, 3, 2, 1, 2, 10, "s4", "s4.mp3", folder});
+    for (const char* file : {"s1.mp3", "s2.mp3", "s3.mp3", "s4.mp3"}) WriteFile(std::filesystem::path(folder) / file, file);
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+
+    EXPECT_EQ(library.Read("Genre.bin"), Field(1) + Field(1) +              //
+                                             Field(2) + Field(1) + Field(2) +  // artists
+                                             Field(3) + Field(1) + Field(3) + Field(2) + TextField("Jazz"));
+    EXPECT_EQ(library.Read("Artist.bin"), Field(2) +                                                        //
+                                              Field(1) + Field(1) + Field(1) + Field(2) + Field(1) + Field(3) +  //
+                                              TextField("Ann") +                                            //
+                                              Field(2) + Field(1) + Field(1) + Field(2) + Field(2) + Field(3) +  //
+                                              TextField("Bo"));
+    EXPECT_EQ(library.Read("Album.bin"), Field(3) +                                         //
+                                             Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + TextField("X") +
+                                             Field(2) + Field(1) + Field(1) + Field(1) + Field(2) + TextField("Y") +
+                                             Field(3) + Field(1) + Field(1) + Field(2) + Field(1) + Field(2) +
+                                             TextField("Z"));
+}
+
+// The ids of the records of Songs.bin or Name.bin, in file order.
+std::vector<std::uint32_t> RecordIds(const std::string& File, bool SongsLayout) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(File.data());
+    std::size_t at = 4;
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < bytes::GetU32BE(p); ++i) {
+        ids.push_back(bytes::GetU32BE(p + at));
+        at += SongsLayout ? 24 : 4;
+        at += 4 + bytes::GetU32BE(p + at);
+    }
+    EXPECT_EQ(at, File.size());
+    return ids;
+}
+
+TEST(DeviceFilesTest, SongsWithOneTitleKeepOneOrderInSongsAndName) {
+    TExportLibrary library;
+    library.AddSongWithFile(5, "Same", "e.mp3", "e");
+    library.AddSongWithFile(1, "Zed", "a.mp3", "a");
+    library.AddSongWithFile(3, "Same", "c.mp3", "c");
+    library.AddSongWithFile(2, "Same", "b.mp3", "b");
+    library.AddSongWithFile(4, "Alpha", "d.mp3", "d");
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+
+    const auto songs = RecordIds(library.Read("Songs.bin"), true);
+    ASSERT_EQ(songs.size(), 5u);
+    EXPECT_EQ(songs.front(), 4u);
+    EXPECT_EQ(songs.back(), 1u);
+    EXPECT_EQ(RecordIds(library.Read("Name.bin"), false), songs);
+}
+
+TEST(DeviceFileTest, IntegerFieldsHoldTheLowThirtyTwoBits) {
+    TempDir dir;
+    {
+        TDeviceFile file((dir / "f.bin").string());
+        file.WriteInteger(0x1'0000'0005);
+        file.WriteInteger(-1);
+        file.WriteInteger(0x7F'FF'FF'FF);
+        file.WriteText("");
+        file.Close();
+    }
+    EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 05 | FF FF FF FF | 7F FF FF FF | 00 00 00 00"));
+}
+
+TEST(DeviceFileTest, ReplacesAnExistingFile) {
+    TempDir dir;
+    WriteFile(dir / "f.bin", "an older and longer content");
+    TDeviceFile file((dir / "f.bin").string());
+    file.WriteInteger(1);
+    file.Close();
+    EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 01"));
+}
+
+TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
+    TDeviceFile file("/dev/full");
+    file.WriteText("some bytes");
+    try {
+        file.Close();
+        FAIL() << "a write to a full drive went unnoticed";
+    } catch (const EExportError& error) {
+        EXPECT_EQ(error.Message(), "Cannot write \"/dev/full\": No space left on device");
+    }
+}
+
+TEST(DeviceFileTest, FolderThatCannotHoldTheFileIsReported) {
+    EXPECT_THROW(TDeviceFile("/nonexistent-orvanta-folder/Genre.bin"), EExportError);
+}
+
+}  // namespace

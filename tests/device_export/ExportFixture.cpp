@@ -1,0 +1,107 @@
+#include "ExportFixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/Bytes.h"
+#include "library/LibraryDatabase.h"
+#include "library/SqlText.h"
+
+std::vector<std::string> TRecordingProgress::Events() const {
+    std::lock_guard lock(FMutex);
+    return FEvents;
+}
+
+int TRecordingProgress::Steps() const {
+    std::lock_guard lock(FMutex);
+    return FSteps;
+}
+
+std::optional<std::string> TRecordingProgress::Failure() const {
+    std::lock_guard lock(FMutex);
+    for (const auto& event : FEvents)
+        if (event.rfind("Failed ", 0) == 0) return event.substr(7);
+    return std::nullopt;
+}
+
+bool TRecordingProgress::Ended() const {
+    std::lock_guard lock(FMutex);
+    return !FEvents.empty() && (FEvents.back() == "Completed" || FEvents.back().rfind("Failed ", 0) == 0);
+}
+
+void TRecordingProgress::WaitForEnd() {
+    std::unique_lock lock(FMutex);
+    FEnded.wait(lock, [this] {
+        return !FEvents.empty() && (FEvents.back() == "Completed" || FEvents.back().rfind("Failed ", 0) == 0);
+    });
+}
+
+void TRecordingProgress::Record(const std::string& Event) {
+    int steps = 0;
+    {
+        std::lock_guard lock(FMutex);
+        FEvents.push_back(Event);
+        if (Event == "Step") ++FSteps;
+        steps = FSteps;
+    }
+    FEnded.notify_all();
+    if (OnEvent) OnEvent(Event, steps);
+}
+
+TExportLibrary::TExportLibrary() = default;
+
+void TExportLibrary::Run(const std::string& SQL) {
+    TSqliteDatabase database(LibraryDatabasePath());
+    database.RunStatement(SQL);
+}
+
+void TExportLibrary::AddName(const std::string& Table, int Id, const std::string& Name) {
+    Run("INSERT INTO " + Table + " VALUES (" + std::to_string(Id) + ", " + SqlLiteral(Name) + ")");
+}
+
+void TExportLibrary::AddSong(const TSongRow& Row) {
+    auto number = [](const std::optional<int>& value) { return value ? std::to_string(*value) : "NULL"; };
+    Run("INSERT INTO Songs VALUES (" + std::to_string(Row.Id) + ", " + std::to_string(Row.Album) + ", " +
+        std::to_string(Row.Artist) + ", " + std::to_string(Row.Genre) + ", " + number(Row.Track) + ", " +
+        number(Row.Length) + ", " + SqlLiteral(Row.Name) + ", " + SqlLiteral(Row.FileName) + ", " +
+        SqlLiteral(Row.Directory) + ")");
+}
+
+void TExportLibrary::AddSongWithFile(int Id, const std::string& Name, const std::string& FileName,
+                                     const std::string& Content) {
+    WriteFile(FSongs / FileName, Content);
+    AddSong({Id, 1, 1, 1, 1, 60, Name, FileName, SongFolder()});
+}
+
+bool TExportLibrary::Exists(const std::string& FileName) const {
+    return std::filesystem::exists(FDestination / FileName);
+}
+
+void TExportLibrary::Export(TRecordingProgress& Progress) {
+    Thread1 job(Progress);
+    job.Start(DestinationFolder());
+    job.Wait();
+}
+
+std::string Hex(const std::string& Pairs) {
+    std::string bytes;
+    std::string digits;
+    for (const char c : Pairs) {
+        if (c == ' ' || c == '|') continue;
+        digits += c;
+        if (digits.size() == 2) {
+            bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
+            digits.clear();
+        }
+    }
+    if (!digits.empty()) throw std::invalid_argument("odd number of hexadecimal digits");
+    return bytes;
+}
+
+std::string Field(std::uint32_t Value) {
+    bytes::Buffer out;
+    bytes::PutU32BE(out, Value);
+    return std::string(out.begin(), out.end());
+}
+
+std::string TextField(const std::string& Text) { return Field(static_cast<std::uint32_t>(Text.size())) + Text; }
