@@ -10,6 +10,7 @@
 #include "browser/ListViews.h"
 
 class TNameLookups;
+class TSqliteDatabase;
 class TSqliteQueryResults;
 
 class TLibraryBrowser {
@@ -49,8 +50,8 @@ public:
 
 private:
     void ShowFilteredSongs(const char* Table, const char* FilterStart, const std::string& Caption);
-    void FillSongList(TNameLookups& Names, const std::string& SQL);
-    void FillNameList(IListView& List, const char* SQL);
+    void FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
+    void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database);
 
     IListView& FSongList;
     IListView& FGenreList;
