@@ -1,6 +1,8 @@
 // songs, genres, artists, albums: the lists as the main window's browser fills
 // them, printed instead of shown.
 
+#include "browser/LibraryBrowser.h"
+#include "browser/MemoryListView.h"
 #include "cli/Commands.h"
 #include "cli/Latin1.h"
 #include "library/LibraryDatabase.h"
@@ -8,6 +10,33 @@
 namespace {
 
 constexpr TOptionSpec kSongFilters[] = {{"--genre", true}, {"--artist", true}, {"--album", true}};
+
+// The main window's four lists, in memory. The genre list keeps itself sorted
+// by caption, as the window's does.
+struct TBrowserLists {
+    TMemoryListView SongList;
+    TMemoryListView GenreList{true};
+    TMemoryListView ArtistList;
+    TMemoryListView AlbumList;
+    TLibraryBrowser Browser{SongList, GenreList, ArtistList, AlbumList};
+};
+
+void PrintCaptions(const TMemoryListView& list) {
+    std::string text;
+    for (const std::string& caption : list.Captions()) text += Latin1ToUtf8(caption) + "\n";
+    PrintOut(text);
+}
+
+void PrintSongRows(const TMemoryListView& list) {
+    std::string text;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        const TMemoryListRow& row = list.Row(i);
+        text += Latin1ToUtf8(row.Caption());
+        for (const std::string& cell : row.SubItems()) text += "\t" + Latin1ToUtf8(cell);
+        text += "\n";
+    }
+    PrintOut(text);
+}
 
 }  // namespace
 
@@ -17,21 +46,44 @@ int RunSongs(std::span<const std::string> Words) {
     RequireOperands(*arguments, 0, 0);
     if (arguments->Options.size() > 1) throw EUsageError("only one of --genre, --artist and --album may be given");
     EnsureLibraryDatabase();
-    throw Exception("not built yet");
+
+    TBrowserLists lists;
+    if (arguments->Options.empty()) {
+        lists.Browser.UpdateDatabaseView();
+    } else {
+        // Choosing the entry in its list; the library holds names in Latin-1.
+        const auto& [option, name] = *arguments->Options.begin();
+        const std::string caption = Utf8ToLatin1(name);
+        if (option == "--genre") lists.Browser.GenreListSelectItem(caption, true);
+        if (option == "--artist") lists.Browser.ArtistListSelectItem(caption, true);
+        if (option == "--album") lists.Browser.AlbumListSelectItem(caption, true);
+    }
+    PrintSongRows(lists.SongList);
+    return ecSuccess;
 }
 
 namespace {
 
-int RunNameList(const char* command, std::span<const std::string> words) {
+int RunNameList(const char* command, std::span<const std::string> words,
+                const TMemoryListView& (*listOf)(const TBrowserLists&)) {
     const auto arguments = ParseCommand(command, words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase();
-    throw Exception("not built yet");
+    TBrowserLists lists;
+    lists.Browser.UpdateDatabaseView();
+    PrintCaptions(listOf(lists));
+    return ecSuccess;
 }
 
 }  // namespace
 
-int RunGenres(std::span<const std::string> Words) { return RunNameList("genres", Words); }
-int RunArtists(std::span<const std::string> Words) { return RunNameList("artists", Words); }
-int RunAlbums(std::span<const std::string> Words) { return RunNameList("albums", Words); }
+int RunGenres(std::span<const std::string> Words) {
+    return RunNameList("genres", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.GenreList; });
+}
+int RunArtists(std::span<const std::string> Words) {
+    return RunNameList("artists", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.ArtistList; });
+}
+int RunAlbums(std::span<const std::string> Words) {
+    return RunNameList("albums", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.AlbumList; });
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ int Dispatch(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The genre list sorts with the user's locale, as the desktop program's does.
+    try {
+        std::locale::global(std::locale(""));
+    } catch (const std::runtime_error&) {
+        // An unknown locale in the environment: keep the classic one.
+    }
     const std::vector<std::string> words(argv + 1, argv + argc);
     try {
         const int code = Dispatch(words);
