@@ -10,4 +10,11 @@ std::string EscapeChar(std::string_view Text) {
     return result;
 }
 
-std::string SqlLiteral(std::string_view Text) { return "'" + EscapeChar(Text) + "'"; }
+std::string SqlLiteral(std::string_view Text) {
+    std::string literal;
+    literal.reserve(Text.size() + 2);
+    literal += '\'';
+    literal += EscapeChar(Text);
+    literal += '\'';
+    return literal;
+}
