@@ -1,0 +1,77 @@
+#include "ui/Application.h"
+
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QWidget>
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Orvanta Database Manager");
+}
+
+namespace {
+
+// Messages carry file names (UTF-8 here) and tag texts (Latin-1); whichever
+// decodes cleanly is shown.
+QString DecodeMessage(const std::string& message)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size()));
+}
+
+void ShowErrorBox(const std::string& message)
+{
+    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle(), ErrorBoxText(message));
+}
+
+}  // namespace
+
+QString ErrorBoxText(const std::string& Message)
+{
+    QString text = DecodeMessage(Message);
+    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+        text += QLatin1Char('.');
+    return text;
+}
+
+void ReportError(const std::string& Message)
+{
+    try {
+        ShowErrorBox(Message);
+    } catch (...) {
+    }
+}
+
+void ReportCurrentException()
+{
+    // The error box must never let an exception out of its own: it is shown
+    // from places that Qt calls and that must not unwind.
+    try {
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            ShowErrorBox(error.what());
+        } catch (...) {
+            ShowErrorBox("Unknown error");
+        }
+    } catch (...) {
+    }
+}
+
+TOrvantaApplication::TOrvantaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("orvanta"));
+}
+
+bool TOrvantaApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}

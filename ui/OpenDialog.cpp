@@ -1,0 +1,33 @@
+#include "ui/OpenDialog.h"
+
+#include "ui/Application.h"
+
+TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner)
+{
+    // Qt's own dialog, not the desktop's: only this one lets the import run
+    // while the dialog is still open.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::ReadOnly, false);
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setNameFilters({QStringLiteral("MPEG3 Files (*.mp3)"), QStringLiteral("All Files (*)")});
+    selectNameFilter(QStringLiteral("MPEG3 Files (*.mp3)"));
+    setSizeGripEnabled(true);
+}
+
+QString TOpenDialog::FileName() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void TOpenDialog::done(int result)
+{
+    if (result == QDialog::Accepted && OnCanClose) {
+        bool can_close = true;
+        RunHandler([&] { OnCanClose(can_close); });
+        if (!can_close)
+            return;
+    }
+    QFileDialog::done(result);
+}

@@ -1,0 +1,69 @@
+#include "ui/ReportListView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this))
+{
+    setModel(FRows);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    // The selection stays visible while the list has no focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    connect(header(), &QHeaderView::sectionResized, this, &TReportListView::KeepWithinMaxWidth);
+}
+
+void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth)
+{
+    FRows->AddColumn(Caption);
+    FMaxWidths.push_back(MaxWidth);
+    setColumnWidth(FRows->columnCount() - 1, Width);
+}
+
+QString TReportListView::ColumnCaption(int Column) const
+{
+    return FRows->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth)
+{
+    if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size())
+        return;
+    const int max = FMaxWidths[static_cast<std::size_t>(Column)];
+    if (max > 0 && NewWidth > max)
+        header()->resizeSection(Column, max);
+}
+
+void TReportListView::SetGridLines(bool GridLines)
+{
+    FGridLines = GridLines;
+    viewport()->update();
+}
+
+void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!FGridLines)
+        return;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    const QRect line = option.rect;
+    painter->drawLine(line.left(), line.bottom(), line.right(), line.bottom());
+    for (int column = 0; column < header()->count(); ++column) {
+        const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
+        painter->drawLine(x, line.top(), x, line.bottom());
+    }
+    painter->restore();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A list view in report style: one line per row under a header of column
+// captions, over a TListRowsModel that it owns.
+
+#include <QTreeView>
+
+#include <vector>
+
+#include "ui/ListRowsModel.h"
+
+class TReportListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TReportListView(QWidget* Owner = nullptr);
+
+    // A column with its caption, its width and, when MaxWidth is above 0, a
+    // width that the user cannot drag it beyond.
+    void AddColumn(const QString& Caption, int Width, int MaxWidth = 0);
+    int ColumnCount() const { return FRows->columnCount(); }
+    QString ColumnCaption(int Column) const;
+
+    // Thin lines between rows and between columns.
+    void SetGridLines(bool GridLines);
+
+    TListRowsModel& Rows() { return *FRows; }
+    const TListRowsModel& Rows() const { return *FRows; }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void KeepWithinMaxWidth(int Column, int OldWidth, int NewWidth);
+
+    TListRowsModel* FRows;  // owned through Qt's parent
+    std::vector<int> FMaxWidths;
+    bool FGridLines = false;
+};

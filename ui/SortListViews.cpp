@@ -1,0 +1,175 @@
+#include "ui/SortListViews.h"
+
+#include <QBitmap>
+#include <QHeaderView>
+#include <QPainter>
+
+#include "common/Exception.h"
+
+static void InitSortImageResources()
+{
+    // The bitmaps are compiled into a static library; nothing else would pull
+    // their registration into the program.
+    Q_INIT_RESOURCE(orvanta);
+}
+
+namespace {
+
+const QColor kTransparent(255, 0, 255);  // fuchsia: the mask colour of every image
+
+QPixmap LoadBitmapResource(const QString& name)
+{
+    InitSortImageResources();
+    QPixmap picture(QStringLiteral(":/%1.bmp").arg(name));
+    if (picture.isNull())
+        throw Exception("Bitmap resource " + name.toStdString() + " not found");
+    return picture;
+}
+
+unsigned char Folded(unsigned char byte)
+{
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+}  // namespace
+
+int CompareSortTexts(std::string_view A, std::string_view B)
+{
+    const std::size_t shorter = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < shorter; ++i) {
+        const auto a = static_cast<unsigned char>(A[i]);
+        const auto b = static_cast<unsigned char>(B[i]);
+        if (a == b)
+            continue;
+        const unsigned char fa = Folded(a);
+        const unsigned char fb = Folded(b);
+        if (fa != fb)
+            return int{fa} - int{fb};
+    }
+    if (A.size() == B.size())
+        return 0;
+    return A.size() < B.size() ? -1 : 1;
+}
+
+TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner)
+{
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &TSortListView::HeaderClick);
+}
+
+TSortListView::~TSortListView()
+{
+    FImagesBusy = true;
+}
+
+void TSortListView::AfterDesignLoaded()
+{
+    if (FSmallImages != nullptr)
+        UseAssignedImages();
+    else
+        MakeOwnImages();
+}
+
+void TSortListView::SetSmallImages(TImageList* List)
+{
+    FSmallImages = List;
+    Rows().SetRowIcon(List != nullptr ? List->Icon(0) : QIcon());
+    for (int column = 0; column < static_cast<int>(FColumnImages.size()); ++column)
+        SetColumnImage(column, FColumnImages[static_cast<std::size_t>(column)]);
+}
+
+void TSortListView::AddSortImages(TImageList* List)
+{
+    if (List == nullptr)
+        return;
+    QPixmap cell(List->Width(), List->Height());
+    cell.fill(kTransparent);
+    List->AddMasked(cell, kTransparent);  // the blank image; its index is not kept
+
+    const auto add_arrow = [&](const QString& name) {
+        QPixmap picture = LoadBitmapResource(name);
+        picture.setMask(picture.createMaskFromColor(kTransparent, Qt::MaskInColor));
+        cell.fill(kTransparent);
+        {
+            QPainter painter(&cell);
+            painter.drawPixmap((cell.width() - picture.width()) / 2, (cell.height() - picture.height()) / 2,
+                               picture);
+        }
+        return List->AddMasked(cell, kTransparent);
+    };
+    FUpImageIndex = add_arrow(QStringLiteral("SORT_UP"));
+    FDownImageIndex = add_arrow(QStringLiteral("SORT_DOWN"));
+}
+
+void TSortListView::UseAssignedImages()
+{
+    if (FImagesBusy || FSmallImages == FOwnImages.get())
+        return;
+    FOwnImages.reset();
+    AddSortImages(FSmallImages);
+    SetSmallImages(FSmallImages);
+}
+
+void TSortListView::MakeOwnImages()
+{
+    FImagesBusy = true;
+    auto images = std::make_unique<TImageList>(16, 16);
+    try {
+        AddSortImages(images.get());
+    } catch (...) {
+        FImagesBusy = false;
+        throw;
+    }
+    FOwnImages = std::move(images);
+    SetSmallImages(FOwnImages.get());
+    FImagesBusy = false;
+}
+
+int TSortListView::ColumnImageIndex(int Column) const
+{
+    if (Column < 0 || static_cast<std::size_t>(Column) >= FColumnImages.size())
+        return -1;
+    return FColumnImages[static_cast<std::size_t>(Column)];
+}
+
+void TSortListView::SetColumnImage(int Column, int ImageIndex)
+{
+    if (Column < 0)
+        return;
+    if (FColumnImages.size() <= static_cast<std::size_t>(Column))
+        FColumnImages.resize(static_cast<std::size_t>(Column) + 1, -1);
+    FColumnImages[static_cast<std::size_t>(Column)] = ImageIndex;
+    Rows().SetHeaderIcon(Column, FSmallImages != nullptr ? FSmallImages->Icon(ImageIndex) : QIcon());
+}
+
+void TSortListView::HeaderClick(int Column)
+{
+    if (FSortColumn != -1 && FSortColumn != Column)
+        SetColumnImage(FSortColumn, -1);
+    FSortAscending = Column == FSortColumn ? !FSortAscending : true;
+    FSortColumn = Column;
+    SetColumnImage(Column, FSortAscending ? FUpImageIndex : FDownImageIndex);
+    if (OnCustomSort)
+        Rows().SortRows([this](const TListRow& a, const TListRow& b) { return CompareWithHandler(a, b); });
+    else
+        Rows().SortRows([this](const TListRow& a, const TListRow& b) { return CompareDefault(a, b); });
+}
+
+int TSortListView::CompareDefault(const TListRow& Row1, const TListRow& Row2) const
+{
+    const int r = CompareSortTexts(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
+    return FSortAscending ? r : -r;
+}
+
+int TSortListView::CompareWithHandler(const TListRow& Row1, const TListRow& Row2)
+{
+    const std::string& str1 = Row1.Cell(FSortColumn);
+    const std::string& str2 = Row2.Cell(FSortColumn);
+    int res = 0;
+    bool handled = false;
+    OnCustomSort(this, FSortColumn, str1, str2, res, handled);
+    if (!handled)
+        res = CompareSortTexts(str1, str2);
+    return FSortAscending ? res : -res;
+}

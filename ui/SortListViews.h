@@ -1,0 +1,75 @@
+#pragma once
+// A report-style list view that sorts its rows by a column when the user
+// clicks that column's header. A second click on the same header reverses
+// the order; the sorted column's header shows an up or a down arrow.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/ImageList.h"
+#include "ui/ReportListView.h"
+
+class TSortListView;
+
+// The owner's comparison for chosen columns. Res is 0 and Handled false on
+// entry; a handler that answers sets Res (below 0: Str1 first in ascending
+// order) and Handled. When Handled stays false the default comparison decides.
+using TSLVOnCustomSort = std::function<void(TSortListView* Sender, int ColIndex, const std::string& Str1,
+                                            const std::string& Str2, int& Res, bool& Handled)>;
+
+// The default text comparison: byte by byte, small ASCII letters taken as
+// capitals, bytes from 128 up never folded; a text comes before every longer
+// text that begins with it.
+int CompareSortTexts(std::string_view A, std::string_view B);
+
+class TSortListView : public TReportListView {
+    Q_OBJECT
+
+public:
+    explicit TSortListView(QWidget* Owner = nullptr);
+    ~TSortListView() override;
+
+    // The control's image set-up, run by its owner once its columns and
+    // settings are in place: the assigned small-image list gets the arrows,
+    // or the control makes a list of its own.
+    void AfterDesignLoaded();
+
+    // The small-image list that rows and headers draw from; the control does
+    // not own an assigned list.
+    void SetSmallImages(TImageList* List);
+    TImageList* SmallImages() const { return FSmallImages; }
+
+    // The column-click handler: sorts by Column (Algorithms of the control).
+    void HeaderClick(int Column);
+
+    // Appends the blank, up and down images to List and records the indexes.
+    void AddSortImages(TImageList* List);
+    void UseAssignedImages();
+    void MakeOwnImages();
+
+    int CompareDefault(const TListRow& Row1, const TListRow& Row2) const;
+    int CompareWithHandler(const TListRow& Row1, const TListRow& Row2);
+
+    TSLVOnCustomSort OnCustomSort;
+
+    int SortColumn() const { return FSortColumn; }
+    bool SortAscending() const { return FSortAscending; }
+    int UpImageIndex() const { return FUpImageIndex; }
+    int DownImageIndex() const { return FDownImageIndex; }
+    // The index of the image that a column's header shows; -1 for none.
+    int ColumnImageIndex(int Column) const;
+
+private:
+    void SetColumnImage(int Column, int ImageIndex);
+
+    bool FImagesBusy = false;
+    int FUpImageIndex = -1;
+    int FDownImageIndex = -1;
+    int FSortColumn = -1;
+    bool FSortAscending = true;
+    std::unique_ptr<TImageList> FOwnImages;
+    TImageList* FSmallImages = nullptr;
+    std::vector<int> FColumnImages;
+};
