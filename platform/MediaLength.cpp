@@ -1,0 +1,316 @@
+#include "platform/MediaLength.h"
+
+#include <fcntl.h>
+#include <mpg123.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "common/Bytes.h"
+
+namespace {
+
+// ---- Layer III frame headers --------------------------------------------
+
+constexpr std::array<int, 15> kMpeg1Bitrates = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+constexpr std::array<int, 15> kMpeg2Bitrates = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr std::array<int, 3> kMpeg1Rates = {44100, 48000, 32000};
+
+struct TFrameHeader {
+    bool Mpeg1 = true;
+    int SampleRate = 0;  // Hz
+    int Bitrate = 0;     // kbit/s
+    bool Mono = false;
+    std::size_t Bytes = 0;  // the whole frame, header included
+};
+
+// The Layer III header at p (4 bytes), or nothing when p holds none.
+std::optional<TFrameHeader> ParseLayer3Header(const std::uint8_t* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return std::nullopt;
+    const int version = (p[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = (p[1] >> 1) & 3;    // 1: Layer III
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return std::nullopt;
+    TFrameHeader header;
+    header.Mpeg1 = version == 3;
+    const int divisor = version == 3 ? 1 : (version == 2 ? 2 : 4);
+    header.SampleRate = kMpeg1Rates[static_cast<std::size_t>(rateIndex)] / divisor;
+    header.Bitrate = (header.Mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[static_cast<std::size_t>(bitrateIndex)];
+    header.Mono = (p[3] >> 6) == 3;
+    const int coefficient = header.Mpeg1 ? 144000 : 72000;
+    header.Bytes = static_cast<std::size_t>(coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1));
+    return header;
+}
+
+std::size_t FrameBytes(const TFrameHeader& Like, int Bitrate) {
+    return static_cast<std::size_t>((Like.Mpeg1 ? 144000 : 72000) * Bitrate / Like.SampleRate);
+}
+
+// Smallest and largest frame of the stream's version and sample rate.
+std::size_t SmallestFrame(const TFrameHeader& Like) { return FrameBytes(Like, Like.Mpeg1 ? 32 : 8); }
+std::size_t LargestFrame(const TFrameHeader& Like) { return FrameBytes(Like, Like.Mpeg1 ? 320 : 160) + 1; }
+
+// ---- The header frame's counts and the file they must agree with ----------
+
+// Where the audio lies: after any ID3v2 tags, before an ID3v1 record.
+struct TAudioSpan {
+    std::size_t Start = 0;
+    std::size_t End = 0;
+};
+
+TAudioSpan AudioSpan(const std::uint8_t* data, std::size_t size) {
+    TAudioSpan span{0, size};
+    while (span.Start + 10 <= size && std::memcmp(data + span.Start, "ID3", 3) == 0) {
+        const std::uint8_t* tag = data + span.Start;
+        const bool footer = (tag[5] & 0x10) != 0;
+        span.Start += 10 + bytes::GetSyncSafe32(tag + 6) + (footer ? 10 : 0);
+    }
+    if (size >= 128 && span.Start <= size - 128 && std::memcmp(data + size - 128, "TAG", 3) == 0) span.End = size - 128;
+    if (span.Start > span.End) span.Start = span.End;
+    return span;
+}
+
+// Whether the audio ends on a frame boundary: some frame of the stream's
+// kind in the tail ends exactly at End.
+bool EndsOnFrame(const std::uint8_t* data, const TAudioSpan& span, const TFrameHeader& Like) {
+    const std::size_t reach = LargestFrame(Like);
+    const std::size_t first = span.End - span.Start > reach ? span.End - reach : span.Start;
+    for (std::size_t at = first; at + 4 <= span.End; ++at) {
+        const auto header = ParseLayer3Header(data + at);
+        if (header && header->Mpeg1 == Like.Mpeg1 && header->SampleRate == Like.SampleRate &&
+            at + header->Bytes == span.End)
+            return true;
+    }
+    return false;
+}
+
+struct THeaderCounts {
+    bool Xing = true;  // false: VBRI
+    std::uint32_t Frames = 0;
+    std::uint32_t Bytes = 0;
+};
+
+std::size_t XingOffset(const TFrameHeader& header) {
+    return 4 + (header.Mpeg1 ? (header.Mono ? 17 : 32) : (header.Mono ? 9 : 17));
+}
+
+std::optional<THeaderCounts> ReadHeaderCounts(const std::uint8_t* frame, std::size_t available,
+                                              const TFrameHeader& header) {
+    const std::size_t xing = XingOffset(header);
+    if (xing + 16 <= available &&
+        (std::memcmp(frame + xing, "Xing", 4) == 0 || std::memcmp(frame + xing, "Info", 4) == 0)) {
+        const std::uint32_t flags = bytes::GetU32BE(frame + xing + 4);
+        if ((flags & 3) != 3) return std::nullopt;  // the frame count and the byte count are both needed
+        return THeaderCounts{true, bytes::GetU32BE(frame + xing + 8), bytes::GetU32BE(frame + xing + 12)};
+    }
+    constexpr std::size_t vbri = 36;  // VBRI sits at a fixed place, whatever the side information
+    if (vbri + 18 <= available && std::memcmp(frame + vbri, "VBRI", 4) == 0)
+        return THeaderCounts{false, bytes::GetU32BE(frame + vbri + 14), bytes::GetU32BE(frame + vbri + 10)};
+    return std::nullopt;
+}
+
+// The counts of the stream's header frame, or nothing when there is no header
+// or it does not agree with the file. The counts agree when the byte count is
+// the size of the audio, the average frame is one the stream's kind can have
+// (for a CBR "Info" stream: the size of its first audio frame), and the audio
+// ends on a frame boundary. A truncated file fails the first test, a header
+// with a made-up frame count the second.
+std::optional<THeaderCounts> TrustedHeader(const std::uint8_t* data, std::size_t size) {
+    const TAudioSpan span = AudioSpan(data, size);
+    const std::size_t audio = span.End - span.Start;
+    if (audio < 4) return std::nullopt;
+    const std::uint8_t* frame = data + span.Start;
+    const auto header = ParseLayer3Header(frame);
+    if (!header || audio <= header->Bytes + 4) return std::nullopt;
+    const auto counts = ReadHeaderCounts(frame, header->Bytes, *header);
+    if (!counts || counts->Frames == 0) return std::nullopt;
+
+    // The byte count covers the header frame and the audio frames; some
+    // encoders count an ID3v1 record behind them too.
+    if (counts->Bytes != audio && counts->Bytes != size - span.Start) return std::nullopt;
+    const std::size_t frameBytes = audio - header->Bytes;
+    const std::size_t frames = counts->Frames;
+    if (frameBytes < frames * SmallestFrame(*header) || frameBytes > frames * LargestFrame(*header))
+        return std::nullopt;
+    if (counts->Xing && std::memcmp(frame + XingOffset(*header), "Info", 4) == 0) {
+        const auto first = ParseLayer3Header(frame + header->Bytes);
+        if (!first) return std::nullopt;
+        const std::size_t unpadded = FrameBytes(*first, first->Bitrate);
+        if (frameBytes < frames * unpadded || frameBytes > frames * (unpadded + 1)) return std::nullopt;
+    }
+    if (!EndsOnFrame(data, span, *header)) return std::nullopt;
+    return counts;
+}
+
+// ---- libmpg123 ---------------------------------------------------------------
+
+struct THandleDeleter {
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+
+std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
+
+}  // namespace
+
+// The open file: its descriptor, its bytes mapped into memory (libmpg123 reads
+// them from there, much faster than through its own file reader), and the
+// read position that libmpg123 moves.
+struct TMpg123MediaLength::TState {
+    std::unique_ptr<mpg123_handle, THandleDeleter> Handle;
+    std::string FileName;
+    int Descriptor = -1;
+    const std::uint8_t* Map = nullptr;
+    std::size_t Size = 0;
+    off_t Position = 0;
+    int ReadError = 0;  // errno of a failed read, for the error message
+    long Rate = 0;
+    bool Open = false;
+
+    static mpg123_ssize_t Read(void* state, void* buffer, size_t count);
+    static off_t Seek(void* state, off_t offset, int whence);
+    void Release() noexcept;
+    std::string FailureText(const std::string& Why) const;
+};
+
+mpg123_ssize_t TMpg123MediaLength::TState::Read(void* state, void* buffer, size_t count) {
+    auto& self = *static_cast<TState*>(state);
+    if (self.Map == nullptr) {
+        // Files that cannot be mapped (empty ones, folders, devices) are read
+        // directly, so that libmpg123 sees what they hold or why they fail.
+        const ssize_t got = ::pread(self.Descriptor, buffer, count, self.Position);
+        if (got < 0) {
+            self.ReadError = errno;
+            return -1;
+        }
+        self.Position += got;
+        return got;
+    }
+    const auto position = static_cast<std::size_t>(self.Position);
+    const std::size_t got = position < self.Size ? std::min(count, self.Size - position) : 0;
+    std::memcpy(buffer, self.Map + position, got);
+    self.Position += static_cast<off_t>(got);
+    return static_cast<mpg123_ssize_t>(got);
+}
+
+off_t TMpg123MediaLength::TState::Seek(void* state, off_t offset, int whence) {
+    auto& self = *static_cast<TState*>(state);
+    off_t base = 0;
+    if (whence == SEEK_CUR) base = self.Position;
+    if (whence == SEEK_END) base = static_cast<off_t>(self.Size);
+    if (base + offset < 0) return -1;
+    self.Position = base + offset;
+    return self.Position;
+}
+
+void TMpg123MediaLength::TState::Release() noexcept {
+    if (Open) mpg123_close(Handle.get());
+    Open = false;
+    if (Map != nullptr) ::munmap(const_cast<std::uint8_t*>(Map), Size);
+    Map = nullptr;
+    if (Descriptor >= 0) ::close(Descriptor);
+    Descriptor = -1;
+    Size = 0;
+    Position = 0;
+    ReadError = 0;
+    Rate = 0;
+}
+
+std::string TMpg123MediaLength::TState::FailureText(const std::string& Why) const {
+    std::string text = "Cannot open " + Quoted(FileName) + " as MPEG audio: " + Why;
+    if (ReadError != 0) text += " (" + std::string(std::strerror(ReadError)) + ")";
+    return text;
+}
+
+TMpg123MediaLength::TMpg123MediaLength() : FState(std::make_unique<TState>()) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+    int error = MPG123_OK;
+    FState->Handle.reset(mpg123_new(nullptr, &error));
+    if (!FState->Handle) throw EMediaLengthException(std::string("Cannot start libmpg123: ") + mpg123_plain_strerror(error));
+    mpg123_handle* handle = FState->Handle.get();
+    // Every sample of every frame counts, so that a header and a scan give
+    // the same length; the tags are read elsewhere.
+    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
+    if (mpg123_replace_reader_handle(handle, &TState::Read, &TState::Seek, nullptr) != MPG123_OK)
+        throw EMediaLengthException(std::string("Cannot start libmpg123: ") + mpg123_strerror(handle));
+}
+
+TMpg123MediaLength::~TMpg123MediaLength() { Close(); }
+
+void TMpg123MediaLength::Open(const std::string& FileName) {
+    Close();
+    TState& state = *FState;
+    state.FileName = FileName;
+    state.Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (state.Descriptor < 0)
+        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(state.Descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        state.Size = static_cast<std::size_t>(info.st_size);
+        void* map = ::mmap(nullptr, state.Size, PROT_READ, MAP_PRIVATE, state.Descriptor, 0);
+        if (map != MAP_FAILED) {
+            state.Map = static_cast<const std::uint8_t*>(map);
+            ::madvise(map, state.Size, MADV_SEQUENTIAL);
+        }
+    }
+    mpg123_handle* handle = state.Handle.get();
+    if (mpg123_open_handle(handle, &state) != MPG123_OK) {
+        const std::string text = state.FailureText(mpg123_strerror(handle));
+        Close();
+        throw EMediaLengthException(text);
+    }
+    state.Open = true;
+    // The first frame's format: libmpg123 searches the file for MPEG audio.
+    int channels = 0;
+    int encoding = 0;
+    const int result = mpg123_getformat(handle, &state.Rate, &channels, &encoding);
+    if (result != MPG123_OK || state.Rate <= 0) {
+        std::string why = result == MPG123_DONE ? "libmpg123 finds no MPEG audio in it" : mpg123_strerror(handle);
+        if (result == MPG123_DONE && mpg123_errcode(handle) != MPG123_OK) why += " (" + std::string(mpg123_strerror(handle)) + ")";
+        const std::string text = state.FailureText(why);
+        Close();
+        throw EMediaLengthException(text);
+    }
+}
+
+std::int64_t TMpg123MediaLength::Length() {
+    TState& state = *FState;
+    if (!state.Open) throw EMediaLengthException("No song file is open to measure");
+    mpg123_handle* handle = state.Handle.get();
+    FScanned = false;
+    std::int64_t samples = -1;
+    const auto header = state.Map ? TrustedHeader(state.Map, state.Size) : std::nullopt;
+    const int samplesPerFrame = mpg123_spf(handle);
+    if (header && samplesPerFrame > 0) {
+        // libmpg123 skips an Info/Xing frame, whose count it reads itself (the
+        // count is taken only when it read the same one), but plays a VBRI
+        // frame as audio.
+        if (!header->Xing)
+            samples = (std::int64_t{header->Frames} + 1) * samplesPerFrame;
+        else if (mpg123_framelength(handle) == std::int64_t{header->Frames})
+            samples = std::int64_t{header->Frames} * samplesPerFrame;
+    }
+    if (samples < 0) {
+        FScanned = true;
+        if (mpg123_scan(handle) != MPG123_OK) throw EMediaLengthException(state.FailureText(mpg123_strerror(handle)));
+        samples = mpg123_length(handle);
+    }
+    if (samples <= 0) throw EMediaLengthException(state.FailureText("libmpg123 reports no length"));
+    return samples * 1000 / state.Rate;
+}
+
+void TMpg123MediaLength::Close() noexcept { FState->Release(); }
+
+std::int64_t MeasureLength(IMediaLength& Media, const std::string& FileName) {
+    TMediaLengthCloser closer(Media);
+    Media.Open(FileName);
+    return Media.Length();
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/MediaLength.h"
+#include "support/Mp3Maker.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A stand-in for tag bytes in front of and behind the audio.
+std::string Id3v2Block(std::size_t Body) {
+    std::string tag = "ID3";
+    tag += std::string("\x03\x00\x00", 3);
+    tag += static_cast<char>((Body >> 21) & 0x7F);
+    tag += static_cast<char>((Body >> 14) & 0x7F);
+    tag += static_cast<char>((Body >> 7) & 0x7F);
+    tag += static_cast<char>(Body & 0x7F);
+    return tag + std::string(Body, '\0');
+}
+std::string Id3v1Record() { return "TAG" + std::string(125, ' '); }
+
+struct LengthCase {
+    const char* Name;
+    Mp3Spec Spec;
+    bool Scanned;  // whether the length needs a scan of every frame
+};
+
+Mp3Spec Spec(int SampleRate, std::vector<int> Bitrates, int Frames, Mp3Header Header = Mp3Header::None) {
+    Mp3Spec spec;
+    spec.SampleRate = SampleRate;
+    spec.Bitrates = std::move(Bitrates);
+    spec.Frames = Frames;
+    spec.Header = Header;
+    return spec;
+}
+
+Mp3Spec With(Mp3Spec spec, void (*change)(Mp3Spec&)) {
+    change(spec);
+    return spec;
+}
+
+const Mp3Spec kVbrXing = Spec(48000, {32, 320, 64}, 900, Mp3Header::Xing);
+const Mp3Spec kCbrInfo = Spec(44100, {128}, 1000, Mp3Header::Xing);
+
+const LengthCase kLengthCases[] = {
+    {"CbrWithoutHeader", Spec(44100, {128}, 100), true},
+    {"MinuteAt48kHz", Spec(48000, {128}, 2500), true},
+    {"VbrWithoutHeader", Spec(48000, {32, 320, 64}, 900), true},
+    {"Mpeg2MonoWithoutHeader", With(Spec(22050, {64}, 700), [](Mp3Spec& s) { s.Mono = true; }), true},
+    {"CbrInfoHeader", kCbrInfo, false},
+    {"VbrXingHeader", kVbrXing, false},
+    {"XingWithLameTagAndTags",
+     With(kVbrXing, [](Mp3Spec& s) {
+         s.LameTag = true;
+         s.EncoderDelay = 576;
+         s.Padding = 1200;
+         s.Before = Id3v2Block(3000);
+         s.After = Id3v1Record();
+     }),
+     false},
+    {"Mpeg2MonoXing", With(Spec(24000, {8, 160}, 400, Mp3Header::Xing), [](Mp3Spec& s) { s.Mono = true; }), false},
+    {"VbriHeader", Spec(44100, {32, 320}, 800, Mp3Header::Vbri), false},
+    // A file cut short after 400 of the 1000 frames that its header counts.
+    {"TruncatedBehindInfo",
+     With(kCbrInfo,
+          [](Mp3Spec& s) {
+              s.HeaderFrames = 1000;
+              s.HeaderBytes = static_cast<std::uint32_t>(MakeMp3(s).size());
+              s.Frames = 400;
+          }),
+     true},
+    {"TruncatedBehindXing",
+     With(kVbrXing,
+          [](Mp3Spec& s) {
+              s.HeaderBytes = static_cast<std::uint32_t>(MakeMp3(s).size());
+              s.HeaderFrames = static_cast<std::uint32_t>(s.Frames);
+              s.Frames = 300;
+          }),
+     true},
+    // Header counts that the file contradicts.
+    {"InfoFrameCountTenPercentHigh", With(kCbrInfo, [](Mp3Spec& s) { s.HeaderFrames = 1100; }), true},
+    {"XingFrameCountBeyondAnyFrameSize", With(kVbrXing, [](Mp3Spec& s) { s.HeaderFrames = 9000; }), true},
+    {"XingByteCountTooSmall", With(kVbrXing, [](Mp3Spec& s) { s.HeaderBytes = 1000; }), true},
+    {"JunkBehindTheAudio", With(kVbrXing, [](Mp3Spec& s) { s.After = std::string(700, 'x'); }), true},
+};
+
+class MediaLengthCases : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(MediaLengthCases, LengthCountsEveryFramePlayed) {
+    const LengthCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / "song.mp3";
+    WriteMp3(path, c.Spec);
+    TMpg123MediaLength media;
+    media.Open(path.string());
+    EXPECT_EQ(media.Length(), Mp3Milliseconds(c.Spec));
+    EXPECT_EQ(media.Scanned(), c.Scanned);
+    media.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MediaLengthCases, ::testing::ValuesIn(kLengthCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+TEST(MediaLengthTest, KnownLengthsInMilliseconds) {
+    EXPECT_EQ(Mp3Milliseconds(Spec(48000, {128}, 41)), 984);
+    EXPECT_EQ(Mp3Milliseconds(Spec(48000, {128}, 2500)), 60000);
+    TempDir dir;
+    WriteMp3(dir / "a.mp3", Spec(48000, {128}, 41));
+    TMpg123MediaLength media;
+    EXPECT_EQ(MeasureLength(media, (dir / "a.mp3").string()), 984);
+}
+
+struct NoAudioCase {
+    const char* Name;
+    std::string Bytes;  // empty with Folder: a folder named like a song
+    bool Folder = false;
+};
+
+const NoAudioCase kNoAudioCases[] = {
+    {"TextFile", "Just some words, and no audio in them.\n"},
+    {"EmptyFile", ""},
+    {"Folder", "", true},
+    {"ZeroBytes", std::string(64 * 1024, '\0')},
+    {"HeaderFrameWithoutAudio", MakeMp3(Spec(44100, {128}, 0, Mp3Header::Xing))},
+    {"TagWithoutAudio", Id3v2Block(2000)},
+};
+
+class MediaLengthNoAudio : public ::testing::TestWithParam<NoAudioCase> {};
+
+TEST_P(MediaLengthNoAudio, FailsNamingTheFileAndGivesNoLength) {
+    const NoAudioCase& c = GetParam();
+    TempDir dir;
+    const auto path = dir / "x.mp3";
+    if (c.Folder)
+        std::filesystem::create_directory(path);
+    else
+        WriteFile(path, c.Bytes);
+    TMpg123MediaLength media;
+    try {
+        media.Open(path.string());
+        const auto length = media.Length();
+        FAIL() << "measured " << length << " ms";
+    } catch (const EMediaLengthException& error) {
+        EXPECT_NE(error.Message().find("\"" + path.string() + "\""), std::string::npos) << error.Message();
+    }
+    EXPECT_THROW(media.Length(), EMediaLengthException);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MediaLengthNoAudio, ::testing::ValuesIn(kNoAudioCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+TEST(MediaLengthTest, MissingFileGivesTheSystemsReason) {
+    TempDir dir;
+    TMpg123MediaLength media;
+    const std::string path = (dir / "gone.mp3").string();
+    try {
+        media.Open(path);
+        FAIL();
+    } catch (const EMediaLengthException& error) {
+        EXPECT_EQ(error.Message(), "Cannot open \"" + path + "\": No such file or directory");
+    }
+}
+
+TEST(MediaLengthTest, OneServiceMeasuresFileAfterFile) {
+    TempDir dir;
+    const Mp3Spec first = Spec(44100, {128}, 300, Mp3Header::Xing);
+    const Mp3Spec second = Spec(32000, {32, 256}, 77);
+    WriteMp3(dir / "1.mp3", first);
+    WriteMp3(dir / "2.mp3", second);
+    WriteFile(dir / "3.mp3", "not audio");
+    TMpg123MediaLength media;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(MeasureLength(media, (dir / "1.mp3").string()), Mp3Milliseconds(first));
+        EXPECT_THROW(MeasureLength(media, (dir / "3.mp3").string()), EMediaLengthException);
+        media.Open((dir / "2.mp3").string());  // no Close between: Open closes the last file
+        EXPECT_EQ(media.Length(), Mp3Milliseconds(second));
+    }
+    media.Close();
+    media.Close();
+    EXPECT_THROW(media.Length(), EMediaLengthException);
+}
+
+}  // namespace
