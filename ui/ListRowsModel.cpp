@@ -94,12 +94,18 @@ void TListRowsModel::MoveRow(int from, int to)
     endMoveRows();
 }
 
-void TListRowsModel::SortRows(const std::function<int(const TListRow&, const TListRow&)>& compare)
+void TListRowsModel::SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare)
 {
+    // The column's texts side by side: a sort of 100,000 rows then reads one
+    // compact array instead of every row's own cells.
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (const TListRow& row : rows_)
+        keys.push_back(row.Cell(column));
     std::vector<int> order(rows_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return compare(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]) < 0;
+        return compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
     });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

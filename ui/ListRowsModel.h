@@ -42,11 +42,12 @@ public:
     int Count() const { return static_cast<int>(rows_.size()); }
     const TListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
-    // Sorts all rows with a three-way comparison (negative: a before b). The
-    // order is computed aside and applied in one layout change, so a view
-    // never sees a half-sorted list, and a comparison that throws leaves the
-    // rows as they were. Rows that compare equal keep their order.
-    void SortRows(const std::function<int(const TListRow&, const TListRow&)>& compare);
+    // Sorts all rows by the texts of one column with a three-way comparison
+    // (negative: a before b). The order is computed aside and applied in one
+    // layout change, so a view never sees a half-sorted list, and a
+    // comparison that throws leaves the rows as they were. Rows that compare
+    // equal keep their order.
+    void SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "common/Exception.h"
+#include "ui/Application.h"
 
 static void InitSortImageResources()
 {
@@ -55,7 +56,8 @@ TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner)
 {
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
-    connect(header(), &QHeaderView::sectionClicked, this, &TSortListView::HeaderClick);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int Column) { RunHandler([&] { HeaderClick(Column); }); });
 }
 
 TSortListView::~TSortListView()
@@ -151,25 +153,37 @@ void TSortListView::HeaderClick(int Column)
     FSortColumn = Column;
     SetColumnImage(Column, FSortAscending ? FUpImageIndex : FDownImageIndex);
     if (OnCustomSort)
-        Rows().SortRows([this](const TListRow& a, const TListRow& b) { return CompareWithHandler(a, b); });
+        Rows().SortRows(Column, [this](const std::string& a, const std::string& b) {
+            return CompareTextsWithHandler(a, b);
+        });
     else
-        Rows().SortRows([this](const TListRow& a, const TListRow& b) { return CompareDefault(a, b); });
+        Rows().SortRows(Column, [this](const std::string& a, const std::string& b) {
+            return CompareDefaultTexts(a, b);
+        });
 }
 
 int TSortListView::CompareDefault(const TListRow& Row1, const TListRow& Row2) const
 {
-    const int r = CompareSortTexts(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
-    return FSortAscending ? r : -r;
+    return CompareDefaultTexts(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
 }
 
 int TSortListView::CompareWithHandler(const TListRow& Row1, const TListRow& Row2)
 {
-    const std::string& str1 = Row1.Cell(FSortColumn);
-    const std::string& str2 = Row2.Cell(FSortColumn);
+    return CompareTextsWithHandler(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
+}
+
+int TSortListView::CompareDefaultTexts(const std::string& Str1, const std::string& Str2) const
+{
+    const int r = CompareSortTexts(Str1, Str2);
+    return FSortAscending ? r : -r;
+}
+
+int TSortListView::CompareTextsWithHandler(const std::string& Str1, const std::string& Str2)
+{
     int res = 0;
     bool handled = false;
-    OnCustomSort(this, FSortColumn, str1, str2, res, handled);
+    OnCustomSort(this, FSortColumn, Str1, Str2, res, handled);
     if (!handled)
-        res = CompareSortTexts(str1, str2);
+        res = CompareSortTexts(Str1, Str2);
     return FSortAscending ? res : -res;
 }

@@ -51,6 +51,9 @@ public:
 
     int CompareDefault(const TListRow& Row1, const TListRow& Row2) const;
     int CompareWithHandler(const TListRow& Row1, const TListRow& Row2);
+    // The same two comparisons on the texts of the sorted column.
+    int CompareDefaultTexts(const std::string& Str1, const std::string& Str2) const;
+    int CompareTextsWithHandler(const std::string& Str1, const std::string& Str2);
 
     TSLVOnCustomSort OnCustomSort;
 
