@@ -1,0 +1,80 @@
+#include "library/FolderImport.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "library/SongImport.h"
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
+
+// One error for the whole scan: why the listing stopped, if it did, then each
+// file that failed with its own message.
+std::string ScanErrorText(const std::string& Folder, const std::string& ListingError,
+                          const std::vector<TFolderImportFailure>& Failures) {
+    std::string text;
+    if (!ListingError.empty()) text = "Cannot list the folder " + Quoted(Folder) + ": " + ListingError;
+    if (!Failures.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += Failures.size() == 1 ? "1 file of " : std::to_string(Failures.size()) + " files of ";
+        text += Quoted(Folder) + " could not be imported:";
+        for (const auto& failure : Failures) text += "\n\n" + failure.FileName + ": " + failure.Message;
+    }
+    return text;
+}
+
+}  // namespace
+
+EFolderImportException::EFolderImportException(const std::string& Message, std::vector<TFolderImportFailure> Failures)
+    : Exception(Message), FFailures(std::move(Failures)) {}
+
+bool IsMp3FileName(std::string_view Name) {
+    constexpr std::string_view extension = ".mp3";
+    if (Name.size() < extension.size()) return false;
+    const std::string_view last = Name.substr(Name.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (LowerAscii(last[i]) != extension[i]) return false;
+    return true;
+}
+
+std::string FolderDirectory(const std::string& Folder) {
+    if (!Folder.empty() && Folder.back() == '/') return Folder;
+    return Folder + "/";
+}
+
+int SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
+                   const std::function<void()>& ScanEnded) {
+    if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
+    const std::string directory = FolderDirectory(Folder);
+
+    int imported = 0;
+    std::vector<TFolderImportFailure> failures;
+    std::string listingError;
+    std::error_code error;
+    // One level only; hidden entries are listed like any other.
+    std::filesystem::directory_iterator entry(Folder, error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!IsMp3FileName(name)) continue;
+        // A folder or a broken link named like a song is not a song.
+        std::error_code kindError;
+        if (!std::filesystem::is_regular_file(entry->path(), kindError)) continue;
+        try {
+            Addsong(ID3Engine, MediaPlayer, name, directory);
+            ++imported;
+        } catch (const std::exception& failure) {
+            // The files after it are still imported; running the scan again
+            // would import those before it a second time.
+            failures.push_back({name, failure.what()});
+        }
+    }
+    if (error) listingError = error.message();
+
+    if (ScanEnded) ScanEnded();
+    if (!listingError.empty() || !failures.empty())
+        throw EFolderImportException(ScanErrorText(directory, listingError, failures), std::move(failures));
+    return imported;
+}
