@@ -1,6 +1,7 @@
 // tags, length: what the import learns from one file, without importing it.
 
 #include "cli/Commands.h"
+#include "platform/MediaLength.h"
 
 int RunTags(std::span<const std::string> Words) {
     const auto arguments = ParseCommand("tags", Words);
@@ -13,5 +14,7 @@ int RunLength(std::span<const std::string> Words) {
     const auto arguments = ParseCommand("length", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
-    throw Exception("not built yet");
+    TMpg123MediaLength media;
+    PrintOut(std::to_string(MeasureLength(media, arguments->Operands.front())) + "\n");
+    return ecSuccess;
 }
