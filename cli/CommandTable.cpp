@@ -101,8 +101,12 @@ std::string CommandHelp(const TCommand& Command) {
 
 std::string VersionText() { return std::string("orvanta-cli ") + ORVANTA_VERSION + "\n"; }
 
-void PrintOut(const std::string& Text) {
-    std::fwrite(Text.data(), 1, Text.size(), stdout);
+void PrintOut(const std::string& Text) { std::fwrite(Text.data(), 1, Text.size(), stdout); }
+
+void PrintErr(const std::string& Text) {
+    std::fflush(stdout);
+    std::fwrite(Text.data(), 1, Text.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const std::string> Words,

@@ -49,3 +49,5 @@ std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const s
 
 // Writes Text to standard output as it stands.
 void PrintOut(const std::string& Text);
+// Writes Text and a line end to standard error, after what standard output holds.
+void PrintErr(const std::string& Text);

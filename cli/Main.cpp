@@ -14,12 +14,6 @@
 
 namespace {
 
-void PrintError(const std::string& text) {
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
-
 int Dispatch(const std::vector<std::string>& words) {
     if (words.empty()) throw EUsageError("missing command");
     const std::string& first = words.front();
@@ -37,8 +31,8 @@ int Dispatch(const std::vector<std::string>& words) {
     try {
         return command->Run(rest);
     } catch (const EUsageError& error) {
-        PrintError(std::string("orvanta-cli ") + command->Name + ": " + error.what());
-        PrintError(std::string("Try 'orvanta-cli ") + command->Name + " --help'.");
+        PrintErr(std::string("orvanta-cli ") + command->Name + ": " + error.what());
+        PrintErr(std::string("Try 'orvanta-cli ") + command->Name + " --help'.");
         return ecUsageError;
     }
 }
@@ -58,11 +52,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return code;
     } catch (const EUsageError& error) {
-        PrintError(std::string("orvanta-cli: ") + error.what());
-        PrintError("Try 'orvanta-cli --help'.");
+        PrintErr(std::string("orvanta-cli: ") + error.what());
+        PrintErr("Try 'orvanta-cli --help'.");
         return ecUsageError;
     } catch (const std::exception& error) {
-        PrintError(ErrorBoxText(error.what()));
+        PrintErr(ErrorBoxText(error.what()));
         return ecFailed;
     }
 }
