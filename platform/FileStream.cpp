@@ -1,0 +1,92 @@
+#include "platform/FileStream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+thread_local int last_open_error = 0;
+
+std::string SystemText(int Error) { return std::strerror(Error); }
+}  // namespace
+
+TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName), FMode(Mode) {
+    int flags = O_CLOEXEC;
+    switch (Mode) {
+        case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
+        case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
+        case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    }
+    do {
+        FHandle = ::open(FileName.c_str(), flags, 0666);
+    } while (FHandle < 0 && errno == EINTR);
+    if (FHandle < 0) {
+        last_open_error = errno;
+        const char* what = Mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
+        throw EFileStreamError(std::string(what) + " \"" + FileName + "\". " + SystemText(last_open_error));
+    }
+    last_open_error = 0;
+}
+
+TFileStream::~TFileStream() {
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+int TFileStream::LastOpenError() { return last_open_error; }
+
+void TFileStream::Fail(const char* What, int Error) const {
+    throw EFileStreamError(std::string(What) + " \"" + FFileName + "\". " + SystemText(Error));
+}
+
+std::size_t TFileStream::ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const {
+    auto* out = static_cast<char*>(Buffer);
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t n = ::pread(FHandle, out + done, Count - done, static_cast<off_t>(Offset) + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot read file", errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
+    const std::size_t n = ReadAt(FPosition, Buffer, Count);
+    FPosition += static_cast<std::int64_t>(n);
+    return n;
+}
+
+void TFileStream::Write(const void* Buffer, std::size_t Count) {
+    const auto* in = static_cast<const char*>(Buffer);
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t n = ::pwrite(FHandle, in + done, Count - done, static_cast<off_t>(FPosition) + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot write file", errno);
+        }
+        // A write that takes nothing means the medium is full.
+        if (n == 0) Fail("Cannot write file", ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    FPosition += static_cast<std::int64_t>(done);
+}
+
+std::int64_t TFileStream::Size() const {
+    struct stat info {};
+    if (::fstat(FHandle, &info) != 0) Fail("Cannot read file", errno);
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+void TFileStream::SetSize(std::int64_t Value) {
+    if (::ftruncate(FHandle, static_cast<off_t>(Value < 0 ? 0 : Value)) != 0) Fail("Cannot write file", errno);
+}
+
+void TFileStream::Flush() {
+    if (::fsync(FHandle) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file", errno);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A stream over an open file (a POSIX file descriptor owned by the object).
+// Every failure raises EFileStreamError with a message naming the file.
+
+#include <string>
+
+#include "common/Exception.h"
+#include "platform/MemoryStream.h"
+
+class EFileStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TFileMode {
+    fmOpenRead,       // an existing file, for reading
+    fmOpenReadWrite,  // an existing file, for reading and writing
+    fmCreate,         // a new file that must not exist yet, for reading and writing
+};
+
+class TFileStream : public TStream {
+public:
+    // Opens the file, or raises "Cannot open file "%s". %s" (fmCreate: "Cannot
+    // create file "%s". %s"). Other programs may read and write it meanwhile.
+    TFileStream(const std::string& FileName, TFileMode Mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    std::size_t Read(void* Buffer, std::size_t Count) override;
+    void Write(const void* Buffer, std::size_t Count) override;
+    std::int64_t Position() const override { return FPosition; }
+    void SetPosition(std::int64_t Value) override { FPosition = Value < 0 ? 0 : Value; }
+    std::int64_t Size() const override;
+    void SetSize(std::int64_t Value) override;
+
+    // Reads up to Count bytes at Offset without moving the position.
+    std::size_t ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const;
+    // Forces the written bytes onto the medium.
+    void Flush();
+
+    const std::string& FileName() const { return FFileName; }
+    bool Writable() const { return FMode != TFileMode::fmOpenRead; }
+    // errno of the failed open when the constructor raised; for callers that
+    // fall back to another mode.
+    static int LastOpenError();
+
+private:
+    [[noreturn]] void Fail(const char* What, int Error) const;
+
+    std::string FFileName;
+    TFileMode FMode;
+    int FHandle = -1;
+    std::int64_t FPosition = 0;
+};
