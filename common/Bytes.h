@@ -67,6 +67,18 @@ inline std::uint32_t GetSyncSafe32(const std::uint8_t* p) {
            (std::uint32_t{p[2] & 0x7Fu} << 7) | std::uint32_t{p[3] & 0x7Fu};
 }
 
+// Sync-safe integers of any width (ID3 uses four and five bytes): seven bits
+// per byte, most significant first; the top bit of each byte is ignored.
+inline std::uint64_t GetSyncSafe(const std::uint8_t* p, std::size_t count) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) value = (value << 7) | (p[i] & 0x7Fu);
+    return value;
+}
+
+inline void PutSyncSafe(Buffer& out, std::uint64_t value, std::size_t count) {
+    for (std::size_t i = count; i-- > 0;) out.push_back(static_cast<std::uint8_t>((value >> (7 * i)) & 0x7F));
+}
+
 inline std::string GetText(const std::uint8_t* p, std::size_t count) {
     return std::string(reinterpret_cast<const char*>(p), count);
 }
