@@ -1,0 +1,273 @@
+#include "tags/ID3Tables.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tags/ID3Exception.h"
+
+// The names are stored texts: they reach the library database through the
+// song import, so their spelling ("Hip - Hop", "Psychadelic") stays as it is.
+const std::array<std::string_view, GenreCount> GenreTable = {
+    "(0) Blues",
+    "(1) Classic Rock",
+    "(2) Country",
+    "(3) Dance",
+    "(4) Disco",
+    "(5) Funk",
+    "(6) Grunge",
+    "(7) Hip - Hop",
+    "(8) Jazz",
+    "(9) Metal",
+    "(10) New Age",
+    "(11) Oldies",
+    "(12) Other",
+    "(13) Pop",
+    "(14) R&B",
+    "(15) Rap",
+    "(16) Reggae",
+    "(17) Rock",
+    "(18) Techno",
+    "(19) Industrial",
+    "(20) Alternative",
+    "(21) Ska",
+    "(22) Death Metal",
+    "(23) Pranks",
+    "(24) Soundtrack",
+    "(25) Euro - Techno",
+    "(26) Ambient",
+    "(27) Trip - Hop",
+    "(28) Vocal",
+    "(29) Jazz + Funk",
+    "(30) Fusion",
+    "(31) Trance",
+    "(32) Classical",
+    "(33) Instrumental",
+    "(34) Acid",
+    "(35) House",
+    "(36) Game",
+    "(37) Sound Clip",
+    "(38) Gospel",
+    "(39) Noise",
+    "(40) AlternRock",
+    "(41) Bass",
+    "(42) Soul",
+    "(43) Punk",
+    "(44) Space",
+    "(45) Meditative",
+    "(46) Instrumental Pop",
+    "(47) Instrumental Rock",
+    "(48) Ethnic",
+    "(49) Gothic",
+    "(50) Darkwave",
+    "(51) Techno - Industrial",
+    "(52) Electronic",
+    "(53) Pop - Folk",
+    "(54) Eurodance",
+    "(55) Dream",
+    "(56) Southern Rock",
+    "(57) Comedy",
+    "(58) Cult",
+    "(59) Gangsta",
+    "(60) Top 40",
+    "(61) Christian Rap",
+    "(62) Pop / Funk",
+    "(63) Jungle",
+    "(64) Native American",
+    "(65) Cabaret",
+    "(66) New Wave",
+    "(67) Psychadelic",
+    "(68) Rave",
+    "(69) Showtunes",
+    "(70) Trailer",
+    "(71) Lo - Fi",
+    "(72) Tribal",
+    "(73) Acid Punk",
+    "(74) Acid Jazz",
+    "(75) Polka",
+    "(76) Retro",
+    "(77) Musical",
+    "(78) Rock & Roll",
+    "(79) Hard Rock",
+    "(80) Folk",
+    "(81) Folk-Rock",
+    "(82) National Folk",
+    "(83) Swing",
+    "(84) Fast Fusion",
+    "(85) Bebob",
+    "(86) Latin",
+    "(87) Revival",
+    "(88) Celtic",
+    "(89) Bluegrass",
+    "(90) Avantgarde",
+    "(91) Gothic Rock",
+    "(92) Progressive Rock",
+    "(93) Psychedelic Rock",
+    "(94) Symphonic Rock",
+    "(95) Slow Rock",
+    "(96) Big Band",
+    "(97) Chorus",
+    "(98) Easy Listening",
+    "(99) Acoustic",
+    "(100) Humour",
+    "(101) Speech",
+    "(102) Chanson",
+    "(103) Opera",
+    "(104) Chamber Music",
+    "(105) Sonata",
+    "(106) Symphony",
+    "(107) Booty Bass",
+    "(108) Primus",
+    "(109) Porn Groove",
+    "(110) Satire",
+    "(111) Slow Jam",
+    "(112) Club",
+    "(113) Tango",
+    "(114) Samba",
+    "(115) Folklore",
+    "(116) Ballad",
+    "(117) Power Ballad",
+    "(118) Rhythmic Soul",
+    "(119) Freestyle",
+    "(120) Duet",
+    "(121) Punk Rock",
+    "(122) Drum Solo",
+    "(123) A capella",
+    "(124) Euro-House",
+    "(125) Dance Hall",
+};
+
+const std::array<std::string_view, FrameNameCount> FrameNameTable = {
+    "COMM=Comments",
+    "EQU2=Equalisation (2)",
+    "ETCO=Event timing codes",
+    "GEOB=General encapsulated object",
+    "LINK=Linked information",
+    "MCDI=Music CD identifier",
+    "MLLT=MPEG location lookup table",
+    "PCNT=Play counter",
+    "POPM=Popularimeter",
+    "PRIV=Private frame",
+    "RBUF=Recommended buffer size",
+    "RVA2=Relative volume adjustment (2)",
+    "RVRB=Reverb",
+    "SIGN=Signature frame",
+    "SYLT=Synchronised lyric/text",
+    "SYTC=Synchronised tempo codes",
+    "TALB=Album",
+    "TBPM=BPM (beats per minute)",
+    "TCOM=Composer",
+    "TCON=Content type",
+    "TCOP=Copyright message",
+    "TDEN=Encoding time",
+    "TDLY=Playlist delay",
+    "TDOR=Original release time",
+    "TDRC=Recording time",
+    "TDRL=Release time",
+    "TDTG=Tagging time",
+    "TENC=Encoded by",
+    "TEXT=Lyricist/Text writer",
+    "TFLT=File type",
+    "TIPL=Involved people list",
+    "TIT1=Content group description",
+    "TIT2=Title",
+    "TIT3=Subtitle",
+    "TKEY=Initial key",
+    "TLAN=Language(s)",
+    "TLEN=Length",
+    "TMCL=Musician credits list",
+    "TMED=Media type",
+    "TMOO=Mood",
+    "TOAL=Original album",
+    "TOFN=Original filename",
+    "TOLY=Original lyricist(s)/text writer(s)",
+    "TOPE=Original artist(s)/performer(s)",
+    "TOWN=File owner/licensee",
+    "TPE1=Lead performer(s)/Soloist(s)",
+    "TPE2=Band",
+    "TPE3=Conductor/performer refinement",
+    "TPE4=Interpreted, remixed, or otherwise modified by",
+    "TPOS=Part of a set",
+    "TPRO=Produced notice",
+    "TPUB=Publisher",
+    "TRCK=Track number/Position in set",
+    "TRSN=Internet radio station name",
+    "TRSO=Internet radio station owner",
+    "TSOA=Album sort order",
+    "TSOP=Performer sort order",
+    "TSOT=Title sort order",
+    "TSRC=ISRC (international standard recording code)",
+    "TSSE=Software/Hardware and settings used for encoding",
+    "TSST=Set subtitle",
+    "TXXX=User defined text information frame",
+    "TYER=Year",
+    "UFID=Unique file identifier",
+    "USER=Terms of use",
+    "USLT=Unsynchronised lyric/text transcription",
+    "WCOM=Commercial information",
+    "WCOP=Copyright/Legal information",
+    "WOAF=Official audio file webpage",
+    "WOAR=Official artist/performer webpage",
+    "WOAS=Official audio source webpage",
+    "WORS=Official Internet radio station homepage",
+    "WPAY=Payment",
+    "WPUB=Publishers official webpage",
+    "WXXX=User defined URL link frame",
+};
+
+namespace {
+
+// ID3v2.2 frames whose data has the same layout as their ID3v2.3 counterpart.
+// PIC (its image format is three characters, not a MIME type), LNK (it names
+// three-character frames) and CRM (no counterpart) are absent: they are skipped.
+constexpr std::pair<std::string_view, std::string_view> V22Counterparts[] = {
+    {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"EQU", "EQUA"}, {"ETC", "ETCO"},
+    {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"POP", "POPM"}, {"REV", "RVRB"},
+    {"RVA", "RVAD"}, {"SLT", "SYLT"}, {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"},
+    {"TCO", "TCON"}, {"TCP", "TCMP"}, {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"},
+    {"TFT", "TFLT"}, {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
+    {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"}, {"TP1", "TPE1"},
+    {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"}, {"TPB", "TPUB"}, {"TRC", "TSRC"},
+    {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TS2", "TSO2"}, {"TSA", "TSOA"}, {"TSC", "TSOC"}, {"TSI", "TSIZ"},
+    {"TSP", "TSOP"}, {"TSS", "TSSE"}, {"TST", "TSOT"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"},
+    {"TXT", "TEXT"}, {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
+    {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"}, {"WXX", "WXXX"},
+};
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string GenreEntry(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(GenreCount))
+        throw EID3Exception("List index out of bounds (" + std::to_string(Index) + ")");
+    return std::string(GenreTable[static_cast<std::size_t>(Index)]);
+}
+
+std::string GenreName(int Index) {
+    const std::string entry = GenreEntry(Index);
+    return entry.substr(entry.find(") ") + 2);
+}
+
+bool FrameDescription(std::string_view Id, std::string& Description) {
+    for (std::string_view entry : FrameNameTable) {
+        const std::size_t equals = entry.find('=');
+        if (EqualIgnoringCase(entry.substr(0, equals), Id)) {
+            Description = std::string(entry.substr(equals + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view V22FrameCounterpart(std::string_view Id3) {
+    for (const auto& [old_id, new_id] : V22Counterparts)
+        if (old_id == Id3) return new_id;
+    return {};
+}
