@@ -1,0 +1,158 @@
+// Reading the frames of a tag: the engine's own layout (major versions 0, 1
+// and 4), ID3v2.3's and ID3v2.2's.
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Bytes.h"
+#include "platform/FileStream.h"
+#include "tags/ID3Engine.h"
+#include "tags/ID3Routines.h"
+#include "tags/ID3Tables.h"
+#include "tags/TagBytes.h"
+
+TTagBytes::TTagBytes(std::vector<std::uint8_t> Initial, const TFileStream* File, std::int64_t Offset)
+    : FBytes(std::move(Initial)), FFile(File), FOffset(Offset) {}
+
+std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
+    if (At + Count > FBytes.size() && FFile != nullptr && !FAtEnd) {
+        const std::int64_t file_end = FFile->Size();
+        const std::int64_t have_end = FOffset + static_cast<std::int64_t>(FBytes.size());
+        const std::int64_t want_end =
+            std::min<std::int64_t>(file_end, FOffset + static_cast<std::int64_t>(At) + static_cast<std::int64_t>(Count));
+        if (want_end > have_end) {
+            const std::size_t old_size = FBytes.size();
+            FBytes.resize(old_size + static_cast<std::size_t>(want_end - have_end));
+            const std::size_t got = FFile->ReadAt(have_end, FBytes.data() + old_size, FBytes.size() - old_size);
+            FBytes.resize(old_size + got);
+        }
+        if (want_end >= file_end) FAtEnd = true;
+    }
+    if (At >= FBytes.size()) return 0;
+    return std::min(Count, FBytes.size() - At);
+}
+
+namespace {
+
+struct TFrameLayout {
+    std::size_t IdLength;
+    std::size_t HeaderLength;
+};
+
+TFrameLayout LayoutOf(int Version) {
+    return Version == 2 ? TFrameLayout{3, 6} : TFrameLayout{4, 10};
+}
+
+// Where a frame of Size data bytes from Start would end is a plausible frame
+// boundary: the end of the frames area, the next frame's identifier or padding.
+bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size, std::int64_t AreaEnd) {
+    const std::uint64_t end = Start + Size;
+    if (end == static_cast<std::uint64_t>(AreaEnd)) return true;
+    if (end > static_cast<std::uint64_t>(AreaEnd)) return false;
+    const auto at = static_cast<std::size_t>(end);
+    const std::size_t have = Bytes.Ensure(at, 4);
+    if (have >= 1 && Bytes.Data()[at] == 0) return true;
+    return have == 4 && IsValidFrameID(Bytes.Data() + at);
+}
+
+void CopyData(TTagBytes& Bytes, std::size_t& Pos, std::uint64_t Size, TMemoryStream& Data) {
+    if (Size == 0) return;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(Size, SIZE_MAX - Pos));
+    const std::size_t have = Bytes.Ensure(Pos, want);
+    Data.Bytes().assign(Bytes.Data() + Pos, Bytes.Data() + Pos + have);
+    Pos += have;
+}
+
+// Additional bytes ahead of the data; a file that ends among them gives zeros.
+std::uint8_t TakeByte(TTagBytes& Bytes, std::size_t& Pos) {
+    if (Bytes.Ensure(Pos, 1) == 0) return 0;
+    return Bytes.Data()[Pos++];
+}
+
+}  // namespace
+
+TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining) {
+    Clear();
+    const TFrameLayout layout = LayoutOf(Version);
+    const std::int64_t area_end = std::max<std::int64_t>(0, Remaining);
+    std::size_t pos = 0;
+    while (Remaining > 0) {
+        const std::size_t start = pos;
+        if (Bytes.Ensure(pos, layout.HeaderLength) < layout.HeaderLength ||
+            !IsValidFrameID(Bytes.Data() + pos, layout.IdLength))
+            break;
+        // A copy: reading further may move the bytes.
+        std::uint8_t header[10];
+        std::memcpy(header, Bytes.Data() + pos, layout.HeaderLength);
+        pos += layout.HeaderLength;
+
+        if (Version == 2) {
+            const std::string_view id(reinterpret_cast<const char*>(header), 3);
+            const std::uint32_t size = bytes::GetU24BE(header + 3);
+            const std::string_view counterpart = V22FrameCounterpart(id);
+            if (counterpart.empty()) {
+                pos += Bytes.Ensure(pos, size);
+            } else {
+                TID3Frames_Item& item = Add();
+                item.SetName(std::string(counterpart));
+                CopyData(Bytes, pos, size, item.Data());
+            }
+            Remaining -= static_cast<std::int64_t>(pos - start);
+            continue;
+        }
+
+        TID3Frames_Item& item = Add();
+        item.SetName(std::string(reinterpret_cast<const char*>(header), 4));
+        const std::uint8_t status = header[8];
+        const std::uint8_t format = header[9];
+        std::uint64_t size = 0;
+
+        if (Version == 3) {
+            // ID3v2.3: a plain size that counts the additional bytes too.
+            size = bytes::GetU32BE(header + 4);
+            item.SetFlags(static_cast<std::uint8_t>(((status & 0x80) ? 0x40 : 0) | ((status & 0x40) ? 0x20 : 0) |
+                                                    ((status & 0x20) ? 0x10 : 0)),
+                          static_cast<std::uint8_t>(((format & 0x80) ? 0x09 : 0) | ((format & 0x40) ? 0x04 : 0) |
+                                                    ((format & 0x20) ? 0x40 : 0)));
+            const std::size_t extras_start = pos;
+            if (item.Compress())
+                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // the decompressed size, not needed
+            if (item.Encrypted()) item.SetEncryptionID(TakeByte(Bytes, pos));
+            if (item.Grouping()) item.SetGroupID(TakeByte(Bytes, pos));
+            const std::uint64_t extras = pos - extras_start;
+            size = size > extras ? size - extras : 0;
+        } else {
+            item.SetFlags(status, format);
+            if (item.Grouping()) item.SetGroupID(TakeByte(Bytes, pos));
+            if (item.Encrypted()) item.SetEncryptionID(TakeByte(Bytes, pos));
+            if (item.DataLengthIndicator())
+                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // read and not used
+            size = SyncSafeDecode(header + 4, 4);
+            // Some taggers write plain sizes into version-4 tags: take the plain
+            // size when only it ends on a frame boundary.
+            const std::uint64_t plain = bytes::GetU32BE(header + 4);
+            if (plain != size && !EndsOnBoundary(Bytes, pos, size, area_end) && EndsOnBoundary(Bytes, pos, plain, area_end))
+                size = plain;
+        }
+
+        CopyData(Bytes, pos, size, item.Data());
+        if (Version != 3 && item.UnSynchronisation()) {
+            auto& data = item.Data().Bytes();
+            data = Resynchronise(data.data(), data.size());
+        }
+        if (item.Encrypted() && FOwner != nullptr && FOwner->OnFrameDecrypt) {
+            item.Data().SetPosition(item.Data().Size());
+            FOwner->OnFrameDecrypt(item, item.Data());
+            item.Data().SetPosition(0);
+        }
+        if (item.Compress()) {
+            try {
+                DecompressFrameData(item.Data());
+            } catch (const EID3Exception& error) {
+                throw EID3Exception(std::string(error.what()) + " in frame \"" + item.Name() + "\"");
+            }
+        }
+        Remaining -= static_cast<std::int64_t>(pos - start);
+    }
+    return {static_cast<std::int64_t>(pos), Remaining};
+}

@@ -1,0 +1,272 @@
+#include "tags/ID3Engine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/FileStream.h"
+#include "tags/ID3Routines.h"
+#include "tags/TagBytes.h"
+
+namespace {
+
+// The offset in raw (unsynchronised) bytes at which Count resynchronised bytes end.
+std::size_t RawOffset(const std::vector<std::uint8_t>& Raw, std::size_t Count) {
+    std::size_t raw = 0;
+    for (std::size_t out = 0; out < Count && raw < Raw.size(); ++out) {
+        if (Raw[raw] == 0xFF && raw + 1 < Raw.size() && Raw[raw + 1] == 0x00) ++raw;
+        ++raw;
+    }
+    return raw;
+}
+
+std::size_t ZerosFrom(const std::uint8_t* Bytes, std::size_t Count) {
+    return static_cast<std::size_t>(std::find_if(Bytes, Bytes + Count, [](std::uint8_t b) { return b != 0; }) - Bytes);
+}
+
+bool IsTagStart(const std::uint8_t* Bytes) { return std::memcmp(Bytes, "ID3", 3) == 0 && Bytes[3] <= 4; }
+
+}  // namespace
+
+TID3Engine::TID3Engine() : FHeader(this), FFrames(this) {}
+
+TID3Engine::~TID3Engine() = default;
+
+void TID3Engine::SetFileName(const std::string& Value) {
+    if (!Active()) FFileName = Value;
+}
+
+void TID3Engine::FailWithFile(const std::exception& Error) const {
+    const std::string message = Error.what();
+    if (message.find(FFileName) != std::string::npos) throw EID3Exception(message);
+    throw EID3Exception(message + " (file \"" + FFileName + "\")");
+}
+
+void TID3Engine::SetActive(bool Value) {
+    if (Value) {
+        struct stat info {};
+        if (Active() || FFileName.empty() || ::stat(FFileName.c_str(), &info) != 0) return;
+        try {
+            try {
+                FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenReadWrite);
+                FReadOnlyFile = false;
+            } catch (const EFileStreamError&) {
+                // A read-only file or medium still has a tag to read; only
+                // writing it back will be refused.
+                const int error = TFileStream::LastOpenError();
+                if (error != EACCES && error != EROFS && error != EPERM && error != ETXTBSY) throw;
+                FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenRead);
+                FReadOnlyFile = true;
+            }
+        } catch (const EFileStreamError& error) {
+            throw EID3Exception(error.what());
+        }
+        ReadTag();
+        if (OnFileOpen) OnFileOpen(*this);
+    } else {
+        if (!Active()) return;
+        // There is no form designer here, so deactivation never offers to
+        // commit: changes made in memory are dropped.
+        FFile.reset();
+        FReadOnlyFile = false;
+        Reset();
+        if (OnFileClose) OnFileClose(*this);
+    }
+}
+
+void TID3Engine::Reset() {
+    FHeader.Clear();
+    FFrames.Clear();
+    FPadding = 0;
+    FTagLength = 0;
+    FTagOffset = 0;
+    FTagEnd = 0;
+}
+
+void TID3Engine::SetPadding(std::int32_t Value) { FPadding = Value < 0 || FHeader.FooterPresent() ? 0 : Value; }
+
+void TID3Engine::ReadTag() {
+    if (!Active()) return;
+    Reset();
+    try {
+        ReadTagFromFile();
+    } catch (const EID3Exception& error) {
+        FailWithFile(error);
+    } catch (const EFileStreamError& error) {
+        FailWithFile(error);
+    }
+    if (OnReadTag) OnReadTag(*this);
+}
+
+std::int64_t TID3Engine::LocateTag() {
+    std::uint8_t start[4];
+    if (FFile->ReadAt(0, start, sizeof start) == sizeof start && IsTagStart(start)) return 0;
+    if (!FFullID3TagSeek) return 0;
+    // The first match of the last block of 4096 bytes that holds one; the
+    // three bytes after a block belong to the test of its last offsets.
+    constexpr std::size_t block_size = 4096;
+    std::vector<std::uint8_t> block(block_size + 3);
+    std::int64_t found = 0;
+    for (std::int64_t base = 0;; base += static_cast<std::int64_t>(block_size)) {
+        const std::size_t got = FFile->ReadAt(base, block.data(), block.size());
+        const std::size_t in_block = std::min(got, block_size);
+        for (std::size_t i = 0; i < in_block && i + 4 <= got; ++i) {
+            if (IsTagStart(block.data() + i)) {
+                found = base + static_cast<std::int64_t>(i);
+                break;
+            }
+        }
+        if (in_block < block_size) break;
+    }
+    return found;
+}
+
+void TID3Engine::ReadTagFromFile() {
+    const std::int64_t file_size = FFile->Size();
+    FTagOffset = LocateTag();
+    FFile->SetPosition(FTagOffset);
+    if (!FHeader.ReadFrom(*FFile)) {
+        ImportID3V1();
+        return;
+    }
+    const std::int64_t area_start = FFile->Position();
+    std::int64_t remaining = static_cast<std::int64_t>(FHeader.Size()) - (area_start - (FTagOffset + 10));
+    // Only what the file holds is read, whatever the size claims.
+    const std::int64_t available = std::max<std::int64_t>(0, std::min(remaining, file_size - area_start));
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(available));
+    raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
+
+    // ID3v2.2 and ID3v2.3 unsynchronise the whole tag after the header.
+    const int version = FHeader.VersionNumber();
+    const bool whole_tag_unsynchronised = FHeader.Unsynchronisation() && (version == 2 || version == 3);
+    std::int64_t stop_in_file = 0;
+    std::size_t zeros_after = 0;
+    if (whole_tag_unsynchronised) {
+        TTagBytes bytes(Resynchronise(raw.data(), raw.size()));
+        remaining -= static_cast<std::int64_t>(raw.size() - bytes.Size());
+        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining);
+        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        const std::size_t stop = RawOffset(raw, static_cast<std::size_t>(read.Stop));
+        stop_in_file = area_start + static_cast<std::int64_t>(stop);
+        zeros_after = ZerosFrom(raw.data() + stop, raw.size() - stop);
+    } else {
+        const std::size_t initial = raw.size();
+        TTagBytes bytes(std::move(raw), FFile.get(), area_start);
+        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining);
+        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        stop_in_file = area_start + read.Stop;
+        const auto stop = static_cast<std::size_t>(read.Stop);
+        if (stop < initial) zeros_after = ZerosFrom(bytes.Data() + stop, std::min(initial, bytes.Size()) - stop);
+    }
+    if (FHeader.FooterPresent()) FPadding = 0;
+    FTagLength = stop_in_file - FTagOffset + FPadding + (FHeader.FooterPresent() ? 10 : 0);
+
+    FTagEnd = stop_in_file + static_cast<std::int64_t>(std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
+    if (FHeader.FooterPresent() && FTagEnd + 10 <= file_size) {
+        std::uint8_t footer[3];
+        if (FFile->ReadAt(FTagEnd, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) FTagEnd += 10;
+    }
+    FTagEnd = std::min(FTagEnd, file_size);
+}
+
+void TID3Engine::ImportID3V1() {
+    const std::int64_t file_size = FFile->Size();
+    if (file_size < 128) return;
+    std::uint8_t record[128];
+    if (FFile->ReadAt(file_size - 128, record, sizeof record) != sizeof record || std::memcmp(record, "TAG", 3) != 0)
+        return;
+    auto field = [&](std::size_t offset, std::size_t width) { return DecodeText(0, record + offset, width); };
+    SetAlbum(field(63, 30));
+    SetArtist(field(33, 30));
+    SetTitle(field(3, 30));
+    SetYear(field(93, 4));
+    AddComment("MAIN", field(97, 29), "ENG");
+    SetTrack(std::to_string(record[126]));
+    // The genre byte names an entry of the genre table, or (255) none.
+    if (record[127] < GenreCount) SetGenre("(" + std::to_string(record[127]) + ")");
+    FHeader.SetExtendedHeaderPresent(true);
+    FHeader.ExtendedHeader().SetTagIsAnUpdate(true);
+    SetPadding(250);
+}
+
+std::string TID3Engine::TextOf(const char* Id) const {
+    if (!Active()) return {};
+    const TID3Frames_Item* frame = FFrames.FindFrame(Id);
+    return frame ? frame->AsText() : std::string();
+}
+
+void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
+    if (!Active()) return;
+    TID3Frames_Item* frame = FFrames.FindFrame(Id);
+    if (frame == nullptr) {
+        frame = &FFrames.Add();
+        frame->SetName(Id);
+    }
+    WriteTextPayload(0, Value, frame->Data());
+}
+
+std::string TID3Engine::Genre() const {
+    const std::string text = TextOf("TCON");
+    if (text.empty() || text[0] != '(') return text;
+    const std::size_t close = text.find(')');
+    if (close == std::string::npos) return text;
+    // The reference: decimal digits with an optional sign.
+    const char* first = text.data() + 1;
+    const char* last = text.data() + close;
+    if (first < last && *first == '+') ++first;
+    int number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (first == last || error != std::errc() || end != last || number < 0 || number >= static_cast<int>(GenreCount))
+        return text;
+    // "(n)" alone names the entry; "(n)Text" is the ID3v2.3 refinement, and
+    // "(n)(m)..." a list whose first entry counts.
+    const std::string rest = TrimText(text.substr(close + 1));
+    if (rest.empty() || rest[0] == '(') return GenreName(number);
+    return rest;
+}
+
+std::string TID3Engine::Comment() const {
+    if (!Active()) return {};
+    const TID3Frames_Item* frame = FFrames.FindFrame("COMM");
+    if (frame == nullptr) return {};
+    const auto& data = frame->Data().Bytes();
+    if (data.size() <= 4) return {};
+    const std::uint8_t encoding = data[0];
+    // Encoding byte, language, description and its terminator, then the text.
+    std::size_t at = 4;
+    if (encoding == 1 || encoding == 2) {
+        while (at + 1 < data.size() && (data[at] != 0 || data[at + 1] != 0)) at += 2;
+        at += 2;
+    } else {
+        while (at < data.size() && data[at] != 0) ++at;
+        at += 1;
+    }
+    if (at >= data.size()) return {};
+    return DecodeText(encoding, data.data() + at, data.size() - at);
+}
+
+int TID3Engine::AddComment(const std::string& Description, const std::string& Text, const std::string& Language) {
+    if (!Active()) return -1;
+    const int before = CountFrames("COMM");
+    TID3Frames_Item& frame = FFrames.Add();
+    frame.SetName("COMM");
+    auto& data = frame.Data().Bytes();
+    data.push_back(0);
+    for (std::size_t i = 0; i < 3; ++i) data.push_back(i < Language.size() ? static_cast<std::uint8_t>(Language[i]) : 0);
+    data.insert(data.end(), Description.begin(), Description.end());
+    data.push_back(0);
+    data.insert(data.end(), Text.begin(), Text.end());
+    data.push_back(0);
+    return before;
+}
+
+int TID3Engine::CountFrames(const std::string& Id) const {
+    int count = 0;
+    for (int i = 0; i < FFrames.Count(); ++i) {
+        const auto& id = FFrames.Items(i).Identifier();
+        if (Id.size() == 4 && std::memcmp(id.data(), Id.data(), 4) == 0) ++count;
+    }
+    return count;
+}

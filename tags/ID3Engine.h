@@ -1,0 +1,135 @@
+#pragma once
+// The tag engine: works on one audio file at a time. Activation opens the file
+// and reads its ID3v2 tag (or, failing that, its ID3v1 record) into a header
+// and a collection of frames; the common text frames are offered as
+// properties; the tag can be written back, erased, and mirrored in an ID3v1
+// record. Texts are 8-bit strings in Latin-1 (ID3 encoding 0).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tags/ID3Exception.h"
+#include "tags/ID3Frames.h"
+#include "tags/ID3Header.h"
+#include "tags/ID3Tables.h"
+
+class TFileStream;
+
+class TID3Engine {
+public:
+    using TNotifyEvent = std::function<void(TID3Engine& Sender)>;
+    // Frame: the item being read or written. Stream: its data, to be replaced
+    // by the decrypted (or encrypted) bytes.
+    using TID3EngineFrameNotify = std::function<void(TID3Frames_Item& Frame, TMemoryStream& Stream)>;
+
+    TID3Engine();
+    // Closes the file when still open; calls no event and writes nothing.
+    virtual ~TID3Engine();
+    TID3Engine(const TID3Engine&) = delete;
+    TID3Engine& operator=(const TID3Engine&) = delete;
+
+    // true: opens FileName (for reading and writing, or for reading only when
+    // the file or its medium is read-only) and reads its tag; nothing when
+    // already active or when no such file exists. false: closes the file and
+    // forgets the tag, changes included.
+    bool Active() const { return FFile != nullptr; }
+    void SetActive(bool Value);
+    const std::string& FileName() const { return FFileName; }
+    // Ignored while active.
+    void SetFileName(const std::string& Value);
+    bool FullID3TagSeek() const { return FFullID3TagSeek; }
+    void SetFullID3TagSeek(bool Value) { FFullID3TagSeek = Value; }
+    bool WriteID3V1() const { return FWriteID3V1; }
+    void SetWriteID3V1(bool Value) { FWriteID3V1 = Value; }
+
+    // Text frames; empty when inactive or when the frame is missing. Setting
+    // one replaces (or adds) the frame's text, in memory; nothing when inactive.
+    std::string Album() const { return TextOf("TALB"); }
+    void SetAlbum(const std::string& Value) { SetTextOf("TALB", Value); }
+    std::string Artist() const { return TextOf("TPE1"); }
+    void SetArtist(const std::string& Value) { SetTextOf("TPE1", Value); }
+    std::string EncodedBy() const { return TextOf("TENC"); }
+    void SetEncodedBy(const std::string& Value) { SetTextOf("TENC", Value); }
+    // The text of "TCON" with a leading genre reference "(n)" resolved; never raises.
+    std::string Genre() const;
+    void SetGenre(const std::string& Value) { SetTextOf("TCON", Value); }
+    std::string SubTitle() const { return TextOf("TIT3"); }
+    void SetSubTitle(const std::string& Value) { SetTextOf("TIT3", Value); }
+    std::string Title() const { return TextOf("TIT2"); }
+    void SetTitle(const std::string& Value) { SetTextOf("TIT2", Value); }
+    std::string Track() const { return TextOf("TRCK"); }
+    void SetTrack(const std::string& Value) { SetTextOf("TRCK", Value); }
+    std::string Year() const { return TextOf("TYER"); }
+    void SetYear(const std::string& Value) { SetTextOf("TYER", Value); }
+    // The text (not the description) of the first "COMM" frame.
+    std::string Comment() const;
+
+    TID3Frames& Frames() { return FFrames; }
+    const TID3Frames& Frames() const { return FFrames; }
+    TID3Header& Header() { return FHeader; }
+    const TID3Header& Header() const { return FHeader; }
+    std::int32_t Padding() const { return FPadding; }
+    // A negative value, or any value while the header has a footer, stores 0.
+    void SetPadding(std::int32_t Value);
+    // Where the tag starts in the file (0 when none was found) and how many
+    // bytes it takes there, padding and footer included (0 without a tag).
+    std::int64_t TagOffset() const { return FTagOffset; }
+    std::int64_t TagLength() const { return FTagLength; }
+    // True when the file could only be opened for reading.
+    bool ReadOnlyFile() const { return FReadOnlyFile; }
+
+    // Writes the in-memory tag into the file (and the ID3v1 record when
+    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive.
+    virtual void WriteTag();
+    // Removes the ID3v2 tag's bytes from the file, then calls OnEraseTag.
+    // Nothing when inactive.
+    virtual void EraseTag();
+    // Reads the open file's tag again, replacing the in-memory tag, then calls
+    // OnReadTag. Nothing when inactive.
+    virtual void ReadTag();
+
+    // Appends a "COMM" frame; returns the number of "COMM" frames before it,
+    // or -1 when inactive.
+    int AddComment(const std::string& Description, const std::string& Text, const std::string& Language);
+    // Frames whose identifier equals Id exactly.
+    int CountFrames(const std::string& Id) const;
+
+    TNotifyEvent OnFileOpen;
+    TNotifyEvent OnReadTag;
+    TNotifyEvent OnFileClose;
+    TNotifyEvent OnWriteTag;
+    TNotifyEvent OnEraseTag;
+    TID3EngineFrameNotify OnFrameDecrypt;
+    TID3EngineFrameNotify OnFrameEncrypt;
+
+private:
+    std::string TextOf(const char* Id) const;
+    void SetTextOf(const char* Id, const std::string& Value);
+    void Reset();
+    void ReadTagFromFile();
+    std::int64_t LocateTag();
+    void ImportID3V1();
+    [[noreturn]] void FailWithFile(const std::exception& Error) const;
+
+    // Writing (ID3Writer.cpp).
+    void EnsureWritable() const;
+    void EraseSteps();
+    void WriteID3V1Record();
+
+    std::string FFileName;
+    bool FFullID3TagSeek = false;
+    bool FWriteID3V1 = false;
+    std::unique_ptr<TFileStream> FFile;
+    bool FReadOnlyFile = false;
+    TID3Header FHeader;
+    TID3Frames FFrames;
+    std::int32_t FPadding = 0;
+    std::int64_t FTagOffset = 0;
+    std::int64_t FTagLength = 0;
+    // The end of the tag's bytes that are really in the file: where frame
+    // reading stopped, plus the zero padding and footer present there. Writing
+    // never removes or overwrites bytes past it.
+    std::int64_t FTagEnd = 0;
+};

@@ -1,0 +1,114 @@
+#include "tags/ID3Frames.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tags/ID3Exception.h"
+#include "tags/ID3Routines.h"
+#include "tags/ID3Tables.h"
+
+TID3Frames_Item::TID3Frames_Item(TID3Frames* Collection) : FCollection(Collection) {}
+
+void TID3Frames_Item::Assign(const TID3Frames_Item& Source) {
+    if (&Source == this) return;
+    FIdentifier = Source.FIdentifier;
+    FCompress = Source.FCompress;
+    FEncrypted = Source.FEncrypted;
+    FEncryptionID = Source.FEncryptionID;
+    FFileAlterDiscardable = Source.FFileAlterDiscardable;
+    FGroupID = Source.FGroupID;
+    FGrouping = Source.FGrouping;
+    FReadOnly = Source.FReadOnly;
+    FTagAlterDiscardable = Source.FTagAlterDiscardable;
+    FUnSynchronisation = Source.FUnSynchronisation;
+    FDataLengthIndicator = Source.FDataLengthIndicator;
+    FData.Bytes() = Source.FData.Bytes();
+    FData.SetPosition(0);
+}
+
+std::string TID3Frames_Item::Name() const {
+    const auto end = std::find(FIdentifier.begin(), FIdentifier.end(), '\0');
+    return std::string(FIdentifier.begin(), end);
+}
+
+void TID3Frames_Item::SetName(const std::string& Value) {
+    if (Value.size() < 4) return;
+    std::copy_n(Value.begin(), 4, FIdentifier.begin());
+}
+
+std::string TID3Frames_Item::DisplayName() const {
+    const std::string name = Name();
+    if (name.empty()) return "TID3Frames_Item";
+    std::string description;
+    return FrameDescription(name, description) ? description : name;
+}
+
+void TID3Frames_Item::SetCompress(bool Value) {
+    FCompress = Value;
+    FDataLengthIndicator = true;
+}
+
+void TID3Frames_Item::SetEncryptionID(std::uint8_t Value) {
+    FEncryptionID = Value;
+    FEncrypted = true;
+}
+
+void TID3Frames_Item::SetGroupID(std::uint8_t Value) {
+    FGroupID = Value;
+    FGrouping = true;
+}
+
+std::string TID3Frames_Item::AsText() const { return ReadTextPayload(FData).Text; }
+
+void TID3Frames_Item::SetAsText(const std::string& Value) { WriteTextPayload(0, Value, FData); }
+
+std::uint8_t TID3Frames_Item::StatusFlags() const {
+    return static_cast<std::uint8_t>((FTagAlterDiscardable ? 0x40 : 0) | (FFileAlterDiscardable ? 0x20 : 0) |
+                                     (FReadOnly ? 0x10 : 0));
+}
+
+std::uint8_t TID3Frames_Item::FormatFlags() const {
+    return static_cast<std::uint8_t>((FGrouping ? 0x40 : 0) | (FCompress ? 0x08 : 0) | (FEncrypted ? 0x04 : 0) |
+                                     (FUnSynchronisation ? 0x02 : 0) | (FDataLengthIndicator ? 0x01 : 0));
+}
+
+void TID3Frames_Item::SetFlags(std::uint8_t Status, std::uint8_t Format) {
+    FTagAlterDiscardable = (Status & 0x40) != 0;
+    FFileAlterDiscardable = (Status & 0x20) != 0;
+    FReadOnly = (Status & 0x10) != 0;
+    FGrouping = (Format & 0x40) != 0;
+    FCompress = (Format & 0x08) != 0;
+    FEncrypted = (Format & 0x04) != 0;
+    FUnSynchronisation = (Format & 0x02) != 0;
+    FDataLengthIndicator = (Format & 0x01) != 0;
+}
+
+TID3Frames::TID3Frames(TID3Engine* Owner) : FOwner(Owner) {}
+
+TID3Frames_Item& TID3Frames::Add() {
+    FItems.push_back(std::make_unique<TID3Frames_Item>(this));
+    return *FItems.back();
+}
+
+TID3Frames_Item& TID3Frames::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EID3Exception("List index out of bounds (" + std::to_string(Index) + ")");
+    return *FItems[static_cast<std::size_t>(Index)];
+}
+
+void TID3Frames::Delete(int Index) {
+    Items(Index);
+    FItems.erase(FItems.begin() + Index);
+}
+
+TID3Frames_Item* TID3Frames::FindFrame(const std::string& Id) const {
+    if (Id.size() != 4) return nullptr;
+    for (const auto& item : FItems)
+        if (std::memcmp(item->Identifier().data(), Id.data(), 4) == 0) return item.get();
+    return nullptr;
+}
+
+void TID3Frames::Assign(const TID3Frames& Source) {
+    if (&Source == this) return;
+    Clear();
+    for (const auto& item : Source.FItems) Add().Assign(*item);
+}
