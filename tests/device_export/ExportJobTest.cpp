@@ -266,7 +266,7 @@ TEST(ExportJobLibraryTest, UnreadableLibraryEndsTheJobAfterAnEmptyGenreBin) {
 
 TEST(ExportJobLibraryTest, DestroyingARunningJobStopsAndWaitsForIt) {
     TExportLibrary library;
-    for (int i = 0; i < 50; ++i) library.AddSongWithFile(i + 1, "S", "s" + std::to_string(i) + ".mp3", "x");
+    for (int i = 0; i < 50; ++i) library.AddSongWithFile(i + 1, "S", std::to_string(i) + ".mp3", "x");
     TRecordingProgress progress;
     {
         Thread1 job(progress);
