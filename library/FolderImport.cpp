@@ -74,7 +74,9 @@ int SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::
     if (error) listingError = error.message();
 
     if (ScanEnded) ScanEnded();
-    if (!listingError.empty() || !failures.empty())
-        throw EFolderImportException(ScanErrorText(directory, listingError, failures), std::move(failures));
+    if (!listingError.empty() || !failures.empty()) {
+        const std::string text = ScanErrorText(directory, listingError, failures);
+        throw EFolderImportException(text, std::move(failures));
+    }
     return imported;
 }
