@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "import/ImportFixture.h"
+#include "library/FolderImport.h"
+#include "platform/MediaLength.h"
+#include "support/TempDir.h"
+#include "tags/ID3Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FolderImportTest, Mp3NamesEndInDotMp3InAnyCase) {
+    for (const char* name : {"a.mp3", "b.MP3", "c.Mp3", "d.mP3", ".mp3", "x.y.mp3", "song .mp3"})
+        EXPECT_TRUE(IsMp3FileName(name)) << name;
+    for (const char* name : {"", "mp3", ".mp", "a.mp4", "a_mp3", "a.mp3 ", "a.mp3.txt", "a.mp\xB3", "a.MP3\n"})
+        EXPECT_FALSE(IsMp3FileName(name)) << name;
+}
+
+TEST(FolderImportTest, DirectoryEndsInOneSlash) {
+    EXPECT_EQ(FolderDirectory("/home/me/Music"), "/home/me/Music/");
+    EXPECT_EQ(FolderDirectory("/"), "/");
+    EXPECT_EQ(FolderDirectory("/media/PLAYER/"), "/media/PLAYER/");
+}
+
+class FolderScan : public ::testing::Test {
+protected:
+    FolderScan() {
+        FEngine.SetFullID3TagSeek(false);
+        FEngine.SetWriteID3V1(false);
+    }
+
+    void Song(const std::string& FileName, const std::string& Title) {
+        WriteSong(FMusic / FileName, {"Album", "Artist", "Genre", "1", Title}, Frames48k(10));
+    }
+
+    // Runs the scan, recording what the songs table held when it ended.
+    int Scan(const std::string& Folder) {
+        return SelectFolderOK(FEngine, FMedia, Folder, [this] {
+            ++FScanEnded;
+            FRowsAtEnd = ReadSongs().size();
+        });
+    }
+
+    std::vector<std::string> ImportedFiles() const {
+        std::vector<std::string> names;
+        for (const auto& row : ReadSongs()) names.push_back(row.FileName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempLibrary FLibrary;
+    TempDir FMusic;
+    TID3Engine FEngine;
+    TMpg123MediaLength FMedia;
+    int FScanEnded = 0;
+    std::size_t FRowsAtEnd = 0;
+};
+
+TEST_F(FolderScan, ImportsTheMp3FilesOfOneLevel) {
+    Song("a.mp3", "a");
+    Song("b.MP3", "b");
+    Song("c.Mp3", "c");
+    Song(".mp3", "hidden, named just the extension");
+    Song(".hidden.mp3", "hidden");
+    WriteFile(FMusic / "c.txt", "not a song");
+    WriteFile(FMusic / "mp3", "not a song either");
+    fs::create_directory(FMusic / "folder.mp3");  // a folder named like a song is skipped
+    fs::create_directory(FMusic / "sub");
+    WriteSong(FMusic / "sub" / "deep.mp3", {"", "", "", "", "deep"}, Frames48k(10));
+    fs::create_symlink(FMusic / "a.mp3", FMusic / "link.mp3");
+    fs::create_symlink(FMusic / "gone.mp3", FMusic / "dead.mp3");
+
+    EXPECT_EQ(Scan(FMusic.Path().string()), 6);
+    EXPECT_EQ(ImportedFiles(), (std::vector<std::string>{".hidden.mp3", ".mp3", "a.mp3", "b.MP3", "c.Mp3", "link.mp3"}));
+    for (const auto& row : ReadSongs()) EXPECT_EQ(row.Directory, FMusic.Folder());
+    EXPECT_EQ(FScanEnded, 1);
+    EXPECT_EQ(FRowsAtEnd, 6u);  // the refresh comes after the last import
+}
+
+TEST_F(FolderScan, BadFilesAreReportedAndTheRestImported) {
+    for (const char* name : {"1.mp3", "3.mp3", "5.mp3"}) Song(name, name);
+    WriteFile(FMusic / "2.mp3", "damaged: no audio here");
+    WriteFile(FMusic / "4.mp3", "");
+    try {
+        Scan(FMusic.Path().string());
+        FAIL() << "the bad files were not reported";
+    } catch (const EFolderImportException& error) {
+        ASSERT_EQ(error.Failures().size(), 2u);
+        std::vector<std::string> failed;
+        for (const auto& failure : error.Failures()) {
+            failed.push_back(failure.FileName);
+            EXPECT_NE(error.Message().find(failure.FileName + ": " + failure.Message), std::string::npos);
+        }
+        std::sort(failed.begin(), failed.end());
+        EXPECT_EQ(failed, (std::vector<std::string>{"2.mp3", "4.mp3"}));
+        EXPECT_NE(error.Message().find("2 files of \"" + FMusic.Folder() + "\""), std::string::npos) << error.Message();
+        EXPECT_NE(error.Message().find("\"" + FMusic.Folder() + "2.mp3\""), std::string::npos) << error.Message();
+    }
+    EXPECT_EQ(ImportedFiles(), (std::vector<std::string>{"1.mp3", "3.mp3", "5.mp3"}));
+    EXPECT_EQ(FScanEnded, 1);  // refreshed, window enabled, dialog hidden as after a clean scan
+    EXPECT_FALSE(FEngine.Active());
+}
+
+TEST_F(FolderScan, FolderWithoutSongsImportsNothingAndEnds) {
+    WriteFile(FMusic / "readme.txt", "no songs");
+    EXPECT_EQ(Scan(FMusic.Path().string()), 0);
+    EXPECT_EQ(FScanEnded, 1);
+    EXPECT_TRUE(ReadSongs().empty());
+}
+
+TEST_F(FolderScan, NoFolderChosenKeepsTheDialog) {
+    Song("a.mp3", "a");
+    try {
+        Scan("");
+        FAIL();
+    } catch (const EFolderImportException& error) {
+        EXPECT_EQ(error.Message(), "No folder is chosen.");
+    }
+    EXPECT_EQ(FScanEnded, 0);
+    EXPECT_TRUE(ReadSongs().empty());
+}
+
+TEST_F(FolderScan, FolderEndingInSlashGivesOneSeparator) {
+    Song("a.mp3", "a");
+    EXPECT_EQ(Scan(FMusic.Folder()), 1);
+    EXPECT_EQ(ReadSongs().at(0).Directory, FMusic.Folder());
+    EXPECT_TRUE(fs::exists(ReadSongs().at(0).Directory + ReadSongs().at(0).FileName));
+}
+
+TEST_F(FolderScan, FolderThatCannotBeListedIsReported) {
+    const std::string gone = FMusic.Folder() + "gone";
+    try {
+        Scan(gone);
+        FAIL();
+    } catch (const EFolderImportException& error) {
+        EXPECT_NE(error.Message().find("Cannot list the folder \"" + gone + "/\""), std::string::npos)
+            << error.Message();
+        EXPECT_TRUE(error.Failures().empty());
+    }
+    EXPECT_EQ(FScanEnded, 1);
+}
+
+}  // namespace

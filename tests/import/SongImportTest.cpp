@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "import/ImportFixture.h"
+#include "library/SongImport.h"
+#include "library/sqlite3dll.h"
+#include "platform/MediaLength.h"
+#include "support/TempDir.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+struct PathCase {
+    const char* Path;
+    const char* FileName;
+    const char* Directory;
+};
+
+constexpr PathCase kPathCases[] = {
+    {"/music/Abbey Road/01 Come Together.mp3", "01 Come Together.mp3", "/music/Abbey Road/"},
+    {"song.mp3", "song.mp3", ""},
+    {"/music/", "", "/music/"},
+    {"/song.mp3", "song.mp3", "/"},
+    {"", "", ""},
+    {"C:\\Music\\song.mp3", "C:\\Music\\song.mp3", ""},  // only "/" separates
+    {"/a\\b/c\\d.mp3", "c\\d.mp3", "/a\\b/"},
+};
+
+TEST(SongImportTest, PathSplitsAtTheLastSlash) {
+    for (const auto& c : kPathCases) {
+        EXPECT_EQ(GetFileName(c.Path), c.FileName) << c.Path;
+        EXPECT_EQ(GetDirectory(c.Path), c.Directory) << c.Path;
+        EXPECT_EQ(GetDirectory(c.Path) + GetFileName(c.Path), c.Path);
+    }
+}
+
+// An engine set up as the main window sets up its own, and the media service.
+class Import : public ::testing::Test {
+protected:
+    Import() {
+        FEngine.SetFullID3TagSeek(false);
+        FEngine.SetWriteID3V1(false);
+    }
+
+    // Writes a song into the music folder and imports it.
+    void AddSong(const std::string& FileName, const SongTags& Tags, const Mp3Spec& Spec = Frames48k(50)) {
+        WriteSong(FMusic / FileName, Tags, Spec);
+        Addsong(FEngine, FMedia, FileName, FMusic.Folder());
+    }
+
+    TempLibrary FLibrary;
+    TempDir FMusic;
+    TID3Engine FEngine;
+    TMpg123MediaLength FMedia;
+};
+
+TEST_F(Import, OneFileGivesOneRowLinkedToNewNameRows) {
+    AddSong("01 Come Together.mp3", {"Abbey Road", "The Beatles", "Rock", "1/17", "Come Together"}, Frames48k(2500));
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    const SongRow& row = songs[0];
+    EXPECT_EQ(row.Id, 1);
+    EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{1, "Abbey Road"}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "The Beatles"}}));
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}}));
+    EXPECT_EQ(row.Album, 1);
+    EXPECT_EQ(row.Artist, 1);
+    EXPECT_EQ(row.Genre, 1);
+    EXPECT_EQ(row.Track, "1/17");
+    EXPECT_EQ(row.Length, 60);
+    EXPECT_EQ(row.Name, "Come Together");
+    EXPECT_EQ(row.FileName, "01 Come Together.mp3");
+    EXPECT_EQ(row.Directory, FMusic.Folder());
+    // The media file was closed again.
+    EXPECT_THROW(FMedia.Length(), EMediaLengthException);
+}
+
+TEST_F(Import, NamesAreFoundAgainAndNewOnesAdded) {
+    AddSong("a.mp3", {"Help!", "The Beatles", "Rock", "1", "Help!"});
+    AddSong("b.mp3", {"HELP!", "The Beatles", "Pop", "2", "Yesterday"});  // another album: names respect case
+    AddSong("c.mp3", {"Help!", "Other", "Rock", "3", "Ticket to Ride"});
+    EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{1, "Help!"}, {2, "HELP!"}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "The Beatles"}, {2, "Other"}}));
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "Pop"}}));
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 3u);
+    EXPECT_EQ((std::vector<std::int64_t>{songs[1].Album, songs[1].Artist, songs[1].Genre}),
+              (std::vector<std::int64_t>{2, 1, 2}));
+    EXPECT_EQ((std::vector<std::int64_t>{songs[2].Album, songs[2].Artist, songs[2].Genre}),
+              (std::vector<std::int64_t>{1, 2, 1}));
+}
+
+TEST_F(Import, QuotesAreStoredAsTheyAre) {
+    TempDir music;
+    std::filesystem::create_directory(music / "Guns N' Roses");
+    const std::string folder = music.Folder() + "Guns N' Roses/";
+    const SongTags tags{"Appetite for Destruction '87", "Guns N' Roses", "Rock 'n' Roll", "9", "Sweet Child o' Mine"};
+    for (int i = 0; i < 2; ++i) {
+        WriteSong(folder + "'09' Sweet Child.mp3", tags, Frames48k(10));
+        Addsong(FEngine, FMedia, "'09' Sweet Child.mp3", folder);
+    }
+    EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{1, "Appetite for Destruction '87"}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Guns N' Roses"}}));
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock 'n' Roll"}}));
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 2u);  // the same file twice gives two rows
+    for (const auto& row : songs) {
+        EXPECT_EQ(row.Name, "Sweet Child o' Mine");
+        EXPECT_EQ(row.FileName, "'09' Sweet Child.mp3");
+        EXPECT_EQ(row.Directory, folder);
+        EXPECT_EQ(row.Album, 1);
+    }
+    EXPECT_EQ(songs[0].Id, 1);
+    EXPECT_EQ(songs[1].Id, 2);
+}
+
+TEST_F(Import, FileWithoutTagSharesEmptyNameRows) {
+    Mp3Spec untagged = Frames48k(20);
+    WriteMp3(FMusic / "untagged.mp3", untagged);
+    Addsong(FEngine, FMedia, "untagged.mp3", FMusic.Folder());
+    AddSong("tagged.mp3", {"", "", "", "", "Only a title"});
+    for (const char* table : {"Album", "Artist", "Genre"})
+        EXPECT_EQ(ReadNames(table), (std::vector<NameRow>{{1, ""}})) << table;
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 2u);
+    for (const auto& row : songs) {
+        EXPECT_EQ((std::vector<std::int64_t>{row.Album, row.Artist, row.Genre}), (std::vector<std::int64_t>{1, 1, 1}));
+        EXPECT_EQ(row.Track, "");
+        EXPECT_EQ(row.TrackType, "text");
+    }
+    EXPECT_EQ(songs[0].Name, "");
+    EXPECT_EQ(songs[1].Name, "Only a title");
+}
+
+TEST_F(Import, GenreReferenceBecomesItsName) {
+    AddSong("a.mp3", {"A", "B", "(17)", "", "T"});
+    AddSong("b.mp3", {"A", "B", "17", "", "T"});  // a bare number stays as it is
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "17"}}));
+}
+
+struct TrackAndLengthCase {
+    const char* Name;
+    const char* Track;
+    int Frames;  // of 24 ms
+    const char* StoredTrack;
+    const char* TrackType;
+    std::int64_t Length;  // whole seconds, truncated
+};
+
+constexpr TrackAndLengthCase kTrackAndLengthCases[] = {
+    {"TrackOfTotal", "3/12", 41, "3/12", "text", 0},     // 984 ms
+    {"WholeNumber", "7", 42, "7", "integer", 1},         // 1,008 ms
+    {"EmptyTrack", "", 2499, "", "text", 59},            // 59,976 ms
+    {"LeadingZero", "07", 2500, "7", "integer", 60},     // 60,000 ms; integer affinity drops the zero
+    {"TrackWithWords", "side B", 2, "side B", "text", 0},  // 48 ms
+};
+
+class TrackAndLength : public Import, public ::testing::WithParamInterface<TrackAndLengthCase> {};
+
+TEST_P(TrackAndLength, AreStoredAsThePartSays) {
+    const auto& c = GetParam();
+    AddSong("song.mp3", {"Album", "Artist", "Genre", c.Track, "Title"}, Frames48k(c.Frames));
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Track, c.StoredTrack);
+    EXPECT_EQ(songs[0].TrackType, c.TrackType);
+    EXPECT_EQ(songs[0].Length, c.Length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, TrackAndLength, ::testing::ValuesIn(kTrackAndLengthCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+TEST_F(Import, FileWithoutAudioWritesNothing) {
+    WriteFile(FMusic / "notes.mp3", "These are words, not audio.\n");
+    try {
+        Addsong(FEngine, FMedia, "notes.mp3", FMusic.Folder());
+        FAIL();
+    } catch (const EMediaLengthException& error) {
+        EXPECT_NE(error.Message().find(FMusic.Folder() + "notes.mp3"), std::string::npos) << error.Message();
+    }
+    EXPECT_TRUE(ReadSongs().empty());
+    EXPECT_TRUE(ReadNames("Album").empty());
+    AddSong("next.mp3", {"Next", "", "", "", "Next"});
+    EXPECT_EQ(ReadSongs().at(0).Name, "Next");
+}
+
+// After an import that fails once the engine is active, the engine is
+// inactive again, so the next import reads its own file.
+TEST_F(Import, FailedImportLeavesTheEngineInactive) {
+    WriteSong(FMusic / "first.mp3", {"First album", "First", "Rock", "1", "First"}, Frames48k(10));
+    WriteSong(FMusic / "second.mp3", {"Second album", "Second", "Pop", "2", "Second"}, Frames48k(10));
+    {
+        TempDir broken;  // a Database.db without its tables
+        TProgramFolderOverride override(broken.Folder());
+        WriteFile(broken / "Database.db", "");
+        EXPECT_THROW(Addsong(FEngine, FMedia, "first.mp3", FMusic.Folder()), ESqliteException);
+    }
+    EXPECT_FALSE(FEngine.Active());
+    Addsong(FEngine, FMedia, "second.mp3", FMusic.Folder());
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Name, "Second");
+    EXPECT_EQ(songs[0].FileName, "second.mp3");
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Second"}}));
+}
+
+}  // namespace
