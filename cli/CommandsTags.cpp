@@ -1,13 +1,109 @@
 // tags, length: what the import learns from one file, without importing it.
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "cli/Commands.h"
+#include "cli/Latin1.h"
 #include "platform/MediaLength.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+std::string Hex(std::uint8_t value) {
+    char text[5];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+// The names of the flags that are set, after the byte(s) they come from.
+std::string FlagText(const std::string& bytes, std::initializer_list<std::pair<bool, const char*>> flags) {
+    std::string names;
+    for (const auto& [set, name] : flags) {
+        if (!set) continue;
+        if (!names.empty()) names += ' ';
+        names += name;
+    }
+    return names.empty() ? bytes : bytes + " (" + names + ")";
+}
+
+std::string HeaderLine(const TID3Header& header) {
+    // The engine keeps Size at -1 when the file has no ID3v2 tag.
+    if (header.Size() < 0) return "Header: none\n";
+    std::string line = "Header: version 2." + std::to_string(header.VersionNumber()) + "." +
+                       std::to_string(header.VersionRevision()) + ", flags " +
+                       FlagText(Hex(header.FlagsByte()), {{header.Unsynchronisation(), "Unsynchronisation"},
+                                                          {header.ExtendedHeaderPresent(), "ExtendedHeaderPresent"},
+                                                          {header.Experimental(), "Experimental"},
+                                                          {header.FooterPresent(), "FooterPresent"}}) +
+                       ", size " + std::to_string(header.Size()) + "\n";
+    if (header.ExtendedHeaderPresent()) {
+        const TID3ExtendedHeader& extended = header.ExtendedHeader();
+        line += "Extended header: flags " + FlagText(Hex(extended.FlagsByte()),
+                                                     {{extended.TagIsAnUpdate(), "TagIsAnUpdate"},
+                                                      {extended.CRCDataPresent(), "CRCDataPresent"},
+                                                      {extended.TagRestricted(), "TagRestricted"}}) +
+                "\n";
+    }
+    return line;
+}
+
+std::string FrameLine(const TID3Frames_Item& frame) {
+    const std::string bytes = Hex(frame.StatusFlags()) + " " + Hex(frame.FormatFlags());
+    std::string line = "Frame: " + frame.Name() + ", flags " +
+                       FlagText(bytes, {{frame.TagAlterDiscardable(), "TagAlterDiscardable"},
+                                        {frame.FileAlterDiscardable(), "FileAlterDiscardable"},
+                                        {frame.ReadOnly(), "ReadOnly"},
+                                        {frame.Grouping(), "Grouping"},
+                                        {frame.Compress(), "Compress"},
+                                        {frame.Encrypted(), "Encrypted"},
+                                        {frame.UnSynchronisation(), "UnSynchronisation"},
+                                        {frame.DataLengthIndicator(), "DataLengthIndicator"}}) +
+                       ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
+    // Text frames are the ones whose identifier begins with T.
+    if (frame.Name().starts_with('T')) line += ", text " + Latin1ToUtf8(frame.AsText());
+    return line + "\n";
+}
+
+// The engine does nothing, and says nothing, for a file that does not exist.
+void RequireExistingFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        throw EID3Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    }
+}
+
+}  // namespace
 
 int RunTags(std::span<const std::string> Words) {
     const auto arguments = ParseCommand("tags", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
-    throw Exception("not built yet");
+    const std::string& path = arguments->Operands.front();
+    RequireExistingFile(path);
+
+    // As the import reads it: a tag only at the start of the file, nothing written.
+    TID3Engine engine;
+    engine.SetFullID3TagSeek(false);
+    engine.SetWriteID3V1(false);
+    engine.SetFileName(path);
+    engine.SetActive(true);
+
+    std::string text = HeaderLine(engine.Header());
+    for (int i = 0; i < engine.Frames().Count(); ++i) text += FrameLine(engine.Frames().Items(i));
+    const std::pair<const char*, std::string> texts[] = {
+        {"Title", engine.Title()}, {"Artist", engine.Artist()}, {"Album", engine.Album()},
+        {"Genre", engine.Genre()}, {"Track", engine.Track()},   {"Year", engine.Year()},
+    };
+    for (const auto& [name, value] : texts) {
+        text += std::string(name) + ":" + (value.empty() ? "" : " " + Latin1ToUtf8(value)) + "\n";
+    }
+    engine.SetActive(false);
+    PrintOut(text);
+    return ecSuccess;
 }
 
 int RunLength(std::span<const std::string> Words) {
