@@ -41,9 +41,9 @@ void FillLibrary(const std::string& SongFolder) {
         const int artist = i / kSongsPerArtist + 1;
         char file[32];
         std::snprintf(file, sizeof file, "s%d.mp3", i);
+        const int title = static_cast<int>((i * 104729LL) % 100003);
         Insert(database, "INSERT INTO Songs VALUES (%d, %d, %d, %d, %d, 200, 'Title %d', '%s', '%s')", i + 1,
-               i / kSongsPerAlbum + 1, artist, artist % kGenres + 1, i % 12 + 1, (i * 104729) % 100003, file,
-               SongFolder.c_str());
+               i / kSongsPerAlbum + 1, artist, artist % kGenres + 1, i % 12 + 1, title, file, SongFolder.c_str());
         WriteFile(SongFolder + file, "ID3");
     }
     database.RunStatement("COMMIT");

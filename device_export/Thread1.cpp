@@ -50,12 +50,16 @@ Thread1::Thread1(TExportProgress& Progress) : FProgress(Progress) {}
 
 Thread1::~Thread1() {
     Terminate();
+    // Destroyed from its own report: the worker has nothing left to do.
+    if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id()) FWorker.detach();
     Wait();
 }
 
 void Thread1::Start(const std::string& Destination) {
     if (Destination.empty())
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
+    if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
+        throw EExportError("An export cannot start another from its own progress report.");
     bool idle = false;
     if (!gExportRunning.compare_exchange_strong(idle, true))
         throw EExportError("An export is still running: wait until it has ended before starting another.");

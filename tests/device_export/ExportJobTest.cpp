@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+
 
 #include "ExportFixture.h"
 #include "library/LibraryDatabase.h"
@@ -277,6 +280,25 @@ TEST(ExportJobLibraryTest, DestroyingARunningJobStopsAndWaitsForIt) {
     const auto events = progress.Events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(progress.Failure(), std::nullopt);
+}
+
+TEST(ExportJobLibraryTest, JobMayBeReleasedFromItsOwnReport) {
+    TExportLibrary library;
+    TRecordingProgress progress;
+    auto job = std::make_unique<Thread1>(progress);
+    std::promise<void> started;
+    std::promise<void> released;
+    auto started_future = started.get_future().share();
+    progress.OnEvent = [&job, &released, started_future](const std::string& Event, int) {
+        started_future.wait();  // Start has returned before the job is released
+        if (Event != "Completed") return;
+        job.reset();
+        released.set_value();
+    };
+    job->Start(library.DestinationFolder());
+    started.set_value();
+    released.get_future().wait();
+    EXPECT_EQ(progress.Events().back(), "Completed");
 }
 
 }  // namespace
