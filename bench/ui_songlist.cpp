@@ -1,0 +1,107 @@
+// Times the main window's real song list on the offscreen platform: the
+// refresh of a library of 100,000 songs (10 songs per artist, 8 per album,
+// 200 genres) into the window, drawn once, and a sort by each column, drawn
+// once. Aims: the refresh in 1 s or less, each sort in 0.3 s or less.
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "library/sqlite3dll.h"
+#include "support/TempDir.h"
+#include "ui/Application.h"
+#include "ui/Forms.h"
+#include "ui/SortListViews.h"
+
+namespace {
+
+constexpr int kSongs = 100000;
+constexpr int kSongsPerArtist = 10;
+constexpr int kSongsPerAlbum = 8;
+constexpr int kGenres = 200;
+
+// Titles in an order unrelated to the ids, so that ORDER BY Name has work.
+std::string Title(int song)
+{
+    const auto scrambled = static_cast<std::uint32_t>(song) * 2654435761u;
+    return "Song " + std::to_string(scrambled);
+}
+
+void FillLibrary(const std::string& path)
+{
+    TSqliteDatabase db(path);
+    db.RunStatement("BEGIN");
+    for (int i = 1; i <= kGenres; ++i)
+        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
+    for (int i = 1; i <= kSongs / kSongsPerArtist; ++i)
+        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
+    for (int i = 1; i <= kSongs / kSongsPerAlbum; ++i)
+        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
+    for (int i = 0; i < kSongs; ++i) {
+        db.RunStatement("INSERT INTO Songs VALUES (Null, " + std::to_string(i / kSongsPerAlbum + 1) + ", " +
+                        std::to_string(i / kSongsPerArtist + 1) + ", " + std::to_string(i % kGenres + 1) + ", " +
+                        std::to_string(i % 12 + 1) + ", " + std::to_string(30 + (i * 7) % 900) + ", '" + Title(i) +
+                        "', 'song" + std::to_string(i) + ".mp3', '/music/')");
+    }
+    db.RunStatement("COMMIT");
+}
+
+// Milliseconds of Work followed by one drawing of the main window.
+template <typename Work>
+double Milliseconds(TMainForm& main, Work work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    main.repaint();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Whether the rows stand in the order of the column that was clicked last.
+bool Sorted(TSortListView& list)
+{
+    for (int row = 1; row < list.Rows().Count(); ++row)
+        if (list.CompareWithHandler(list.Rows().Row(row - 1), list.Rows().Row(row)) > 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TOrvantaApplication application(argc, argv);
+    TempLibrary library;
+    FillLibrary(library.DatabasePath());
+    const auto forms = StartProgram();
+    TMainForm& main = *forms->MainForm;
+    QApplication::processEvents();
+
+    const double refresh = Milliseconds(main, [&] { main.UpdateDatabaseView(); });
+    if (main.SongList->Rows().Count() != kSongs) {
+        std::fprintf(stderr, "the refresh showed %d of %d songs\n", main.SongList->Rows().Count(), kSongs);
+        return EXIT_FAILURE;
+    }
+    std::printf("refresh of %d songs into the window: %8.1f ms (aim: 1000)\n", kSongs, refresh);
+
+    double worst = 0;
+    for (int column = 0; column < main.SongList->ColumnCount(); ++column) {
+        for (const char* direction : {"ascending", "descending"}) {
+            const double sort = Milliseconds(main, [&] { main.SongList->HeaderClick(column); });
+            if (!Sorted(*main.SongList)) {
+                std::fprintf(stderr, "column %d is not sorted\n", column);
+                return EXIT_FAILURE;
+            }
+            worst = std::max(worst, sort);
+            std::printf("sort by %-7s %-10s: %8.1f ms\n",
+                        main.SongList->ColumnCaption(column).trimmed().toStdString().c_str(), direction, sort);
+        }
+    }
+    std::printf("slowest sort: %8.1f ms (aim: 300)\n", worst);
+    return EXIT_SUCCESS;
+}

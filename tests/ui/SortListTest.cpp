@@ -1,0 +1,257 @@
+// The song list's sorting: the default text comparison, the Track and Length
+// comparisons, the header arrows, and sorting through real header clicks.
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "WindowTesting.h"
+#include "ui/SongListSort.h"
+#include "ui/SortListViews.h"
+
+using Texts = std::vector<std::string>;
+
+namespace {
+
+struct TextOrder {
+    const char* Name;
+    std::string First;
+    std::string Second;
+};
+
+class CompareSortTextsTest : public ::testing::TestWithParam<TextOrder> {};
+
+TEST_P(CompareSortTextsTest, FirstComesBeforeSecond)
+{
+    const TextOrder& order = GetParam();
+    EXPECT_LT(CompareSortTexts(order.First, order.Second), 0);
+    EXPECT_GT(CompareSortTexts(order.Second, order.First), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CompareSortTextsTest,
+    ::testing::Values(TextOrder{"CaseIgnored", "apple", "Banana"}, TextOrder{"PrefixFirst", "Rock", "Rock and Roll"},
+                      TextOrder{"UnderscoreAfterLetters", "Ab", "_x"}, TextOrder{"DigitsBeforeLetters", "9 Lives", "Abc"},
+                      TextOrder{"HighBytesAfterLetters", "zz", "\xE9"}, TextOrder{"HighBytesNotFolded", "\xC9", "\xE9"},
+                      TextOrder{"EmptyFirst", "", "a"}),
+    [](const ::testing::TestParamInfo<TextOrder>& order) { return std::string(order.param.Name); });
+
+TEST(CompareSortTexts, EqualWhenOnlyAsciiCaseDiffers)
+{
+    EXPECT_EQ(CompareSortTexts("ABBA", "abba"), 0);
+    EXPECT_EQ(CompareSortTexts("", ""), 0);
+}
+
+struct NumberCase {
+    const char* Text;
+    bool IsNumber;
+    std::int32_t Value;
+};
+
+TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly)
+{
+    const NumberCase cases[] = {
+        {"12", true, 12},           {"  7", true, 7},     {"+3", true, 3},          {"-4", true, -4},
+        {"$1F", true, 31},          {"x10", true, 16},    {"0x10", true, 16},       {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},   {"3/12", false, 0},   {"12 ", false, 0},        {"", false, 0},
+        {"-", false, 0},            {"0x", false, 0},     {"1.5", false, 0},
+    };
+    for (const NumberCase& c : cases) {
+        std::int32_t value = 0;
+        EXPECT_EQ(TextToInteger(c.Text, value), c.IsNumber) << c.Text;
+        if (c.IsNumber) {
+            EXPECT_EQ(value, c.Value) << c.Text;
+        }
+    }
+}
+
+// A song list of its own, filled with rows of Name, Track and Length.
+class SongListSortTest : public ProgramTest {
+protected:
+    void StartWith(const std::vector<TSongRecord>& songs)
+    {
+        InsertSongs(Library.DatabasePath(), songs);
+        Start();
+    }
+    TSortListView& Songs() { return *Main().SongList; }
+    Texts Column(int column) { return ColumnTexts(Songs(), column); }
+    void ClickHeader(int column)
+    {
+        QHeaderView* header = Songs().header();
+        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
+    std::vector<int> HeaderImages()
+    {
+        std::vector<int> images;
+        for (int column = 0; column < Songs().ColumnCount(); ++column)
+            images.push_back(Songs().ColumnImageIndex(column));
+        return images;
+    }
+};
+
+TEST_F(SongListSortTest, TrackSortsAsIntegersWithTextsThatAreNoNumberAsZero)
+{
+    StartWith({{"a", "10"}, {"b", "2"}, {"c", "1"}, {"d", ""}, {"e", "3/12"}});
+    ClickHeader(1);
+    EXPECT_EQ(Column(1), (Texts{"", "3/12", "1", "2", "10"}));
+    ClickHeader(1);
+    EXPECT_EQ(Column(1), (Texts{"10", "2", "1", "", "3/12"}));
+}
+
+TEST_F(SongListSortTest, LengthSortsByMinutesThenSeconds)
+{
+    StartWith({{"a", "", "", "", "", 600}, {"b", "", "", "", "", 599}, {"c", "", "", "", "", 110},
+               {"d", "", "", "", "", 65}, {"e", "", "", "", "", 4503}});
+    ClickHeader(5);
+    EXPECT_EQ(Column(5), (Texts{"1:05", "1:50", "9:59", "10:00", "75:03"}));
+}
+
+TEST_F(SongListSortTest, NameSortsWithoutRegardToAsciiCase)
+{
+    StartWith({{"Banana"}, {"_x"}, {"Rock and Roll"}, {"apple"}, {"Rock"}, {"9 Lives"}, {"Ab"}});
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"9 Lives", "Ab", "apple", "Banana", "Rock", "Rock and Roll", "_x"}));
+}
+
+TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsItsArrow)
+{
+    StartWith({{"b", "", "Y"}, {"a", "", "Z"}, {"c", "", "X"}});
+    const int up = Songs().UpImageIndex();
+    const int down = Songs().DownImageIndex();
+    EXPECT_EQ(HeaderImages(), (std::vector<int>{-1, -1, -1, -1, -1, -1}));
+
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(HeaderImages(), (std::vector<int>{up, -1, -1, -1, -1, -1}));
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"c", "b", "a"}));
+    EXPECT_EQ(HeaderImages(), (std::vector<int>{down, -1, -1, -1, -1, -1}));
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+
+    ClickHeader(2);
+    EXPECT_EQ(Column(2), (Texts{"X", "Y", "Z"}));
+    EXPECT_EQ(HeaderImages(), (std::vector<int>{-1, -1, up, -1, -1, -1}));
+    EXPECT_FALSE(Songs().Rows().HeaderIcon(2).isNull());
+    EXPECT_TRUE(Songs().Rows().HeaderIcon(0).isNull());
+}
+
+TEST_F(SongListSortTest, RefillKeepsTheArrowButNotTheOrder)
+{
+    StartWith({{"a"}, {"b"}, {"c"}});
+    ClickHeader(0);
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"c", "b", "a"}));
+    Main().UpdateDatabaseView();
+    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(Songs().ColumnImageIndex(0), Songs().DownImageIndex());
+    ClickHeader(0);  // reverses the recorded direction, whatever the rows show
+    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+    EXPECT_TRUE(Songs().SortAscending());
+}
+
+TEST_F(SongListSortTest, SelectionFollowsItsRowThroughASort)
+{
+    StartWith({{"a"}, {"b"}, {"c"}});
+    Songs().setCurrentIndex(Songs().Rows().index(0, 0));
+    ClickHeader(0);
+    ClickHeader(0);
+    EXPECT_EQ(Songs().currentIndex().row(), 2);
+    EXPECT_EQ(Songs().Rows().Row(2).Cell(0), "a");
+}
+
+TEST_F(SongListSortTest, AComparisonThatFailsLeavesTheRowsAsTheyWere)
+{
+    StartWith({{"c"}, {"a"}, {"b"}, {"d"}});
+    Songs().OnCustomSort = [](TSortListView*, int, const std::string&, const std::string& Str2, int&, bool&) {
+        if (Str2 == "b")
+            throw std::runtime_error("comparison failed");
+    };
+    ClickHeader(0);
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(ErrorBoxes.Boxes()[0].Text, "comparison failed.");
+    EXPECT_EQ(Column(0), (Texts{"a", "b", "c", "d"}));
+}
+
+TEST_F(SongListSortTest, HandlerThatLeavesAColumnUnhandledGetsTheDefaultComparison)
+{
+    StartWith({{"b"}, {"A"}, {"c"}});
+    int calls = 0;
+    Songs().OnCustomSort = [&](TSortListView* Sender, int ColIndex, const std::string&, const std::string&, int& Res,
+                               bool& Handled) {
+        ++calls;
+        EXPECT_EQ(Sender, &Songs());
+        EXPECT_EQ(ColIndex, 0);
+        EXPECT_EQ(Res, 0);
+        EXPECT_FALSE(Handled);
+    };
+    ClickHeader(0);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(Column(0), (Texts{"A", "b", "c"}));
+}
+
+// Arrow pixels of each image row, as columns from..to (from > to: none).
+struct ArrowRow {
+    int From;
+    int To;
+};
+
+void ExpectArrow(const QPixmap& image, const ArrowRow (&rows)[6])
+{
+    const QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(pixels.size(), QSize(16, 16));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int row = y - 5;
+            const int column = x - 3;
+            const bool arrow = row >= 0 && row < 6 && column >= rows[row].From && column <= rows[row].To;
+            const QColor colour = pixels.pixelColor(x, y);
+            if (arrow)
+                EXPECT_EQ(colour, QColor(172, 168, 153)) << x << "," << y;
+            else
+                EXPECT_EQ(colour.alpha(), 0) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SongListSortTest, OwnImagesHoldABlankAndTheTwoArrowsCentred)
+{
+    Start();
+    TImageList* images = Songs().SmallImages();
+    ASSERT_NE(images, nullptr);
+    ASSERT_EQ(images->Count(), 3);
+    EXPECT_EQ(Songs().UpImageIndex(), 1);
+    EXPECT_EQ(Songs().DownImageIndex(), 2);
+    const ArrowRow none[6] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}};
+    const ArrowRow up[6] = {{4, 4}, {3, 5}, {2, 6}, {1, 7}, {0, 8}, {1, 0}};
+    const ArrowRow down[6] = {{1, 0}, {0, 8}, {1, 7}, {2, 6}, {3, 5}, {4, 4}};
+    ExpectArrow(images->Image(0), none);
+    ExpectArrow(images->Image(1), up);
+    ExpectArrow(images->Image(2), down);
+}
+
+TEST(SortListView, AssignedImageListGetsTheThreeImagesAtItsEnd)
+{
+    TImageList assigned(16, 16);
+    QPixmap other(16, 16);
+    other.fill(Qt::red);
+    assigned.AddMasked(other, Qt::white);
+    assigned.AddMasked(other, Qt::white);
+
+    TSortListView list;
+    list.AddColumn("Name", 100);
+    list.MakeOwnImages();
+    list.SetSmallImages(&assigned);
+    list.UseAssignedImages();
+    EXPECT_EQ(assigned.Count(), 5);
+    EXPECT_EQ(list.UpImageIndex(), 3);
+    EXPECT_EQ(list.DownImageIndex(), 4);
+    list.HeaderClick(0);
+    EXPECT_EQ(list.ColumnImageIndex(0), 3);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// What the window tests share: the program started over a temporary library,
+// a watcher that reads and closes every error box, list contents as texts,
+// and songs written straight into the library.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "ui/Forms.h"
+
+class TReportListView;
+
+struct TErrorBox {
+    QString Caption;
+    QString Text;
+};
+
+// Closes every error box as soon as it shows and keeps its caption and text.
+class TErrorBoxWatcher {
+public:
+    TErrorBoxWatcher();
+    const std::vector<TErrorBox>& Boxes() const { return FBoxes; }
+    void Clear() { FBoxes.clear(); }
+
+private:
+    void CloseOpenBoxes();
+
+    QTimer FTimer;
+    std::vector<TErrorBox> FBoxes;
+};
+
+// The texts of one column of a list, top to bottom.
+std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
+
+// Runs the event loop until Done holds or Timeout passes; returns Done().
+bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout = std::chrono::seconds(10));
+
+struct TSongRecord {
+    std::string Name = {};
+    std::string Track = {};
+    std::string Album = {};
+    std::string Artist = {};
+    std::string Genre = {};
+    long long Length = 0;
+    std::string FileName = "song.mp3";
+    std::string Directory = "/nowhere/";
+};
+
+// Inserts songs, with their name rows, into the database at DatabasePath.
+void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs);
+
+// The program started over a temporary library with the four tables.
+class ProgramTest : public ::testing::Test {
+protected:
+    void Start() { Forms = StartProgram(); }
+    TMainForm& Main() { return *Forms->MainForm; }
+
+    TErrorBoxWatcher ErrorBoxes;
+    TempLibrary Library;
+    std::unique_ptr<TForms> Forms;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The Select Drive dialog of the device export: the computer and its mounted
+// volumes, OK to export the library to the chosen one, Cancel to go back.
+
+#include <string>
+
+#include "ui/DialogForm.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TForm3;
+class TMainForm;
+
+class TForm2 : public TDialogForm {
+    Q_OBJECT
+
+public:
+    explicit TForm2(TMainForm& MainForm);
+
+    // The progress dialog that OK starts the export in; created after this one.
+    void SetProgressDialog(TForm3* ProgressDialog);
+
+    // The root folder of the chosen volume, ending in "/"; empty for the
+    // computer entry and when nothing is chosen.
+    std::string GetDrive() const;
+    // Lists the computer and the volumes mounted now, keeping the choice.
+    void FillDrives();
+
+    void OKBtnClick();
+    void CancelBtnClick();
+
+    QLabel* Label1;
+    QComboBox* ShellComboBox1;
+    QPushButton* CancelBtn;
+    QPushButton* OKBtn;
+
+protected:
+    void CloseBoxClick() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TMainForm& FMainForm;
+    TForm3* FProgressDialog = nullptr;
+};

@@ -1,0 +1,35 @@
+#include "ui/Forms.h"
+
+#include "library/LibraryDatabase.h"
+#include "ui/Application.h"
+
+TForms::TForms()
+{
+    MainForm = std::make_unique<TMainForm>();
+    Form1 = std::make_unique<TForm1>(*MainForm);
+    Form2 = std::make_unique<TForm2>(*MainForm);
+    Form3 = std::make_unique<TForm3>(*MainForm, *Form2);
+    MainForm->SetDialogs(Form1.get(), Form2.get());
+    Form2->SetProgressDialog(Form3.get());
+}
+
+TForms::~TForms()
+{
+    Form3.reset();
+    Form2.reset();
+    Form1.reset();
+    MainForm.reset();
+}
+
+std::unique_ptr<TForms> StartProgram()
+{
+    try {
+        EnsureLibraryDatabase();
+    } catch (...) {
+        // The main window still opens; its first refresh names the problem.
+        ReportCurrentException();
+    }
+    auto forms = std::make_unique<TForms>();
+    forms->MainForm->show();
+    return forms;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The program's four windows, created once in their fixed order and alive
+// until the program ends: the main window, then the Select Folder, Select
+// Drive and progress dialogs, which stay hidden until they are needed.
+
+#include <memory>
+
+#include "ui/DriveSelect.h"
+#include "ui/Main.h"
+#include "ui/ProgressForm.h"
+#include "ui/SelectFolder.h"
+
+struct TForms {
+    TForms();
+    // The dialogs go before the main window they refer to; the progress
+    // dialog first, so that a running export is stopped before anything else.
+    ~TForms();
+
+    std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
+};
+
+// Program start after the application object: Database.db created with its
+// tables when there is none, the four windows, and the main window shown
+// (whose show handler fills the lists).
+std::unique_ptr<TForms> StartProgram();

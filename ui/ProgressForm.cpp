@@ -1,0 +1,217 @@
+#include "ui/ProgressForm.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "device_export/CreateDB.h"
+#include "ui/Application.h"
+#include "ui/DriveSelect.h"
+#include "ui/Main.h"
+
+namespace {
+
+const QSize kClientSize(465, 97);
+const QRect kCancelPlace(384, 64, 75, 25);
+
+QString Text(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+// The job's progress sink: every report is queued to the dialog on the main
+// thread and the worker goes on without waiting. Queued calls to one object
+// from one thread arrive in the order they were made.
+class TForm3::TQueuedProgress : public TExportProgress {
+public:
+    TQueuedProgress(TForm3& Form, int Job) : FForm(Form), FJob(Job) {}
+
+    void SetLabelText(const std::string& Text) override
+    {
+        Queue([Text](TForm3& form, int job) { form.ShowLabelText(job, Text); });
+    }
+    void StepIt() override
+    {
+        Queue([](TForm3& form, int job) { form.ShowStep(job); });
+    }
+    void SetPosition(int Position) override
+    {
+        Queue([Position](TForm3& form, int job) { form.ShowPosition(job, Position); });
+    }
+    void SetMax(int Max) override
+    {
+        Queue([Max](TForm3& form, int job) { form.ShowMax(job, Max); });
+    }
+    void Completed() override
+    {
+        Queue([](TForm3& form, int job) { form.ShowCompleted(job); });
+    }
+    void Failed(const std::string& Message) override
+    {
+        Queue([Message](TForm3& form, int job) { form.ShowFailed(job, Message); });
+    }
+
+private:
+    template <typename Change>
+    void Queue(Change change)
+    {
+        TForm3* form = &FForm;
+        const int job = FJob;
+        QMetaObject::invokeMethod(
+            form, [form, job, change] { RunHandler([&] { change(*form, job); }); }, Qt::QueuedConnection);
+    }
+
+    TForm3& FForm;
+    int FJob;
+};
+
+struct TForm3::TJob {
+    // The worker reports to Progress until it ends, so it goes first.
+    std::unique_ptr<TQueuedProgress> Progress;
+    std::unique_ptr<Thread1> Worker;
+
+    ~TJob() { Worker.reset(); }
+};
+
+TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
+    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive)
+{
+    Label1 = new QLabel(this);
+    Label1->setGeometry(11, 8, 445, 13);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(8, 32, 449, 25);
+    ProgressBar1->setTextVisible(false);
+    ErrorLabel = new QLabel(this);
+    ErrorLabel->setWordWrap(true);
+    ErrorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(CancelBTN, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBTNClick(); }); });
+    ResetToDesign();
+}
+
+TForm3::~TForm3()
+{
+    // Join the worker while this dialog, which its reports are queued to, lives.
+    FJob.reset();
+}
+
+void TForm3::ResetToDesign()
+{
+    Label1->clear();
+    ProgressBar1->setRange(0, 4);
+    ProgressBar1->setValue(0);
+    FStep = 1;
+    ErrorLabel->clear();
+    ErrorLabel->hide();
+    CancelBTN->setGeometry(kCancelPlace);
+    setFixedSize(kClientSize);
+}
+
+void TForm3::CreateDB()
+{
+    const std::string destination = FSelectDrive.GetDrive();
+    const int id = FLastJob + 1;
+    auto job = std::make_unique<TJob>();
+    job->Progress = std::make_unique<TQueuedProgress>(*this, id);
+    job->Worker = std::make_unique<Thread1>(*job->Progress);
+    ResetToDesign();
+    // Start refuses an empty destination and a second export while one runs;
+    // the Select Drive dialog then stays open for another choice.
+    job->Worker->Start(destination);
+    FLastJob = id;
+    FCurrentJob = id;
+    FJob = std::move(job);  // an earlier job has written its last byte by now
+    FJobRunning = true;
+    ShowAbove(FMainForm);
+    FSelectDrive.hide();
+}
+
+void TForm3::CancelBTNClick()
+{
+    if (FJobRunning && FJob)
+        FJob->Worker->Terminate();
+    FJobRunning = false;
+    FCurrentJob = 0;  // what the stopped job still reports is not shown
+    FMainForm.setEnabled(true);
+    hide();
+}
+
+void TForm3::CloseBoxClick()
+{
+    // While the job runs the close box only hides the dialog; the job's end
+    // then enables the main window. Once the job is over it is Cancel.
+    if (FJobRunning)
+        hide();
+    else
+        CancelBTNClick();
+}
+
+void TForm3::WaitForJob()
+{
+    if (FJob)
+        FJob->Worker->Wait();
+}
+
+void TForm3::StepIt()
+{
+    ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum()));
+}
+
+void TForm3::ShowLabelText(int job, const std::string& text)
+{
+    if (job == FCurrentJob)
+        Label1->setText(Text(text));
+}
+
+void TForm3::ShowStep(int job)
+{
+    if (job == FCurrentJob)
+        StepIt();
+}
+
+void TForm3::ShowPosition(int job, int position)
+{
+    if (job == FCurrentJob)
+        ProgressBar1->setValue(position);
+}
+
+void TForm3::ShowMax(int job, int max)
+{
+    if (job == FCurrentJob)
+        ProgressBar1->setMaximum(max);
+}
+
+void TForm3::ShowCompleted(int job)
+{
+    if (job != FCurrentJob)
+        return;
+    FJobRunning = false;
+    FCurrentJob = 0;
+    FMainForm.setEnabled(true);
+    hide();
+}
+
+void TForm3::ShowFailed(int job, const std::string& message)
+{
+    if (job != FCurrentJob)
+        return;
+    FJobRunning = false;
+    if (!isVisible()) {
+        // The user closed the dialog while the job ran: nothing else would
+        // ever give the main window back.
+        FCurrentJob = 0;
+        FMainForm.setEnabled(true);
+        ReportError(message);
+        return;
+    }
+    // The failure stays in the dialog until Cancel.
+    ErrorLabel->setText(Text(message));
+    const int height = ErrorLabel->heightForWidth(449);
+    ErrorLabel->setGeometry(8, 64, 449, height);
+    ErrorLabel->show();
+    CancelBTN->move(kCancelPlace.x(), 64 + height + 8);
+    setFixedSize(kClientSize.width(), CancelBTN->geometry().bottom() + 9);
+}
