@@ -156,7 +156,7 @@ constexpr TrackAndLengthCase kTrackAndLengthCases[] = {
 
 class TrackAndLength : public Import, public ::testing::WithParamInterface<TrackAndLengthCase> {};
 
-TEST_P(TrackAndLength, AreStoredAsThePartSays) {
+TEST_P(TrackAndLength, TrackKeepsItsTextAndLengthIsWholeSeconds) {
     const auto& c = GetParam();
     AddSong("song.mp3", {"Album", "Artist", "Genre", c.Track, "Title"}, Frames48k(c.Frames));
     const auto songs = ReadSongs();
