@@ -13,6 +13,8 @@
 #include "CliLibrary.h"
 #include "device_export/CreateDB.h"
 #include "library/LibraryDatabase.h"
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
 
 namespace {
 
@@ -73,6 +75,27 @@ TEST(CliExport, WritesTheFilesTheJobWritesAndReportsEachStep) {
               "Copying Files: zebra.mp3 (3/3)\n"
               "Export complete: " + viaCli.string() + "\n");
     EXPECT_EQ(result.Err, "");
+}
+
+TEST(CliExport, ImportedSongsGoToThePlayerAsTheJobWritesThem) {
+    TCliSandbox sandbox;
+    const auto music = sandbox.Folder("music");
+    Mp3Spec spec;
+    spec.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "B side"), TextFrame(3, "TPE1", "Abba"),
+                               TextFrame(3, "TCON", "(17)"), TextFrame(3, "TRCK", "2")});
+    WriteMp3(music / "b.mp3", spec);
+    spec.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "A side"), TextFrame(3, "TALB", "Gold")});
+    WriteMp3(music / "a.mp3", spec);
+    ASSERT_EQ(sandbox.Run({"add-folder", "music"}).ExitCode, 0);
+
+    const auto viaCli = sandbox.Folder("player");
+    const auto viaCore = sandbox.Folder("reference");
+    const TCliResult result = sandbox.Run({"export", "player"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    ExportInProcess(sandbox, viaCore);
+    for (const char* file : kDeviceFiles) EXPECT_EQ(ReadFile(viaCli / file), ReadFile(viaCore / file)) << file;
+    EXPECT_EQ(ReadFile(viaCli / "a.mp3"), ReadFile(music / "a.mp3"));
+    EXPECT_EQ(ReadFile(viaCli / "b.mp3"), ReadFile(music / "b.mp3"));
 }
 
 TEST(CliExport, DrawsABarOnATerminal) {

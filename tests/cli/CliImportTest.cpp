@@ -1,0 +1,122 @@
+// add, add-folder: real MP3 files imported through the program, rows as the
+// import stores them, and failed files reported without stopping the others.
+
+#include <gtest/gtest.h>
+
+#include "CliLibrary.h"
+#include "library/sqlite3dll.h"
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
+
+namespace {
+
+// 60 seconds of audio behind Tag.
+void WriteSong(const std::filesystem::path& path, const std::string& tag = {}) {
+    Mp3Spec spec;
+    spec.SampleRate = 48000;
+    spec.Frames = 2500;
+    spec.Before = tag;
+    WriteMp3(path, spec);
+}
+
+std::string FullTag(const std::string& title) {
+    return Id3v2Tag(3, {TextFrame(3, "TIT2", title), TextFrame(3, "TPE1", "Abba"), TextFrame(3, "TALB", "Gold"),
+                        TextFrame(3, "TCON", "(17)"), TextFrame(3, "TRCK", "3/12")});
+}
+
+// Name, FileName and Directory of every song, by id.
+std::string StoredFiles(const TCliSandbox& sandbox) {
+    TSqliteDatabase database(sandbox.DatabasePath().string());
+    std::string rows;
+    for (auto songs = database.OpenQuery("SELECT Name, FileName, Directory FROM Songs ORDER BY id"); !songs->AtEnd();
+         songs->NextRow()) {
+        rows += songs->ColumnText(0) + "|" + songs->ColumnText(1) + "|" + songs->ColumnText(2) + "\n";
+    }
+    return rows;
+}
+
+TEST(CliAdd, AddsEachFileAndGoesOnAfterAFailure) {
+    TCliSandbox sandbox;
+    // The program runs in the sandbox, whose path it sees with links resolved.
+    const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
+    const auto music = sandbox.Folder("music");
+    const std::string cafe = "Caf\xC3\xA9.mp3";  // a UTF-8 file name
+    WriteSong(music / "a.mp3", FullTag("It's"));
+    WriteSong(music / cafe, Id3v2Tag(3, {TextFrame(3, "TIT2", "Caf\xE9")}));  // a Latin-1 title
+    WriteFile(sandbox.Dir() / "notes.txt", "not audio\n");
+
+    const TCliResult result = sandbox.Run({"add", "music/a.mp3", "notes.txt", "missing.mp3", "music/" + cafe});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, "Added " + home + "/music/a.mp3\nAdded " + home + "/music/" + cafe + "\n");
+    EXPECT_NE(result.Err.find("\"" + home + "/notes.txt\""), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("\"" + home + "/missing.mp3\": No such file or directory."), std::string::npos);
+    EXPECT_NE(result.Err.find("2 of 4 files could not be added."), std::string::npos);
+
+    // Split at the last "/" as the Add File flow does; texts stored as they are.
+    EXPECT_EQ(StoredFiles(sandbox),
+              "It's|a.mp3|" + home + "/music/\n"
+              "Caf\xE9|" + cafe + "|" + home + "/music/\n");
+    const TCliResult songs = sandbox.Run({"songs"});
+    EXPECT_EQ(songs.Out,
+              "Caf\xC3\xA9\t\t\t\t\t1:00\n"
+              "It's\t3/12\tGold\tAbba\tRock\t1:00\n");
+}
+
+TEST(CliAdd, SameFileTwiceGivesTwoSongs) {
+    TCliSandbox sandbox;
+    WriteSong(sandbox.Dir() / "a.mp3", FullTag("Twice"));
+    EXPECT_EQ(sandbox.Run({"add", "a.mp3", "a.mp3"}).ExitCode, 0);
+    EXPECT_EQ(sandbox.Run({"songs", "--artist", "Abba"}).Out,
+              "Twice\t3/12\tGold\tAbba\tRock\t1:00\nTwice\t3/12\tGold\tAbba\tRock\t1:00\n");
+    EXPECT_EQ(sandbox.Run({"albums"}).Out, "All\nGold\n");
+}
+
+TEST(CliAddFolder, ImportsTheSongsAndReportsTheFilesThatFailed) {
+    TCliSandbox sandbox;
+    const auto album = sandbox.Folder("album");
+    WriteSong(album / "a.mp3", FullTag("First"));
+    WriteSong(album / "b.MP3");
+    WriteFile(album / "damaged.mp3", AudioBytes(4000));
+    WriteFile(album / "cover.jpg", "jpeg");
+    sandbox.Folder("album/x.mp3");
+    WriteSong(sandbox.Folder("album/sub") / "deeper.mp3");
+
+    const TCliResult result = sandbox.Run({"add-folder", "album"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, "Imported 2, skipped 3, failed 1.\n");
+    EXPECT_NE(result.Err.find("1 file of"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find("damaged.mp3: "), std::string::npos) << result.Err;
+
+    const TCliResult songs = sandbox.Run({"songs"});
+    EXPECT_EQ(songs.Out,
+              "\t\t\t\t\t1:00\n"
+              "First\t3/12\tGold\tAbba\tRock\t1:00\n");
+}
+
+TEST(CliAddFolder, FolderWithoutSongsImportsNothing) {
+    TCliSandbox sandbox;
+    WriteFile(sandbox.Folder("pictures") / "cover.jpg", "jpeg");
+    sandbox.Folder("empty");
+    const TCliResult pictures = sandbox.Run({"add-folder", "pictures"});
+    EXPECT_EQ(pictures.ExitCode, 0) << pictures.Err;
+    EXPECT_EQ(pictures.Out, "Imported 0, skipped 1, failed 0.\n");
+    const TCliResult empty = sandbox.Run({"add-folder", "empty/"});
+    EXPECT_EQ(empty.ExitCode, 0) << empty.Err;
+    EXPECT_EQ(empty.Out, "Imported 0, skipped 0, failed 0.\n");
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "");
+}
+
+TEST(CliAddFolder, FolderThatCannotBeListedFails) {
+    TCliSandbox sandbox;
+    WriteFile(sandbox.Dir() / "file.txt", "x");
+    for (const char* folder : {"missing", "file.txt", ""}) {
+        SCOPED_TRACE(folder);
+        const TCliResult result = sandbox.Run({"add-folder", folder});
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        const std::string expected = *folder ? std::string("Cannot list the folder") : "No folder is chosen.";
+        EXPECT_EQ(result.Err.rfind(expected, 0), 0u) << result.Err;
+    }
+}
+
+}  // namespace
