@@ -105,11 +105,11 @@ std::string AudioBytes(std::size_t Count, std::uint8_t Seed) {
     return out;
 }
 
-std::string ZlibCompress(const std::string& Data) {
+std::string ZlibCompress(const std::string& Data, int Level) {
     uLongf length = compressBound(static_cast<uLong>(Data.size()));
     std::string out(length, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(Data.data()),
-                  static_cast<uLong>(Data.size()), 9) != Z_OK)
+                  static_cast<uLong>(Data.size()), Level) != Z_OK)
         throw std::runtime_error("zlib failed");
     out.resize(length);
     return out;

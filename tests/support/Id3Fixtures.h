@@ -44,5 +44,5 @@ std::string Id3v1Record(const Id3v1Fields& Fields);
 // Bytes that look like audio: never "ID3", "TAG" or a frame identifier.
 std::string AudioBytes(std::size_t Count, std::uint8_t Seed = 1);
 
-// The bytes of a zlib stream of Data (level 9).
-std::string ZlibCompress(const std::string& Data);
+// The bytes of a zlib stream of Data.
+std::string ZlibCompress(const std::string& Data, int Level = 9);

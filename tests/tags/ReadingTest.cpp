@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
@@ -134,6 +138,102 @@ TEST(Reading, Id3v1GenreOutsideTableAddsNoFrameAndTrackZeroIsDigit) {
         EXPECT_EQ(engine.Genre(), "");
         EXPECT_EQ(engine.Track(), "0");
     }
+}
+
+TEST(Reading, FullSearchFindsTheFirstMatchOfTheLastBlockThatHasOne) {
+    const std::string tag = Id3v2Tag(4, {TextFrame(4, "TIT2", "Found")});
+    const std::string file_bytes = AudioBytes(5000) + tag + AudioBytes(100);
+    TagFile plain(file_bytes);
+    EXPECT_EQ(plain.Open().Title(), "");
+
+    TagFile searched(file_bytes);
+    TID3Engine& engine = searched.Open(true);
+    EXPECT_EQ(engine.Title(), "Found");
+    EXPECT_EQ(engine.TagOffset(), 5000);
+    EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
+
+    // A match in a later block replaces one in an earlier block, and within a
+    // block the first match counts.
+    const std::string early = Id3v2Tag(4, {TextFrame(4, "TIT2", "Early")});
+    const std::string late = Id3v2Tag(4, {TextFrame(4, "TIT2", "Late")});
+    TagFile two(AudioBytes(100) + early + early + AudioBytes(4096 + 10 - 100 - 2 * early.size()) + late + AudioBytes(50));
+    EXPECT_EQ(two.Open(true).Title(), "Late");
+    EXPECT_EQ(two.Engine().TagOffset(), 4106);
+    // The test of a block's last offsets reads past its end.
+    TagFile straddling(AudioBytes(4094) + late + AudioBytes(50));
+    EXPECT_EQ(straddling.Open(true).Title(), "Late");
+    EXPECT_EQ(straddling.Engine().TagOffset(), 4094);
+}
+
+// The engine runs in a child process without the rights of root, which reads
+// any file for writing.
+int ReadAsUnprivilegedChild(const std::string& path, std::string& title) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        int code = 0;
+        try {
+            TID3Engine engine;
+            engine.SetFileName(path);
+            engine.SetActive(true);
+            const std::string text = engine.Title() + "|" + (engine.ReadOnlyFile() ? "ro" : "rw");
+            if (::write(pipe_ends[1], text.data(), text.size()) < 0) code = 4;
+        } catch (...) {
+            code = 2;
+        }
+        ::_exit(code);
+    }
+    ::close(pipe_ends[1]);
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) title.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Reading, ReadOnlyFileIsReadButNotWritable) {
+    TagFile file(Id3v2Tag(3, {TextFrame(3, "TIT2", "Locked")}) + Audio);
+    namespace fs = std::filesystem;
+    fs::permissions(file.Dir().Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file.Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string result;
+    ASSERT_EQ(ReadAsUnprivilegedChild(file.Path(), result), 0);
+    EXPECT_EQ(result, "Locked|ro");
+}
+
+TEST(Reading, CompressedAndEncryptedFramesOfTheEnginesLayout) {
+    const std::string text = Latin1Payload("Deflated title");
+    // Grouping, encryption and data length indicator ahead of the data, not
+    // counted in the size.
+    const std::string packed = ZlibCompress(text);
+    std::string secret = packed;
+    for (char& c : secret) c = static_cast<char>(c ^ 0x5A);
+    const std::string tag = Id3v2Tag(4, {
+        Frame(4, "TIT2", packed, 0, 0x09, std::string("\0\0\0\x0F", 4)),
+        Frame(4, "TALB", secret, 0x40, 0x4D, std::string("\x07\x80\0\0\0\x0F", 6)),
+        TextFrame(4, "TPE1", "Next"),
+    });
+    TagFile file(tag + Audio);
+    TID3Engine& engine = file.Engine();
+    std::string seen;
+    engine.OnFrameDecrypt = [&](TID3Frames_Item& frame, TMemoryStream& stream) {
+        seen = frame.Name() + " " + std::to_string(frame.GroupID()) + " " + std::to_string(frame.EncryptionID()) + " " +
+               std::to_string(stream.Position()) + "/" + std::to_string(stream.Size());
+        for (auto& b : stream.Bytes()) b ^= 0x5A;
+    };
+    file.Open();
+    EXPECT_EQ(engine.Title(), "Deflated title");
+    EXPECT_EQ(engine.Album(), "Deflated title");
+    EXPECT_EQ(seen, "TALB 7 128 " + std::to_string(packed.size()) + "/" + std::to_string(packed.size()));
+    EXPECT_TRUE(engine.Frames().Items(1).Encrypted());
+    EXPECT_TRUE(engine.Frames().Items(1).TagAlterDiscardable());
+    EXPECT_EQ(engine.Artist(), "Next");
+    EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
 }
 
 }  // namespace

@@ -82,3 +82,84 @@ TEST(Versions, Version2FramesTakeTheirCounterpartsAndOthersAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Versions, Version4PlainSizeIsTakenOnlyWhenItAloneEndsOnAFrame) {
+    // 200 data bytes: written plain (00 00 00 C8) the sync-safe reading would
+    // be 72 and end inside the data.
+    const std::string data = Latin1Payload(std::string(199, 'p'));
+    std::string plain_frame = std::string("TXXX") + std::string("\0\0\0\xC8\0\0", 6) + data;
+    const std::string tag = Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), plain_frame, TextFrame(4, "TPE1", "Artist")}, 30);
+    TagFile file(tag + Audio);
+    TID3Engine& engine = file.Open();
+    ASSERT_EQ(engine.Frames().Count(), 3);
+    EXPECT_EQ(engine.Frames().Items(1).DataSize(), 200);
+    EXPECT_EQ(engine.Artist(), "Artist");
+    EXPECT_EQ(engine.Padding(), 30);
+
+    // A proper sync-safe size stays sync-safe even where the plain one would
+    // also land on an identifier-like byte.
+    const std::string ok = Frame(4, "TXXX", Latin1Payload(std::string(299, 'A')));
+    TagFile proper(Id3v2Tag(4, {ok, TextFrame(4, "TPE1", "Artist")}) + Audio);
+    TID3Engine& second = proper.Open();
+    ASSERT_EQ(second.Frames().Count(), 2);
+    EXPECT_EQ(second.Frames().Items(0).DataSize(), 300);
+}
+
+TEST(Versions, FramesAfterOtherWritersExtendedHeadersAreFound) {
+    const std::string v3_extended = std::string("\0\0\0\x06\0\0\0\0\0\0", 10);
+    TagFile v3(Id3v2Tag(3, {TextFrame(3, "TIT2", "Three")}, 5, 0x40, v3_extended) + Audio);
+    EXPECT_EQ(v3.Open().Title(), "Three");
+    EXPECT_EQ(v3.Engine().Padding(), 5);
+
+    const std::string v4_extended = std::string("\0\0\0\x08\x01\x10\x01\x1B", 8);
+    TagFile v4(Id3v2Tag(4, {TextFrame(4, "TIT2", "Four")}, 5, 0x40, v4_extended) + Audio);
+    EXPECT_EQ(v4.Open().Title(), "Four");
+    EXPECT_EQ(v4.Engine().Header().ExtendedHeader().TagRestrictions().ToByte(), 0x1B);
+    EXPECT_EQ(v4.Engine().Padding(), 5);
+}
+
+TEST(Versions, UnsynchronisedTagsAreResynchronised) {
+    // A UTF-16 title: its byte-order mark FF FE is stored as FF 00 FE.
+    const std::string title = Utf16Payload("Sync", false, true);
+    const std::string frames = Frame(3, "TIT2", title) + TextFrame(3, "TPE1", "After");
+    std::string stored;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        stored += frames[i];
+        if (static_cast<unsigned char>(frames[i]) == 0xFF) stored += '\0';
+    }
+    // The frame size counts the bytes before unsynchronisation.
+    const std::string tag = Id3v2Tag(3, {stored}, 8, 0x80);
+    TagFile v3(tag + Audio);
+    TID3Engine& engine = v3.Open();
+    EXPECT_EQ(engine.Title(), "Sync");
+    EXPECT_EQ(engine.Artist(), "After");
+    EXPECT_TRUE(engine.Header().Unsynchronisation());
+    EXPECT_EQ(engine.Padding(), 8);
+    EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
+
+    // Version 4: the frame's own flag; its size counts the stored bytes.
+    std::string stored_title;
+    for (char c : title) {
+        stored_title += c;
+        if (static_cast<unsigned char>(c) == 0xFF) stored_title += '\0';
+    }
+    TagFile v4(Id3v2Tag(4, {Frame(4, "TIT2", stored_title, 0, 0x02), TextFrame(4, "TPE1", "After")}) + Audio);
+    TID3Engine& four = v4.Open();
+    EXPECT_EQ(four.Title(), "Sync");
+    EXPECT_TRUE(four.Frames().Items(0).UnSynchronisation());
+    EXPECT_EQ(four.Frames().Items(0).DataSize(), static_cast<int>(title.size()));
+    EXPECT_EQ(four.Artist(), "After");
+}
+
+TEST(Versions, Version2TagWithoutKnownFramesFallsBackToNothing) {
+    // Version 2 tags are read as ID3v2.2 and never as the ID3v1 record.
+    TagFile file(Id3v2Tag(2, {Frame(2, "PIC", "xx"), Frame(2, "CRM", "yy")}, 4) + Audio + Id3v1Record({.Title = "V1"}));
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Frames().Count(), 0);
+    EXPECT_EQ(engine.Title(), "");
+    EXPECT_EQ(engine.Header().VersionNumber(), 2);
+}
+
+}  // namespace
