@@ -64,26 +64,19 @@ int RunSongs(std::span<const std::string> Words) {
 
 namespace {
 
-int RunNameList(const char* command, std::span<const std::string> words,
-                const TMemoryListView& (*listOf)(const TBrowserLists&)) {
+int RunNameList(const char* command, std::span<const std::string> words, TMemoryListView TBrowserLists::*list) {
     const auto arguments = ParseCommand(command, words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase();
     TBrowserLists lists;
     lists.Browser.UpdateDatabaseView();
-    PrintCaptions(listOf(lists));
+    PrintCaptions(lists.*list);
     return ecSuccess;
 }
 
 }  // namespace
 
-int RunGenres(std::span<const std::string> Words) {
-    return RunNameList("genres", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.GenreList; });
-}
-int RunArtists(std::span<const std::string> Words) {
-    return RunNameList("artists", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.ArtistList; });
-}
-int RunAlbums(std::span<const std::string> Words) {
-    return RunNameList("albums", Words, [](const TBrowserLists& lists) -> const TMemoryListView& { return lists.AlbumList; });
-}
+int RunGenres(std::span<const std::string> Words) { return RunNameList("genres", Words, &TBrowserLists::GenreList); }
+int RunArtists(std::span<const std::string> Words) { return RunNameList("artists", Words, &TBrowserLists::ArtistList); }
+int RunAlbums(std::span<const std::string> Words) { return RunNameList("albums", Words, &TBrowserLists::AlbumList); }
