@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTest>
 
 #include <filesystem>
 
@@ -64,6 +65,9 @@ TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing)
         EXPECT_TRUE(Main().isEnabled());
     }
     Main().LoadBtn->click();
+    QTest::keyClick(&Drives(), Qt::Key_Escape);  // presses neither button
+    EXPECT_TRUE(Drives().isVisible());
+    EXPECT_FALSE(Main().isEnabled());
     Drives().close();  // the close box
     EXPECT_FALSE(Drives().isVisible());
     EXPECT_TRUE(Main().isEnabled());
