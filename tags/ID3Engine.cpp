@@ -185,7 +185,12 @@ void TID3Engine::ImportID3V1() {
     AddComment("MAIN", field(97, 29), "ENG");
     SetTrack(std::to_string(record[126]));
     // The genre byte names an entry of the genre table, or (255) none.
-    if (record[127] < GenreCount) SetGenre("(" + std::to_string(record[127]) + ")");
+    if (record[127] < GenreCount) {
+        std::string reference = std::to_string(record[127]);
+        reference.insert(reference.begin(), '(');
+        reference.push_back(')');
+        SetGenre(reference);
+    }
     FHeader.SetExtendedHeaderPresent(true);
     FHeader.ExtendedHeader().SetTagIsAnUpdate(true);
     SetPadding(250);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/Id3Fixtures.h"
@@ -120,14 +121,33 @@ TEST(TempNames, FreshNamesInTheTemporaryFolderOrAGivenOne) {
     EXPECT_EQ(std::filesystem::path(MakeTempFileName(dir.Folder())).parent_path(), dir.Path());
 }
 
-TEST(Zlib, CompressionRoundTripsAndLeavesNoTemporaryFile) {
-    auto count_temps = [] {
+// Points the temporary directory at a folder of its own while it lives, so
+// that other programs' temporary files do not count.
+class OwnTempDirectory {
+public:
+    OwnTempDirectory() {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        ::setenv("TMPDIR", dir_.Path().c_str(), 1);
+    }
+    ~OwnTempDirectory() {
+        if (old_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", old_.c_str(), 1);
+    }
+    int Files() const {
         int n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-            n += entry.path().filename().string().rfind("ID3TMP", 0) == 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.Path())) ++n;
         return n;
-    };
-    const int before = count_temps();
+    }
+
+private:
+    TempDir dir_;
+    std::string old_;
+};
+
+TEST(Zlib, CompressionRoundTripsAndLeavesNoTemporaryFile) {
+    OwnTempDirectory temp;
     Bytes data(20000);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 251);
     TMemoryStream stream(data);
@@ -139,7 +159,7 @@ TEST(Zlib, CompressionRoundTripsAndLeavesNoTemporaryFile) {
     DecompressFrameData(stream);
     EXPECT_EQ(stream.Bytes(), data);
     EXPECT_EQ(stream.Position(), 0);
-    EXPECT_EQ(count_temps(), before);
+    EXPECT_EQ(temp.Files(), 0);
 }
 
 TEST(Zlib, TruncatedDataGivesWhatInflatedAndGarbageRaises) {

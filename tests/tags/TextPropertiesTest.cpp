@@ -109,7 +109,7 @@ TEST(TextProperties, AddCommentCountsAndLaysOutThePayload) {
 }
 
 TEST(TextProperties, CommentsInUtf16) {
-    const std::string payload = std::string("\x01" "eng\xFF\xFE" "d\0\0\0\xFF\xFEh\0i\0", 18);
+    const std::string payload = std::string("\x01" "eng\xFF\xFE" "d\0\0\0\xFF\xFEh\0i\0", 16);
     TagFile file(Id3v2Tag(3, {Frame(3, "COMM", payload)}) + Audio);
     EXPECT_EQ(file.Open().Comment(), "hi");
 }
