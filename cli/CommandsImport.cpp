@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/Commands.h"
-#include "cli/ErrorText.h"
+#include "common/ErrorText.h"
 #include "library/FolderImport.h"
 #include "library/LibraryDatabase.h"
 #include "library/SongImport.h"
@@ -28,28 +28,6 @@ struct TImportTools {
     TMpg123MediaLength MediaPlayer;
 };
 
-struct TFolderCount {
-    int Songs = 0;    // entries the scan imports
-    int Skipped = 0;  // every other entry
-};
-
-// The folder's entries by the scan's own rule, for the summary.
-TFolderCount CountEntries(const std::string& folder) {
-    TFolderCount count;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code kindError;
-        if (IsMp3FileName(entry->path().filename().string()) &&
-            std::filesystem::is_regular_file(entry->path(), kindError)) {
-            ++count.Songs;
-        } else {
-            ++count.Skipped;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 int RunAdd(std::span<const std::string> Words) {
@@ -69,7 +47,7 @@ int RunAdd(std::span<const std::string> Words) {
             // One bad file does not keep the others out.
             ++failed;
             // Most messages name the file already; those of the database do not.
-            const std::string message = ErrorBoxText(error.what());
+            const std::string message = ErrorMessageText(error.what());
             PrintErr(message.find(path) == std::string::npos ? path + ": " + message : message);
         }
     }
@@ -88,19 +66,16 @@ int RunAddFolder(std::span<const std::string> Words) {
     EnsureLibraryDatabase();
 
     TImportTools tools;
-    const TFolderCount count = CountEntries(folder);
-    int imported = 0;
-    std::size_t failed = 0;
+    TFolderScanReport report;
     try {
-        imported = SelectFolderOK(tools.ID3Engine, tools.MediaPlayer, folder, {});
+        report = SelectFolderOK(tools.ID3Engine, tools.MediaPlayer, folder, {});
     } catch (const EFolderImportException& error) {
         // Without failed files the scan itself could not run: no summary.
         if (error.Failures().empty()) throw;
-        failed = error.Failures().size();
-        imported = count.Songs - static_cast<int>(failed);
-        PrintErr(ErrorBoxText(error.what()));
+        report = error.Report();
+        PrintErr(ErrorMessageText(error.what()));
     }
-    PrintOut("Imported " + std::to_string(imported) + ", skipped " + std::to_string(count.Skipped) + ", failed " +
-             std::to_string(failed) + ".\n");
-    return failed == 0 ? ecSuccess : ecFailed;
+    PrintOut("Imported " + std::to_string(report.Imported) + ", skipped " + std::to_string(report.Skipped) +
+             ", failed " + std::to_string(report.Failures.size()) + ".\n");
+    return report.Failures.empty() ? ecSuccess : ecFailed;
 }

@@ -10,7 +10,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "cli/ErrorText.h"
+#include "common/ErrorText.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         PrintErr("Try 'orvanta-cli --help'.");
         return ecUsageError;
     } catch (const std::exception& error) {
-        PrintErr(ErrorBoxText(error.what()));
+        PrintErr(ErrorMessageText(error.what()));
         return ecFailed;
     }
 }

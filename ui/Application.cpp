@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include "common/ErrorText.h"
+
 #include <QMessageBox>
 #include <QStringDecoder>
 #include <QWidget>
@@ -31,10 +33,7 @@ void ShowErrorBox(const std::string& message)
 
 QString ErrorBoxText(const std::string& Message)
 {
-    QString text = DecodeMessage(Message);
-    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
-        text += QLatin1Char('.');
-    return text;
+    return DecodeMessage(ErrorMessageText(Message));
 }
 
 void ReportError(const std::string& Message)
