@@ -28,8 +28,8 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
 
 }  // namespace
 
-EFolderImportException::EFolderImportException(const std::string& Message, std::vector<TFolderImportFailure> Failures)
-    : Exception(Message), FFailures(std::move(Failures)) {}
+EFolderImportException::EFolderImportException(const std::string& Message, TFolderScanReport Report)
+    : Exception(Message), FReport(std::move(Report)) {}
 
 bool IsMp3FileName(std::string_view Name) {
     constexpr std::string_view extension = ".mp3";
@@ -45,38 +45,38 @@ std::string FolderDirectory(const std::string& Folder) {
     return Folder + "/";
 }
 
-int SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
-                   const std::function<void()>& ScanEnded) {
+TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
+                                 const std::function<void()>& ScanEnded) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
 
-    int imported = 0;
-    std::vector<TFolderImportFailure> failures;
-    std::string listingError;
+    TFolderScanReport report;
     std::error_code error;
     // One level only; hidden entries are listed like any other.
     std::filesystem::directory_iterator entry(Folder, error), end;
     for (; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!IsMp3FileName(name)) continue;
         // A folder or a broken link named like a song is not a song.
         std::error_code kindError;
-        if (!std::filesystem::is_regular_file(entry->path(), kindError)) continue;
+        if (!IsMp3FileName(name) || !std::filesystem::is_regular_file(entry->path(), kindError)) {
+            ++report.Skipped;
+            continue;
+        }
         try {
             Addsong(ID3Engine, MediaPlayer, name, directory);
-            ++imported;
+            ++report.Imported;
         } catch (const std::exception& failure) {
             // The files after it are still imported; running the scan again
             // would import those before it a second time.
-            failures.push_back({name, failure.what()});
+            report.Failures.push_back({name, failure.what()});
         }
     }
-    if (error) listingError = error.message();
+    if (error) report.ListingError = error.message();
 
     if (ScanEnded) ScanEnded();
-    if (!listingError.empty() || !failures.empty()) {
-        const std::string text = ScanErrorText(directory, listingError, failures);
-        throw EFolderImportException(text, std::move(failures));
+    if (!report.ListingError.empty() || !report.Failures.empty()) {
+        const std::string text = ScanErrorText(directory, report.ListingError, report.Failures);
+        throw EFolderImportException(text, std::move(report));
     }
-    return imported;
+    return report;
 }

@@ -18,15 +18,25 @@ struct TFolderImportFailure {
     std::string Message;
 };
 
+// What one scan of a folder did.
+struct TFolderScanReport {
+    int Imported = 0;  // songs added to the library
+    int Skipped = 0;   // entries that are not song files
+    std::vector<TFolderImportFailure> Failures;
+    std::string ListingError;  // why the listing stopped early, if it did
+};
+
 // Raised by SelectFolderOK when no folder is chosen, when the folder cannot be
 // listed, or after the scan, naming every file that failed.
 class EFolderImportException : public Exception {
 public:
-    explicit EFolderImportException(const std::string& Message, std::vector<TFolderImportFailure> Failures = {});
-    const std::vector<TFolderImportFailure>& Failures() const { return FFailures; }
+    explicit EFolderImportException(const std::string& Message, TFolderScanReport Report = {});
+    const std::vector<TFolderImportFailure>& Failures() const { return FReport.Failures; }
+    // The scan as far as it went; empty when no scan ran.
+    const TFolderScanReport& Report() const { return FReport; }
 
 private:
-    std::vector<TFolderImportFailure> FFailures;
+    TFolderScanReport FReport;
 };
 
 // Whether an entry of that name is imported: its last four characters are
@@ -42,10 +52,10 @@ std::string FolderDirectory(const std::string& Folder);
 // file (or a link to one); a file that fails does not stop the scan. Then
 // calls ScanEnded, where the caller refreshes the browser
 // (UpdateDatabaseView), enables the main window and hides the dialog, and
-// returns the number of songs imported. When any file failed, or the folder
+// returns what the scan did. When any file failed, or the folder
 // could not be listed (or not to its end), it raises EFolderImportException
 // after ScanEnded instead, naming each file that failed and why.
 // An empty Folder (none chosen) raises EFolderImportException at once,
 // before ScanEnded, so that the dialog stays open; it imports nothing.
-int SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
+TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
                    const std::function<void()>& ScanEnded);

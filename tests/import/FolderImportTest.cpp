@@ -42,7 +42,7 @@ protected:
         return SelectFolderOK(FEngine, FMedia, Folder, [this] {
             ++FScanEnded;
             FRowsAtEnd = ReadSongs().size();
-        });
+        }).Imported;
     }
 
     std::vector<std::string> ImportedFiles() const {
