@@ -16,19 +16,18 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 }  // namespace
 
 TDeviceFile::TDeviceFile(std::string Path) : FPath(std::move(Path)) {
-    FHandle = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FHandle < 0) throw EExportError("Cannot create \"" + FPath + "\": " + std::strerror(errno));
+    FFile = TFileDescriptor(::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!FFile.IsOpen()) throw EExportError("Cannot create \"" + FPath + "\": " + std::strerror(errno));
     FBuffer.reserve(kBufferSize);
 }
 
 TDeviceFile::~TDeviceFile() {
-    if (FHandle < 0) return;
+    if (!FFile.IsOpen()) return;
     try {
         Flush();
     } catch (...) {
         // The error that brought us here is the one to report.
     }
-    ::close(FHandle);
 }
 
 void TDeviceFile::WriteInteger(std::int64_t Value) {
@@ -43,11 +42,9 @@ void TDeviceFile::WriteText(std::string_view Text) {
 }
 
 void TDeviceFile::Close() {
-    if (FHandle < 0) return;
+    if (!FFile.IsOpen()) return;
     Flush();
-    const int handle = FHandle;
-    FHandle = -1;
-    if (::close(handle) != 0) throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(errno));
+    if (FFile.Close() != 0) throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(errno));
 }
 
 void TDeviceFile::FlushWhenFull() {
@@ -57,7 +54,7 @@ void TDeviceFile::FlushWhenFull() {
 void TDeviceFile::Flush() {
     std::size_t done = 0;
     while (done < FBuffer.size()) {
-        const ssize_t written = ::write(FHandle, FBuffer.data() + done, FBuffer.size() - done);
+        const ssize_t written = ::write(FFile.Handle(), FBuffer.data() + done, FBuffer.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/Bytes.h"
+#include "platform/FileDescriptor.h"
 
 class TDeviceFile {
 public:
@@ -35,6 +36,6 @@ private:
     void FlushWhenFull();
 
     std::string FPath;
-    int FHandle = -1;
+    TFileDescriptor FFile;
     bytes::Buffer FBuffer;
 };

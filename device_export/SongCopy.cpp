@@ -13,6 +13,8 @@
 
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFiles.h"
+#include "common/AsciiText.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ShortPathName.h"
 
 namespace {
@@ -22,36 +24,7 @@ constexpr std::size_t kCopyBlockSize = 1024 * 1024;
 // The most that one in-kernel copy call is asked to move.
 constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
 
-class TFileHandle {
-public:
-    explicit TFileHandle(int Handle) : FHandle(Handle) {}
-    ~TFileHandle() {
-        if (FHandle >= 0) ::close(FHandle);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Handle() const { return FHandle; }
-    // Closes now, so that a failing close (a late write error) is seen.
-    int Close() {
-        const int handle = FHandle;
-        FHandle = -1;
-        return ::close(handle);
-    }
-
-private:
-    int FHandle;
-};
-
 std::string SystemText(int error) { return std::strerror(error); }
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The kernel's own copy. Returns false, having copied nothing, when it cannot
 // copy between these two files, so that the caller copies by blocks.
@@ -105,7 +78,7 @@ void CheckSongFileName(const std::string& FileName) {
 }
 
 void CopySong(const std::string& Source, const std::string& Destination) {
-    TFileHandle source(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileDescriptor source(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
     if (source.Handle() < 0) throw EExportError("Cannot open the song file \"" + Source + "\": " + SystemText(errno));
 
     // Opening the destination with O_TRUNC would empty the source itself
@@ -116,7 +89,7 @@ void CopySong(const std::string& Source, const std::string& Destination) {
         source_status.st_dev == destination_status.st_dev && source_status.st_ino == destination_status.st_ino)
         return;
 
-    TFileHandle destination(::open(Destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    TFileDescriptor destination(::open(Destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (destination.Handle() < 0) throw EExportError("Cannot create \"" + Destination + "\": " + SystemText(errno));
     ::posix_fadvise(source.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/AsciiText.h"
 #include "library/SongImport.h"
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
 
@@ -32,12 +31,7 @@ EFolderImportException::EFolderImportException(const std::string& Message, TFold
     : Exception(Message), FReport(std::move(Report)) {}
 
 bool IsMp3FileName(std::string_view Name) {
-    constexpr std::string_view extension = ".mp3";
-    if (Name.size() < extension.size()) return false;
-    const std::string_view last = Name.substr(Name.size() - extension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i)
-        if (LowerAscii(last[i]) != extension[i]) return false;
-    return true;
+    return EndsWithIgnoringAsciiCase(Name, ".mp3");
 }
 
 std::string FolderDirectory(const std::string& Folder) {

@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "common/Exception.h"
+#include "platform/FileDescriptor.h"
 
 void FlushVolume(const std::string& Folder) {
-    const int handle = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
+    TFileDescriptor folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen())
         throw Exception("Cannot open \"" + Folder + "\" to flush it to its medium: " + std::strerror(errno));
-    const int result = ::syncfs(handle);
+    const int result = ::syncfs(folder.Handle());
     const int error = errno;
-    ::close(handle);
     if (result != 0)
         throw Exception("Cannot flush \"" + Folder + "\" to its medium: " + std::strerror(error));
 }

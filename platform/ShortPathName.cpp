@@ -11,42 +11,19 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/AsciiText.h"
 #include "common/Exception.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
 
 std::string SystemText(int error) { return std::strerror(error); }
 
-// Closes the folder's descriptor on every way out.
-class TFolderHandle {
-public:
-    explicit TFolderHandle(const std::string& Folder)
-        : FHandle(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~TFolderHandle() {
-        if (FHandle >= 0) ::close(FHandle);
-    }
-    TFolderHandle(const TFolderHandle&) = delete;
-    TFolderHandle& operator=(const TFolderHandle&) = delete;
-    int Handle() const { return FHandle; }
-
-private:
-    int FHandle;
-};
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The short name of Name in Folder, read entry by entry: the kernel returns
 // each entry's short name in the first record and its long name, if it has
 // one, in the second.
 std::string ShortNameInFolder(const std::string& Folder, const std::string& Name) {
-    TFolderHandle folder(Folder);
+    TFileDescriptor folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Handle() < 0)
         throw Exception("Cannot read the folder \"" + Folder + "\": " + SystemText(errno));
     std::string caseless_match;
