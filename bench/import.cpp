@@ -138,7 +138,7 @@ void Run(const char* Title, int Songs, const Mp3Spec& Audio) {
     engine.SetWriteID3V1(false);
     TTimedMediaLength media;
     const auto start = Clock::now();
-    const int imported = SelectFolderOK(engine, media, music.Path().string(), [] {});
+    const int imported = SelectFolderOK(engine, media, music.Path().string(), [] {}).Imported;
     const double total = Seconds(Clock::now() - start);
     const double tags = Seconds(TagReadingTime(folder));
     const double lengths = Seconds(media.FTime);
