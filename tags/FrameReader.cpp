@@ -71,7 +71,7 @@ std::uint8_t TakeByte(TTagBytes& Bytes, std::size_t& Pos) {
 
 }  // namespace
 
-TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining) {
+TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining, bool Unsynchronised) {
     Clear();
     const TFrameLayout layout = LayoutOf(Version);
     const std::int64_t area_end = std::max<std::int64_t>(0, Remaining);
@@ -136,7 +136,8 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
         }
 
         CopyData(Bytes, pos, size, item.Data());
-        if (Version != 3 && item.UnSynchronisation()) {
+        // In version 4 the header's flag stands for every frame's.
+        if (Version != 3 && (item.UnSynchronisation() || Unsynchronised)) {
             auto& data = item.Data().Bytes();
             data = Resynchronise(data.data(), data.size());
         }

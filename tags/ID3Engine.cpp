@@ -83,6 +83,7 @@ void TID3Engine::Reset() {
     FTagLength = 0;
     FTagOffset = 0;
     FTagEnd = 0;
+    FTagInFile = false;
 }
 
 void TID3Engine::SetPadding(std::int32_t Value) { FPadding = Value < 0 || FHeader.FooterPresent() ? 0 : Value; }
@@ -154,21 +155,27 @@ void TID3Engine::ReadTagFromFile() {
     } else {
         const std::size_t initial = raw.size();
         TTagBytes bytes(std::move(raw), FFile.get(), area_start);
-        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining);
+        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining, FHeader.Unsynchronisation());
         SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
         stop_in_file = area_start + read.Stop;
         const auto stop = static_cast<std::size_t>(read.Stop);
         if (stop < initial) zeros_after = ZerosFrom(bytes.Data() + stop, std::min(initial, bytes.Size()) - stop);
     }
     if (FHeader.FooterPresent()) FPadding = 0;
+    // Padding that the size claims past the end of the file is not there.
+    FPadding = static_cast<std::int32_t>(std::min<std::int64_t>(FPadding, std::max<std::int64_t>(0, file_size - stop_in_file)));
     FTagLength = stop_in_file - FTagOffset + FPadding + (FHeader.FooterPresent() ? 10 : 0);
 
-    FTagEnd = stop_in_file + static_cast<std::int64_t>(std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
-    if (FHeader.FooterPresent() && FTagEnd + 10 <= file_size) {
+    // The bytes that writing may replace: those that frame reading took or
+    // that are zero padding, and no more than the header claims.
+    std::int64_t end = stop_in_file + static_cast<std::int64_t>(std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
+    if (FHeader.FooterPresent() && end + 10 <= file_size) {
         std::uint8_t footer[3];
-        if (FFile->ReadAt(FTagEnd, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) FTagEnd += 10;
+        if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) end += 10;
     }
-    FTagEnd = std::min(FTagEnd, file_size);
+    const std::int64_t claimed = FTagOffset + 10 + FHeader.Size() + (FHeader.FooterPresent() ? 10 : 0);
+    FTagEnd = std::max(FTagOffset, std::min({end, claimed, file_size}));
+    FTagInFile = true;
 }
 
 void TID3Engine::ImportID3V1() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tags/ID3Exception.h"
 #include "tags/ID3Frames.h"
@@ -114,8 +115,12 @@ private:
     [[noreturn]] void FailWithFile(const std::exception& Error) const;
 
     // Writing (ID3Writer.cpp).
-    void EnsureWritable() const;
-    void EraseSteps();
+    void EnsureWritable(const char* What) const;
+    std::vector<std::uint8_t> RenderTag();
+    void WriteInPlace(const std::vector<std::uint8_t>& Tag);
+    void RewriteWithTag(const std::vector<std::uint8_t>& Tag);
+    void ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What);
+    void CopyRange(TStream& Out, std::int64_t From, std::int64_t To);
     void WriteID3V1Record();
 
     std::string FFileName;
@@ -132,4 +137,7 @@ private:
     // reading stopped, plus the zero padding and footer present there. Writing
     // never removes or overwrites bytes past it.
     std::int64_t FTagEnd = 0;
+    // Whether the file holds the ID3v2 tag that was read (or written); false
+    // without one and after EraseTag.
+    bool FTagInFile = false;
 };

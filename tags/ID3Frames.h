@@ -119,9 +119,12 @@ public:
 
     // Reads frames from the frames area of a tag of the given major version
     // (2: ID3v2.2 layout, 3: ID3v2.3, others the engine's own), Remaining
-    // bytes long, replacing the collection.
-    TFramesRead ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining);
-    // Writes every frame at the stream's position; returns the bytes written.
+    // bytes long, replacing the collection. Unsynchronised: the tag header
+    // says that every frame's data is unsynchronised (version 4).
+    TFramesRead ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining, bool Unsynchronised = false);
+    // Writes every frame at the stream's position in the engine's layout;
+    // returns the bytes written. Frames are unsynchronised where their own
+    // flag or the owner's header says so.
     std::int64_t WriteFrames(TStream& Destination);
 
 private:

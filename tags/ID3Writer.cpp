@@ -1,24 +1,262 @@
-// Writing the in-memory tag back into the file, erasing it, and the ID3v1 record.
+// Writing the in-memory tag back into the file, erasing it, and the ID3v1
+// record. A tag that fits is written over the old one; otherwise the new file
+// is built whole in a temporary file beside the original and then takes its
+// place, so that a failure at any point leaves the original as it was.
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/Bytes.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
+#include "tags/ID3Routines.h"
+#include "tags/TempFile.h"
 
-void TID3Engine::EnsureWritable() const {
+namespace {
+
+// The largest size a sync-safe field of four bytes holds.
+constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
+
+std::string FolderOf(const std::string& FileName) {
+    const std::size_t slash = FileName.rfind('/');
+    return slash == std::string::npos ? std::string(".") : FileName.substr(0, slash + 1);
+}
+
+// A decimal integer with an optional sign, the whole text; nothing else.
+bool ParseInteger(const std::string& Text, long long& Value) {
+    const char* first = Text.data();
+    const char* last = Text.data() + Text.size();
+    if (first < last && *first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, Value);
+    return first != last && error == std::errc() && end == last;
+}
+
+// The state that writing changes, restored when it fails.
+struct TTagState {
+    std::uint8_t Version, Revision;
+    std::int32_t Size, Padding;
+};
+
+}  // namespace
+
+std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
+    const std::int64_t start = Destination.Position();
+    const bool all_unsynchronised = FOwner != nullptr && FOwner->Header().Unsynchronisation();
+    for (const auto& item : FItems) {
+        TMemoryStream working(item->Data().Bytes());
+        if (item->Compress()) CompressFrameData(working);
+        if (item->Encrypted() && FOwner != nullptr && FOwner->OnFrameEncrypt) {
+            working.SetPosition(working.Size());
+            FOwner->OnFrameEncrypt(*item, working);
+        }
+        std::vector<std::uint8_t> data = std::move(working.Bytes());
+        if (item->UnSynchronisation() || all_unsynchronised) data = Unsynchronise(data.data(), data.size());
+        if (data.size() > MaxSyncSafe32 || static_cast<std::uint64_t>(item->DataSize()) > MaxSyncSafe32)
+            throw EID3Exception("Frame \"" + item->Name() + "\" is too large for a tag");
+
+        bytes::Buffer header;
+        bytes::PutBytes(header, reinterpret_cast<const std::uint8_t*>(item->Identifier().data()), 4);
+        bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(data.size()));
+        bytes::PutU8(header, item->StatusFlags());
+        bytes::PutU8(header, item->FormatFlags());
+        if (item->Grouping()) bytes::PutU8(header, item->GroupID());
+        if (item->Encrypted()) bytes::PutU8(header, item->EncryptionID());
+        if (item->DataLengthIndicator()) bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(item->DataSize()));
+        Destination.Write(header.data(), header.size());
+        Destination.Write(data.data(), data.size());
+    }
+    return Destination.Position() - start;
+}
+
+void TID3Engine::EnsureWritable(const char* What) const {
     if (FReadOnlyFile)
-        throw EID3Exception("Cannot write the tag of \"" + FFileName + "\": the file is open for reading only");
+        throw EID3Exception(std::string("Cannot ") + What + " the tag of \"" + FFileName +
+                            "\": the file is open for reading only");
+}
+
+// The whole new tag: header (version 4.0, the layout written here), extended
+// header, frames, then padding or the footer; Header.Size patched in.
+std::vector<std::uint8_t> TID3Engine::RenderTag() {
+    FHeader.SetVersionNumber(4);
+    FHeader.SetVersionRevision(0);
+    TMemoryStream tag;
+    const std::int64_t size_position = FHeader.WriteTo(tag, false);
+    FFrames.WriteFrames(tag);
+    if (FHeader.FooterPresent()) {
+        FPadding = 0;
+    } else {
+        tag.SetSize(tag.Size() + FPadding);
+        tag.SetPosition(tag.Size());
+    }
+    if (static_cast<std::uint64_t>(tag.Size() - 10) > MaxSyncSafe32)
+        throw EID3Exception("The tag of \"" + FFileName + "\" is too large to be written");
+    FHeader.SetSize(static_cast<std::int32_t>(tag.Size() - 10));
+    if (FHeader.FooterPresent()) FHeader.WriteTo(tag, true);
+    const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
+    std::copy(size.begin(), size.end(), tag.Bytes().begin() + size_position);
+    return std::move(tag.Bytes());
 }
 
 void TID3Engine::WriteTag() {
     if (!Active()) return;
-    throw EID3Exception("Cannot write the tag of \"" + FFileName + "\": writing is not available yet");
+    EnsureWritable("write");
+    const TTagState saved{FHeader.VersionNumber(), FHeader.VersionRevision(), FHeader.Size(), FPadding};
+    try {
+        std::vector<std::uint8_t> tag = RenderTag();
+        const std::int64_t old_length = FTagInFile ? FTagEnd - FTagOffset : 0;
+        const auto new_length = static_cast<std::int64_t>(tag.size());
+        if (FTagInFile && new_length <= old_length && (new_length == old_length || !FHeader.FooterPresent())) {
+            // Shorter: the padding grows over the rest of the old tag, so that
+            // none of its bytes is left in front of the audio.
+            const std::int64_t grow = old_length - new_length;
+            if (grow > 0) {
+                tag.resize(tag.size() + static_cast<std::size_t>(grow), 0);
+                FPadding += static_cast<std::int32_t>(grow);
+                FHeader.SetSize(FHeader.Size() + static_cast<std::int32_t>(grow));
+                const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
+                std::copy(size.begin(), size.end(), tag.begin() + 6);
+            }
+            WriteInPlace(tag);
+        } else {
+            RewriteWithTag(tag);
+            FTagOffset = 0;
+        }
+        FTagLength = static_cast<std::int64_t>(tag.size());
+        FTagEnd = FTagOffset + FTagLength;
+        FTagInFile = true;
+    } catch (...) {
+        FHeader.SetVersionNumber(saved.Version);
+        FHeader.SetVersionRevision(saved.Revision);
+        FHeader.SetSize(saved.Size);
+        FPadding = saved.Padding;
+        throw;
+    }
+    if (FWriteID3V1) WriteID3V1Record();
+    if (OnWriteTag) OnWriteTag(*this);
+}
+
+void TID3Engine::WriteInPlace(const std::vector<std::uint8_t>& Tag) {
+    try {
+        FFile->SetPosition(FTagOffset);
+        FFile->Write(Tag.data(), Tag.size());
+    } catch (const EFileStreamError& error) {
+        throw EID3Exception("Cannot write the tag of \"" + FFileName + "\": " + error.what());
+    }
+}
+
+// The new tag at the start, then the file without its old tag.
+void TID3Engine::RewriteWithTag(const std::vector<std::uint8_t>& Tag) {
+    ReplaceFile(
+        [&](TStream& out) {
+            out.Write(Tag.data(), Tag.size());
+            const std::int64_t size = FFile->Size();
+            if (FTagInFile) {
+                CopyRange(out, 0, FTagOffset);
+                CopyRange(out, FTagEnd, size);
+            } else {
+                CopyRange(out, 0, size);
+            }
+        },
+        "write");
 }
 
 void TID3Engine::EraseTag() {
     if (!Active()) return;
-    throw EID3Exception("Cannot erase the tag of \"" + FFileName + "\": erasing is not available yet");
+    if (FTagInFile) {
+        EnsureWritable("erase");
+        ReplaceFile(
+            [&](TStream& out) {
+                CopyRange(out, 0, FTagOffset);
+                CopyRange(out, FTagEnd, FFile->Size());
+            },
+            "erase");
+        // The file has no ID3v2 tag now; Header and Frames still describe the
+        // one that was erased.
+        FTagInFile = false;
+        FTagLength = 0;
+        FTagEnd = FTagOffset;
+    }
+    if (OnEraseTag) OnEraseTag(*this);
 }
 
-void TID3Engine::EraseSteps() {}
-void TID3Engine::WriteID3V1Record() {}
+void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
+    if (To <= From) return;
+    FFile->SetPosition(From);
+    CopyStreamBlocks(*FFile, Out, To - From);
+}
 
-std::int64_t TID3Frames::WriteFrames(TStream&) { return 0; }
+// Builds the new content in "ID3TMP<hex>.tmp" beside the file, forces it onto
+// the medium, and renames it over the file, which the engine then reopens.
+void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
+    const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
+    try {
+        TTempFile temp(FolderOf(FFileName));
+        Build(temp.Stream());
+        temp.Stream().Flush();
+        struct stat info {};
+        if (::stat(FFileName.c_str(), &info) == 0) {
+            ::chmod(temp.FileName().c_str(), info.st_mode & 07777);
+            // Only root may hand the file back to its owner; a failure leaves
+            // the new file with the writer's ownership, which is no reason to stop.
+            if (::geteuid() == 0 && ::chown(temp.FileName().c_str(), info.st_uid, info.st_gid) != 0) errno = 0;
+        }
+        if (::rename(temp.FileName().c_str(), FFileName.c_str()) != 0)
+            throw EID3Exception(failure + "cannot replace it. " + std::strerror(errno));
+        temp.Release();
+    } catch (const EFileStreamError& error) {
+        throw EID3Exception(failure + error.what());
+    }
+    try {
+        FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenReadWrite);
+    } catch (const EFileStreamError& error) {
+        // The new file is in place but cannot be opened again: the engine
+        // closes rather than keep the old, replaced file.
+        FFile.reset();
+        Reset();
+        throw EID3Exception(failure + error.what());
+    }
+}
+
+// 128 bytes: "TAG", title, artist and album of 30 bytes, year of 4, a zero
+// comment, the track byte and the genre byte.
+void TID3Engine::WriteID3V1Record() {
+    bytes::Buffer record;
+    bytes::PutBytes(record, "TAG");
+    bytes::PutFixedText(record, Title(), 30);
+    bytes::PutFixedText(record, Artist(), 30);
+    bytes::PutFixedText(record, Album(), 30);
+    bytes::PutFixedText(record, Year(), 4);
+    bytes::PutFixedText(record, "", 29);
+    long long track = 0;
+    bytes::PutU8(record, ParseInteger(Track(), track) ? static_cast<std::uint8_t>(track & 0xFF) : 0);
+    // The raw "TCON" text: the number between its first "(" and first ")".
+    std::uint8_t genre = 0;
+    if (const TID3Frames_Item* frame = FFrames.FindFrame("TCON")) {
+        const std::string text = frame->AsText();
+        const std::size_t open = text.find('(');
+        const std::size_t close = text.find(')');
+        long long number = 0;
+        if (open != std::string::npos && close != std::string::npos && close > open &&
+            ParseInteger(text.substr(open + 1, close - open - 1), number))
+            genre = static_cast<std::uint8_t>(number & 0xFF);
+    }
+    bytes::PutU8(record, genre);
+
+    try {
+        const std::int64_t size = FFile->Size();
+        std::int64_t at = size;
+        std::uint8_t last[3];
+        if (size >= 128 && FFile->ReadAt(size - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0 &&
+            size - 128 >= (FTagInFile ? FTagEnd : 0))
+            at = size - 128;
+        FFile->SetPosition(at);
+        FFile->Write(record.data(), record.size());
+    } catch (const EFileStreamError& error) {
+        throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
+    }
+}
