@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
@@ -165,45 +163,27 @@ TEST(Reading, FullSearchFindsTheFirstMatchOfTheLastBlockThatHasOne) {
     EXPECT_EQ(straddling.Engine().TagOffset(), 4094);
 }
 
-// The engine runs in a child process without the rights of root, which reads
-// any file for writing.
-int ReadAsUnprivilegedChild(const std::string& path, std::string& title) {
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        int code = 0;
-        try {
-            TID3Engine engine;
-            engine.SetFileName(path);
-            engine.SetActive(true);
-            const std::string text = engine.Title() + "|" + (engine.ReadOnlyFile() ? "ro" : "rw");
-            if (::write(pipe_ends[1], text.data(), text.size()) < 0) code = 4;
-        } catch (...) {
-            code = 2;
-        }
-        ::_exit(code);
-    }
-    ::close(pipe_ends[1]);
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0) title.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Reading, ReadOnlyFileIsReadButNotWritable) {
     TagFile file(Id3v2Tag(3, {TextFrame(3, "TIT2", "Locked")}) + Audio);
     namespace fs = std::filesystem;
     fs::permissions(file.Dir().Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(file.Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    std::string result;
-    ASSERT_EQ(ReadAsUnprivilegedChild(file.Path(), result), 0);
-    EXPECT_EQ(result, "Locked|ro");
+    const std::string path = file.Path();
+    const std::string result = RunUnprivileged([&] {
+        TID3Engine engine;
+        engine.SetFileName(path);
+        engine.SetActive(true);
+        std::string text = engine.Title() + "|" + (engine.ReadOnlyFile() ? "ro" : "rw");
+        try {
+            engine.SetTitle("Changed");
+            engine.WriteTag();
+        } catch (const EID3Exception& error) {
+            text += std::string("|") + error.what();
+        }
+        return text;
+    });
+    EXPECT_EQ(result, "Locked|ro|Cannot write the tag of \"" + path + "\": the file is open for reading only");
+    EXPECT_EQ(file.Bytes(), Id3v2Tag(3, {TextFrame(3, "TIT2", "Locked")}) + Audio);
 }
 
 TEST(Reading, CompressedAndEncryptedFramesOfTheEnginesLayout) {

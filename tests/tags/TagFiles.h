@@ -1,6 +1,8 @@
 #pragma once
-// A file with given bytes in a temporary folder, and an engine on it.
+// A file with given bytes in a temporary folder, and an engine on it; running
+// code without the rights of root.
 
+#include <functional>
 #include <string>
 
 #include "support/TempDir.h"
@@ -30,3 +32,8 @@ private:
     std::filesystem::path path_;
     TID3Engine engine_;
 };
+
+// Runs Body in a child process that, when the tests run as root (who may
+// write any file), takes the user "nobody"; returns what Body returned, or
+// "child failed".
+std::string RunUnprivileged(const std::function<std::string()>& Body);
