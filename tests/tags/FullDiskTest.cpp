@@ -1,0 +1,66 @@
+// A rewrite that runs out of space leaves the original file as it was.
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "support/Id3Fixtures.h"
+#include "support/TempDir.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+// A small tmpfs mounted on a temporary folder while the object lives.
+class SmallVolume {
+public:
+    explicit SmallVolume(const char* Size) {
+        const std::string options = std::string("size=") + Size;
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallVolume() {
+        if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
+
+private:
+    TempDir dir_;
+    bool mounted_ = false;
+};
+
+TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
+    SmallVolume volume("96k");
+    if (!volume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string original = Id3v2Tag(4, {TextFrame(4, "TIT2", "Before")}) + AudioBytes(60 * 1024, 8);
+    const std::string path = (volume / "song.mp3").string();
+    WriteFile(path, original);
+
+    TID3Engine engine;
+    engine.SetFileName(path);
+    engine.SetActive(true);
+    engine.SetTitle(std::string(2000, 'G'));
+    try {
+        engine.WriteTag();
+        FAIL() << "the volume had room";
+    } catch (const EID3Exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    }
+    EXPECT_EQ(ReadFile(path), original);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(volume.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+    // The engine still works on the original file.
+    EXPECT_TRUE(engine.Active());
+    EXPECT_EQ(engine.Header().Size(), static_cast<int>(TextFrame(4, "TIT2", "Before").size()));
+    engine.SetTitle("After");
+    engine.WriteTag();
+    engine.SetActive(false);
+    engine.SetActive(true);
+    EXPECT_EQ(engine.Title(), "After");
+}
+
+}  // namespace
