@@ -65,7 +65,7 @@ void CompressFrameData(TMemoryStream& Stream) {
     Stream.SetPosition(0);
 }
 
-void DecompressFrameData(TMemoryStream& Stream) {
+void DecompressFrameData(TMemoryStream& Stream, std::size_t Limit) {
     TTempFile temp;
     StageInTempFile(Stream, temp);
     TInflater inflater;
@@ -83,8 +83,8 @@ void DecompressFrameData(TMemoryStream& Stream) {
         inflater.Stream.avail_out = sizeof out;
         const int result = inflate(&inflater.Stream, Z_NO_FLUSH);
         const std::size_t produced = sizeof out - inflater.Stream.avail_out;
-        if (static_cast<std::size_t>(Stream.Size()) + produced > MaxDecompressedFrameSize)
-            throw EID3Exception("Error: a compressed frame unpacks to more than " +
+        if (static_cast<std::size_t>(Stream.Size()) + produced > Limit)
+            throw EID3Exception("Error: the compressed frames unpack to more than " +
                                 std::to_string(MaxDecompressedFrameSize >> 20) + " MiB");
         Stream.Write(out, produced);
         if (result == Z_STREAM_END) break;

@@ -76,6 +76,7 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
     const TFrameLayout layout = LayoutOf(Version);
     const std::int64_t area_end = std::max<std::int64_t>(0, Remaining);
     std::size_t pos = 0;
+    std::size_t inflate_budget = MaxDecompressedFrameSize;
     while (Remaining > 0) {
         const std::size_t start = pos;
         if (Bytes.Ensure(pos, layout.HeaderLength) < layout.HeaderLength ||
@@ -148,7 +149,8 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
         }
         if (item.Compress()) {
             try {
-                DecompressFrameData(item.Data());
+                DecompressFrameData(item.Data(), inflate_budget);
+                inflate_budget -= static_cast<std::size_t>(item.Data().Size());
             } catch (const EID3Exception& error) {
                 throw EID3Exception(std::string(error.what()) + " in frame \"" + item.Name() + "\"");
             }

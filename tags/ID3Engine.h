@@ -78,6 +78,10 @@ public:
     // bytes it takes there, padding and footer included (0 without a tag).
     std::int64_t TagOffset() const { return FTagOffset; }
     std::int64_t TagLength() const { return FTagLength; }
+    // Where the tag's bytes in the file end: frame reading's stop, plus the
+    // zero padding and footer really there. Writing and erasing never remove
+    // or overwrite a byte past it. TagOffset when the file has no ID3v2 tag.
+    std::int64_t TagEnd() const { return FTagInFile ? FTagEnd : FTagOffset; }
     // True when the file could only be opened for reading.
     bool ReadOnlyFile() const { return FReadOnlyFile; }
 

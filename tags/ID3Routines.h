@@ -10,8 +10,8 @@
 
 #include "platform/MemoryStream.h"
 
-// A compressed frame may not unpack to more than this: a hostile frame of a
-// few bytes could otherwise claim all memory.
+// The compressed frames of one tag may not unpack to more than this together:
+// a hostile frame of a few bytes could otherwise claim all memory.
 inline constexpr std::size_t MaxDecompressedFrameSize = 64u << 20;
 
 // Value of a sync-safe integer of Count bytes (4 or 5).
@@ -54,8 +54,8 @@ std::string MakeTempFileName(const std::string& Folder = {});
 void CompressFrameData(TMemoryStream& Stream);
 // Replaces the stream's content by its zlib decompression. Data that ends
 // early gives what was inflated so far; bytes after the zlib stream are
-// ignored; an output past MaxDecompressedFrameSize raises.
-void DecompressFrameData(TMemoryStream& Stream);
+// ignored; an output past Limit raises.
+void DecompressFrameData(TMemoryStream& Stream, std::size_t Limit = MaxDecompressedFrameSize);
 
 // Reverses unsynchronisation: every zero byte that follows an FF is dropped.
 std::vector<std::uint8_t> Resynchronise(const std::uint8_t* Bytes, std::size_t Count);

@@ -97,3 +97,16 @@ TEST(Damaged, CompressionBombStopsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Damaged, CompressedFramesShareOneLimit) {
+    // Each frame alone stays under the limit; together they pass it.
+    const std::string third = ZlibCompress(std::string(MaxDecompressedFrameSize / 3 + 1024, 'b'), 1);
+    const std::string frame = Frame(4, "TXXX", third, 0, 0x09, std::string(4, '\0'));
+    TagFile file(Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), frame, frame, frame}) + AudioBytes(100));
+    EXPECT_THROW(file.Open(), EID3Exception);
+    EXPECT_EQ(file.Engine().Title(), "T");
+}
+
+}  // namespace
