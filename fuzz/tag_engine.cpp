@@ -1,11 +1,17 @@
 // Arbitrary bytes as an audio file, through everything the import and the
-// terminal program ask of the engine. The first byte chooses options: 0x01 a
-// full search for the tag, 0x02 a decryption handler.
+// terminal program ask of the engine, then through writing: a changed title
+// is written back (into the scratch copy of the input), and reading it again
+// must give the same header, frames and texts, with the audio after the tag
+// unchanged. The first byte chooses options: 0x01 a full search for the tag,
+// 0x02 encryption handlers, 0x04 an ID3v1 record written too, 0x08 erase
+// the tag after writing.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -24,24 +30,53 @@ void WriteScratch(const std::uint8_t* data, std::size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+std::string ReadScratch() {
+    std::ifstream in(ScratchFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 volatile std::size_t sink = 0;
 
 void Touch(const std::string& text) { sink = sink + text.size(); }
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+std::string Snapshot(const TID3Engine& engine) {
+    const TID3Header& h = engine.Header();
+    std::string s = std::to_string(h.VersionNumber()) + "." + std::to_string(h.VersionRevision()) + " " +
+                    std::to_string(h.FlagsByte()) + " " + std::to_string(h.ExtendedHeader().FlagsByte()) + " " +
+                    std::to_string(h.ExtendedHeader().CRCData()) + " " +
+                    std::to_string(h.ExtendedHeader().TagRestrictions().ToByte()) + " " + std::to_string(h.Size()) +
+                    " " + std::to_string(engine.Padding()) + "\n";
+    for (int i = 0; i < engine.Frames().Count(); ++i) {
+        const TID3Frames_Item& f = engine.Frames().Items(i);
+        s += f.Name() + " " + std::to_string(f.StatusFlags()) + " " + std::to_string(f.FormatFlags()) + " " +
+             std::to_string(f.GroupID()) + " " + std::to_string(f.EncryptionID()) + " " +
+             std::string(f.Data().Bytes().begin(), f.Data().Bytes().end()) + "\n";
+    }
+    return s + engine.Title() + "|" + engine.Artist() + "|" + engine.Album() + "|" + engine.Genre() + "|" +
+           engine.Track() + "|" + engine.Comment();
+}
+
+void Xor(TID3Frames_Item&, TMemoryStream& stream) {
+    for (auto& b : stream.Bytes()) b ^= 0x5A;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t options = data[0];
+    const bool full_seek = (options & 0x01) != 0;
     WriteScratch(data + 1, size - 1);
 
     TID3Engine engine;
     engine.SetFileName(ScratchFile());
-    engine.SetFullID3TagSeek((options & 0x01) != 0);
-    if ((options & 0x02) != 0)
-        engine.OnFrameDecrypt = [](TID3Frames_Item&, TMemoryStream& stream) {
-            for (auto& b : stream.Bytes()) b ^= 0x5A;
-        };
+    engine.SetFullID3TagSeek(full_seek);
+    engine.SetWriteID3V1((options & 0x04) != 0);
+    if ((options & 0x02) != 0) engine.OnFrameDecrypt = engine.OnFrameEncrypt = Xor;
     try {
         engine.SetActive(true);
     } catch (const EID3Exception&) {
@@ -65,6 +100,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Touch(engine.Genre());
     engine.AddComment("MAIN", engine.Artist(), "ENG");
     Touch(engine.Comment());
+
+    // Writing back, on the scratch copy.
+    const std::string before = ReadScratch();
+    const std::int64_t old_end = engine.TagEnd();
+    const bool had_tag = engine.TagLength() > 0;
+    engine.SetTitle("Fuzzed title");
+    try {
+        engine.WriteTag();
+    } catch (const EID3Exception&) {
+        // A frame too large for a tag: the file must be as it was.
+        Check(ReadScratch() == before);
+        engine.SetActive(false);
+        return 0;
+    }
+    const std::string after = ReadScratch();
+    const std::string written = Snapshot(engine);
+    const auto tag_end = static_cast<std::size_t>(engine.TagOffset() + engine.TagLength());
+    // The audio after the old tag follows the new one (an ID3v1 record written
+    // at the end may replace the last 128 bytes).
+    if (!engine.WriteID3V1() && !full_seek) {
+        const std::string rest = had_tag ? before.substr(static_cast<std::size_t>(old_end)) : before;
+        Check(after.size() >= tag_end && after.substr(tag_end) == rest);
+    }
+    engine.SetActive(false);
+    engine.SetActive(true);
+    if (!full_seek) Check(Snapshot(engine) == written);
+
+    if ((options & 0x08) != 0) {
+        engine.EraseTag();
+        engine.EraseTag();
+        const std::string erased = ReadScratch();
+        if (!full_seek) Check(erased == after.substr(tag_end));
+    }
     engine.SetActive(false);
     return 0;
 }

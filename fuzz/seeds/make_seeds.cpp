@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
     for (const auto& [name, bytes] : Seeds()) {
-        // Each seed once plainly and once with a full search and a decryption handler.
+        // Each seed plainly, with a full search and encryption handlers, and
+        // with the ID3v1 record written and the tag erased.
         WriteFile(folder / (name + ".seed"), std::string(1, '\0') + bytes);
         WriteFile(folder / (name + "_search.seed"), std::string(1, '\x03') + bytes);
+        WriteFile(folder / (name + "_erase.seed"), std::string(1, '\x0C') + bytes);
     }
     return 0;
 }
