@@ -1,5 +1,6 @@
 #include "device_export/SpaceCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,17 +10,32 @@
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "library/sqlite3dll.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"
 
 namespace {
 
-// The size of a regular file, or nothing when there is none.
-bool FileSize(const std::string& Path, std::uint64_t& Size) {
-    struct stat status {};
-    if (::stat(Path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    Size = static_cast<std::uint64_t>(status.st_size);
-    return true;
-}
+// Sizes of files by folder and name. Each folder is opened once and its files
+// are looked up relative to it, so that a library of 100,000 songs in a few
+// folders does not walk each song's whole path again.
+class TFolderSizes {
+public:
+    // The size of the regular file Name in Folder, or nothing when there is none.
+    bool FileSize(const std::string& Folder, const std::string& Name, std::uint64_t& Size) {
+        auto found = FFolders.find(Folder);
+        if (found == FFolders.end())
+            found = FFolders.emplace(Folder, TFileDescriptor(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))).first;
+        const int folder = found->second.IsOpen() ? found->second.Handle() : AT_FDCWD;
+        const std::string path = found->second.IsOpen() ? Name : Folder + Name;
+        struct stat status {};
+        if (::fstatat(folder, path.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return false;
+        Size = static_cast<std::uint64_t>(status.st_size);
+        return true;
+    }
+
+private:
+    std::unordered_map<std::string, TFileDescriptor> FFolders;
+};
 
 std::string Megabytes(std::uint64_t Bytes) {
     char text[32];
@@ -37,13 +53,14 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const std::string& Destin
         throw EExportError(error.Message());
     }
 
+    TFolderSizes sizes;
     std::unordered_map<std::string, std::uint64_t> largest;  // by file name
     const auto songs = Database.OpenQuery("SELECT FileName, Directory FROM Songs");
     for (; !songs->AtEnd(); songs->NextRow()) {
         const std::string file_name = songs->ColumnText(0);
         CheckSongFileName(file_name);
         std::uint64_t size = 0;
-        FileSize(songs->ColumnText(1) + file_name, size);
+        sizes.FileSize(songs->ColumnText(1), file_name, size);
         auto& entry = largest[file_name];
         if (size > entry) entry = size;
     }
@@ -53,7 +70,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const std::string& Destin
     for (const auto& [file_name, size] : largest) {
         need.Required += AllocatedSize(size, free_space.AllocationUnit);
         std::uint64_t replaced = 0;
-        if (FileSize(Destination + file_name, replaced))
+        if (sizes.FileSize(Destination, file_name, replaced))
             need.Available += AllocatedSize(replaced, free_space.AllocationUnit);
     }
     return need;
