@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "BrowserFixture.h"
 
 namespace {
@@ -130,6 +132,9 @@ struct WidthCase {
     int second;
     int width;
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
 
 class BrowserWidthTest : public BrowserTest, public ::testing::WithParamInterface<WidthCase> {};
 

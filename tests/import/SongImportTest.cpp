@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "import/ImportFixture.h"
 #include "library/SongImport.h"
 #include "library/sqlite3dll.h"
@@ -145,6 +147,9 @@ struct TrackAndLengthCase {
     const char* TrackType;
     std::int64_t Length;  // whole seconds, truncated
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const TrackAndLengthCase& c, std::ostream* out) { *out << c.Name; }
 
 constexpr TrackAndLengthCase kTrackAndLengthCases[] = {
     {"TrackOfTotal", "3/12", 41, "3/12", "text", 0},     // 984 ms

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "platform/MediaLength.h"
@@ -25,6 +27,9 @@ struct LengthCase {
     Mp3Spec Spec;
     bool Scanned;  // whether the length needs a scan of every frame
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.Name; }
 
 Mp3Spec Spec(int SampleRate, std::vector<int> Bitrates, int Frames, Mp3Header Header = Mp3Header::None) {
     Mp3Spec spec;
@@ -116,6 +121,9 @@ struct NoAudioCase {
     std::string Bytes;  // empty with Folder: a folder named like a song
     bool Folder = false;
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const NoAudioCase& c, std::ostream* out) { *out << c.Name; }
 
 const NoAudioCase kNoAudioCases[] = {
     {"TextFile", "Just some words, and no audio in them.\n"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +47,9 @@ struct PayloadCase {
     std::string Payload;
     std::string Text;
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const PayloadCase& c, std::ostream* out) { *out << c.Name; }
 
 class TextPayloads : public testing::TestWithParam<PayloadCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
@@ -15,6 +17,9 @@ struct GenreCase {
     std::string Text;
     std::string Genre;
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const GenreCase& c, std::ostream* out) { *out << c.Name; }
 
 class Genres : public testing::TestWithParam<GenreCase> {};
 

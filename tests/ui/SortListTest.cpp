@@ -21,6 +21,9 @@ struct TextOrder {
     std::string Second;
 };
 
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const TextOrder& order, std::ostream* out) { *out << order.Name; }
+
 class CompareSortTextsTest : public ::testing::TestWithParam<TextOrder> {};
 
 TEST_P(CompareSortTextsTest, FirstComesBeforeSecond)
