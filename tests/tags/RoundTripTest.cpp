@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "support/Id3Fixtures.h"
@@ -35,6 +37,9 @@ struct RoundTrip {
     std::string Tag;  // the tag in front of the audio
     std::function<void(TID3Engine&)> Change;
 };
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.Name; }
 
 class RoundTrips : public testing::TestWithParam<RoundTrip> {};
 
