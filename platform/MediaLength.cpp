@@ -249,7 +249,9 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     Close();
     TState& state = *FState;
     state.FileName = FileName;
-    state.Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would keep the open waiting for a
+    // writer, and a terminal the reads for input; a regular file ignores it.
+    state.Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (state.Descriptor < 0)
         throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + std::strerror(errno));
     struct stat info {};

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <ostream>
+#include <thread>
 
 #include "platform/MediaLength.h"
 #include "support/Mp3Maker.h"
@@ -168,6 +175,41 @@ TEST(MediaLengthTest, MissingFileGivesTheSystemsReason) {
     } catch (const EMediaLengthException& error) {
         EXPECT_EQ(error.Message(), "Cannot open \"" + path + "\": No such file or directory");
     }
+}
+
+// A named pipe called like a song, with nobody writing into it: the service
+// must not wait for a writer. Should it wait all the same, a watchdog opens
+// the pipe's other end after a while, so that the test fails instead of hanging.
+TEST(MediaLengthTest, NamedPipeFailsWithoutWaitingForAWriter) {
+    TempDir dir;
+    const std::string path = (dir / "pipe.mp3").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool measured = false;
+    bool released = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (changed.wait_for(lock, std::chrono::seconds(10), [&] { return measured; })) return;
+        released = true;
+        lock.unlock();
+        const int writer = ::open(path.c_str(), O_WRONLY);
+        if (writer >= 0) ::close(writer);
+    });
+    TMpg123MediaLength media;
+    try {
+        MeasureLength(media, path);
+        ADD_FAILURE() << "a pipe gave a length";
+    } catch (const EMediaLengthException& error) {
+        EXPECT_NE(error.Message().find("\"" + path + "\""), std::string::npos) << error.Message();
+    }
+    {
+        std::lock_guard lock(mutex);
+        measured = true;
+    }
+    changed.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(released) << "the service waited for a writer";
 }
 
 TEST(MediaLengthTest, OneServiceMeasuresFileAfterFile) {
