@@ -44,14 +44,20 @@ TFrameLayout LayoutOf(int Version) {
 }
 
 // Where a frame of Size data bytes from Start would end is a plausible frame
-// boundary: the end of the frames area, the next frame's identifier or padding.
+// boundary: the end of the frames area, the next frame's identifier or padding
+// (zero bytes up to the end of the frames area, as far as the file holds it; a
+// zero byte inside a UTF-16 text or a picture is no padding).
 bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size, std::int64_t AreaEnd) {
     const std::uint64_t end = Start + Size;
     if (end == static_cast<std::uint64_t>(AreaEnd)) return true;
     if (end > static_cast<std::uint64_t>(AreaEnd)) return false;
     const auto at = static_cast<std::size_t>(end);
     const std::size_t have = Bytes.Ensure(at, 4);
-    if (have >= 1 && Bytes.Data()[at] == 0) return true;
+    if (have >= 1 && Bytes.Data()[at] == 0) {
+        const std::size_t rest = Bytes.Ensure(at, static_cast<std::size_t>(AreaEnd) - at);
+        const std::uint8_t* first = Bytes.Data() + at;
+        return std::find_if(first, first + rest, [](std::uint8_t b) { return b != 0; }) == first + rest;
+    }
     return have == 4 && IsValidFrameID(Bytes.Data() + at);
 }
 

@@ -98,6 +98,19 @@ TEST(Versions, Version4PlainSizeIsTakenOnlyWhenItAloneEndsOnAFrame) {
     EXPECT_EQ(engine.Artist(), "Artist");
     EXPECT_EQ(engine.Padding(), 30);
 
+    // A zero byte where the sync-safe reading ends is no padding when frames
+    // follow: in a big-endian UTF-16 text of 201 bytes (00 00 00 C9 read as
+    // 73) it is the high byte of a character.
+    const std::string wide = Utf16Payload(std::string(99, 'W'), true, true);
+    ASSERT_EQ(wide.size(), 0xC9u);
+    std::string wide_frame = std::string("TIT2") + std::string("\0\0\0\xC9\0\0", 6) + wide;
+    TagFile wide_file(Id3v2Tag(4, {wide_frame, TextFrame(4, "TPE1", "Artist")}, 30) + Audio);
+    TID3Engine& third = wide_file.Open();
+    ASSERT_EQ(third.Frames().Count(), 2);
+    EXPECT_EQ(third.Title(), std::string(99, 'W'));
+    EXPECT_EQ(third.Artist(), "Artist");
+    EXPECT_EQ(third.Padding(), 30);
+
     // A proper sync-safe size stays sync-safe even where the plain one would
     // also land on an identifier-like byte.
     const std::string ok = Frame(4, "TXXX", Latin1Payload(std::string(299, 'A')));
