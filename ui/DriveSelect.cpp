@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -97,4 +98,15 @@ void TForm2::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         FillDrives();
     TDialogForm::showEvent(event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // Neither button is the dialog's default: a button that has the focus
+    // takes Enter itself, and Enter anywhere else presses nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    TDialogForm::keyPressEvent(event);
 }

@@ -38,6 +38,7 @@ public:
 protected:
     void CloseBoxClick() override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TMainForm& FMainForm;

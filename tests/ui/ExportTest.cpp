@@ -74,6 +74,23 @@ TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing)
     EXPECT_TRUE(fs::is_empty(Player.Path()));
 }
 
+TEST_F(ExportTest, EnterPressesAButtonOnlyWhileItHasTheFocus)
+{
+    Main().LoadBtn->click();
+    Drives().ShellComboBox1->setFocus();
+    QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Return);
+    QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Enter);
+    EXPECT_TRUE(Drives().isVisible());
+    EXPECT_FALSE(Main().isEnabled());
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+
+    Drives().CancelBtn->setFocus();
+    QTest::keyClick(Drives().CancelBtn, Qt::Key_Return);
+    EXPECT_FALSE(Drives().isVisible());
+    EXPECT_TRUE(Main().isEnabled());
+    EXPECT_TRUE(fs::is_empty(Player.Path()));
+}
+
 TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBack)
 {
     ChoosePlayer();
