@@ -2,7 +2,9 @@
 // core code as the desktop program; this file only dispatches and turns an
 // escaping error into its message and an exit code.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <locale>
 #include <string>
@@ -37,6 +39,18 @@ int Dispatch(const std::vector<std::string>& words) {
     }
 }
 
+// A command whose output did not reach its file (a full disk, say) has
+// failed, whatever the command itself did.
+int FinishOutput(int code) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    const int error = errno;
+    std::string message = "Cannot write to standard output";
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    PrintErr(ErrorMessageText(message));
+    return ecFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +62,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> words(argv + 1, argv + argc);
     try {
-        const int code = Dispatch(words);
-        std::fflush(stdout);
-        return code;
+        return FinishOutput(Dispatch(words));
     } catch (const EUsageError& error) {
         PrintErr(std::string("orvanta-cli: ") + error.what());
         PrintErr("Try 'orvanta-cli --help'.");

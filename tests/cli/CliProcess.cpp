@@ -19,7 +19,8 @@ void ThrowSystemError(const std::string& what) { throw std::runtime_error(what +
 }  // namespace
 
 TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
-                         const std::filesystem::path& WorkingFolder, TCliOptions Options)
+                         const std::filesystem::path& WorkingFolder, TCliOptions Options,
+                         const std::string& OutputFile)
     : terminal_(Options.Terminal) {
     int outPipe[2] = {-1, -1};
     int errPipe[2] = {-1, -1};
@@ -28,17 +29,19 @@ TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector
         outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
         if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) ThrowSystemError("posix_openpt");
         terminalName = ptsname(outPipe[0]);
-    } else if (pipe2(outPipe, O_CLOEXEC) != 0) {
+    } else if (OutputFile.empty() && pipe2(outPipe, O_CLOEXEC) != 0) {
         ThrowSystemError("pipe");
     }
     if (pipe2(errPipe, O_CLOEXEC) != 0) ThrowSystemError("pipe");
-    fcntl(outPipe[0], F_SETFD, FD_CLOEXEC);
+    if (outPipe[0] >= 0) fcntl(outPipe[0], F_SETFD, FD_CLOEXEC);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (terminal_) {
         posix_spawn_file_actions_addopen(&actions, 1, terminalName.c_str(), O_RDWR | O_NOCTTY, 0);
+    } else if (!OutputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, OutputFile.c_str(), O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     }
@@ -137,5 +140,10 @@ std::filesystem::path TCliSandbox::Folder(const std::string& Name) const {
 
 TCliResult TCliSandbox::Run(const std::vector<std::string>& Arguments, TCliOptions Options) const {
     TCliProcess process(Program(), Arguments, dir_.Path(), Options);
+    return process.Finish();
+}
+
+TCliResult TCliSandbox::RunWithOutputTo(const std::string& OutputFile, const std::vector<std::string>& Arguments) const {
+    TCliProcess process(Program(), Arguments, dir_.Path(), {}, OutputFile);
     return process.Finish();
 }

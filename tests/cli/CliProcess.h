@@ -25,8 +25,11 @@ struct TCliOptions {
 // One running orvanta-cli, for tests that act while it works.
 class TCliProcess {
 public:
+    // With OutputFile, standard output goes to that file instead (nothing of
+    // it is read back).
     TCliProcess(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
-                const std::filesystem::path& WorkingFolder, TCliOptions Options = {});
+                const std::filesystem::path& WorkingFolder, TCliOptions Options = {},
+                const std::string& OutputFile = {});
     ~TCliProcess();
     TCliProcess(const TCliProcess&) = delete;
     TCliProcess& operator=(const TCliProcess&) = delete;
@@ -59,6 +62,8 @@ public:
 
     // Runs the program with the sandbox as its working folder.
     TCliResult Run(const std::vector<std::string>& Arguments, TCliOptions Options = {}) const;
+    // The same, with standard output going to the file OutputFile.
+    TCliResult RunWithOutputTo(const std::string& OutputFile, const std::vector<std::string>& Arguments) const;
 
 private:
     TempDir dir_;

@@ -73,6 +73,20 @@ TEST(CliHelp, VersionIsOneLine) {
     EXPECT_EQ(result.Out.find('\n'), result.Out.size() - 1);
 }
 
+// Output that cannot be written (a full disk) fails the command, whatever
+// the command itself did.
+TEST(CliOutput, OutputThatCannotBeWrittenFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TCliSandbox sandbox;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"artists"}}) {
+        SCOPED_TRACE(arguments.front());
+        const TCliResult result = sandbox.RunWithOutputTo("/dev/full", arguments);
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Err, "Cannot write to standard output: No space left on device.\n");
+    }
+}
+
 TEST(CliHelp, DoubleDashEndsTheOptions) {
     TCliSandbox sandbox;
     // "--help" after "--" is a file name, not a request for help.
