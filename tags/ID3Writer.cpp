@@ -247,9 +247,11 @@ void TID3Engine::WriteID3V1Record() {
     }
     bytes::PutU8(record, genre);
 
+    std::int64_t size = -1;
+    std::int64_t at = -1;
     try {
-        const std::int64_t size = FFile->Size();
-        std::int64_t at = size;
+        size = FFile->Size();
+        at = size;
         std::uint8_t last[3];
         if (size >= 128 && FFile->ReadAt(size - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0 &&
             size - 128 >= (FTagInFile ? FTagEnd : 0))
@@ -257,6 +259,14 @@ void TID3Engine::WriteID3V1Record() {
         FFile->SetPosition(at);
         FFile->Write(record.data(), record.size());
     } catch (const EFileStreamError& error) {
+        // A record appended only in part (a full medium) is taken back, so
+        // that the file ends with its audio as before.
+        if (at >= 0 && at == size) {
+            try {
+                FFile->SetSize(size);
+            } catch (const EFileStreamError&) {
+            }
+        }
         throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
     }
 }

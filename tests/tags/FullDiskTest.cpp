@@ -63,4 +63,31 @@ TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
     EXPECT_EQ(engine.Title(), "After");
 }
 
+TEST(FullDisk, Id3v1RecordThatDoesNotFitIsNotLeftInPart) {
+    SmallVolume volume("64k");
+    if (!volume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // The file fills the volume but for 60 bytes of its last page.
+    const std::string tag = Id3v2Tag(4, {TextFrame(4, "TIT2", "Before")}, 100);
+    const std::string original = tag + AudioBytes(64 * 1024 - 60 - tag.size(), 8);
+    const std::string path = (volume / "song.mp3").string();
+    WriteFile(path, original);
+
+    TID3Engine engine;
+    engine.SetFileName(path);
+    engine.SetActive(true);
+    engine.SetWriteID3V1(true);
+    engine.SetTitle("After");
+    try {
+        engine.WriteTag();
+        FAIL() << "the volume had room";
+    } catch (const EID3Exception& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("ID3v1 record of \"" + path + "\""), std::string::npos) << message;
+    }
+    // The tag itself fitted in place; no part of the record follows the audio.
+    const std::string bytes = ReadFile(path);
+    ASSERT_EQ(bytes.size(), original.size());
+    EXPECT_EQ(bytes.substr(tag.size()), original.substr(tag.size()));
+}
+
 }  // namespace
