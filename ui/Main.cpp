@@ -32,9 +32,9 @@
 namespace {
 
 const QSize kClientSize(969, 776);
-// Below this the anchored name lists would lose their last line and the
-// album list would run into the artist list.
-const QSize kMinimumClientSize(962, 676);
+// Below this the anchored song list would run over the artist list, which
+// keeps its height, and the album list into the artist list.
+const QSize kMinimumClientSize(962, 769);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <filesystem>
@@ -98,6 +99,21 @@ TEST_F(ProgramTest, ResizingKeepsTheAnchoredControlsAtTheirEdges)
     EXPECT_EQ(Main().AlbumList->geometry(), albums.adjusted(100, 0, 100, 50));
     EXPECT_EQ(Main().ArtistList->geometry(), artists);
     EXPECT_EQ(Main().LoadBtn->geometry(), load.translated(100, 50));
+}
+
+TEST_F(ProgramTest, ShrinkingStopsBeforeAnyControlCoversAnother)
+{
+    Start();
+    Main().resize(100, 100);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+    const std::vector<std::pair<const char*, QWidget*>> controls{
+        {"TrackBar1", Main().TrackBar1},   {"GenreList", Main().GenreList}, {"ArtistList", Main().ArtistList},
+        {"AlbumList", Main().AlbumList},   {"SongList", Main().SongList},   {"AddFolderBtn", Main().AddFolderBtn},
+        {"AddFileBtn", Main().AddFileBtn}, {"LoadBtn", Main().LoadBtn},     {"StatusBar", Main().StatusBar}};
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i].second->geometry().intersects(controls[j].second->geometry()))
+                << controls[i].first << " and " << controls[j].first;
 }
 
 TEST_F(ProgramTest, EmptyLibraryShowsAllInEveryNameListAndNoError)
