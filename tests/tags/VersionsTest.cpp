@@ -176,3 +176,70 @@ TEST(Versions, Version2TagWithoutKnownFramesFallsBackToNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tags laid out as common taggers write them: a picture of several kilobytes
+// first, texts in every encoding with their terminators, user texts and
+// comments with descriptions, an extended header and padding.
+std::string Picture(const std::string& Mime, std::size_t Size) {
+    return std::string("\0", 1) + Mime + std::string("\0\x03\0", 3) + AudioBytes(Size, 5) + std::string(40, '\0');
+}
+
+TEST(Versions, Version3TagAsTaggersWriteIt) {
+    auto wide = [](const std::string& text) { return Utf16Payload(text, false, true, true); };
+    const std::string tag = Id3v2Tag(3,
+                                     {Frame(3, "APIC", Picture("image/jpeg", 6000)),
+                                      Frame(3, "TXXX", std::string("\x01\xFF\xFE" "d\0\0\0\xFF\xFEv\0\0\0", 14)),
+                                      Frame(3, "TIT2", wide("Title")), Frame(3, "TPE1", wide("Artist")),
+                                      Frame(3, "TALB", wide("Album")), Frame(3, "TCON", wide("(17)Rock")),
+                                      Frame(3, "TRCK", Latin1Payload(std::string("3/12\0", 5))),
+                                      Frame(3, "COMM", std::string("\x01" "eng\xFF\xFE\0\0\xFF\xFEh\0i\0\0\0", 16)),
+                                      Frame(3, "TYER", Latin1Payload("2001")), Frame(3, "TENC", wide("Enc")),
+                                      Frame(3, "TIT3", Utf16Payload("Sub", true, true, true))},
+                                     2048, 0x40, std::string("\0\0\0\x0A\x80\0\0\0\x08\0\x12\x34\x56\x78", 14));
+    TagFile file(tag + Audio);
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Frames().Count(), 11);
+    EXPECT_EQ(engine.Title(), "Title");
+    EXPECT_EQ(engine.Artist(), "Artist");
+    EXPECT_EQ(engine.Album(), "Album");
+    EXPECT_EQ(engine.Genre(), "Rock");
+    EXPECT_EQ(engine.Track(), "3/12");
+    EXPECT_EQ(engine.Year(), "2001");
+    EXPECT_EQ(engine.EncodedBy(), "Enc");
+    EXPECT_EQ(engine.SubTitle(), "Sub");
+    EXPECT_EQ(engine.Comment(), "hi");
+    EXPECT_EQ(engine.Padding(), 2048);
+    EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
+}
+
+TEST(Versions, Version4TagAsTaggersWriteIt) {
+    const std::string tag =
+        Id3v2Tag(4,
+                 {Frame(4, "APIC", Picture("image/png", 9000)), Frame(4, "TXXX", Utf8Payload(std::string("d\0v\0", 4))),
+                  Frame(4, "TIT2", Utf8Payload(std::string("Caf\xC3\xA9\0", 6))),
+                  // Several values, separated by zero bytes: the first counts.
+                  Frame(4, "TPE1", Utf8Payload(std::string("One\0Two\0", 8))),
+                  Frame(4, "TCON", Utf16Payload(std::string("(17)\0Pop", 8), true, false, true)),
+                  Frame(4, "TALB", Utf16Payload("Album", true, false, true)), Frame(4, "TRCK", Utf8Payload("3/12")),
+                  Frame(4, "COMM", std::string("\x03" "eng" "desc\0" "hi", 11)), Frame(4, "TDRC", Utf8Payload("2001")),
+                  Frame(4, "TENC", Utf16Payload("Enc", false, true, true)),
+                  Frame(4, "TIT3", Utf16Payload("Sub", true, true))},
+                 1024, 0x40, std::string("\0\0\0\x06\x01\x00", 6));
+    TagFile file(tag + Audio);
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Frames().Count(), 11);
+    EXPECT_EQ(engine.Title(), "Caf\xE9");
+    EXPECT_EQ(engine.Artist(), "One");
+    EXPECT_EQ(engine.Album(), "Album");
+    EXPECT_EQ(engine.Genre(), "Rock");
+    EXPECT_EQ(engine.Track(), "3/12");
+    EXPECT_EQ(engine.EncodedBy(), "Enc");
+    EXPECT_EQ(engine.SubTitle(), "Sub");
+    EXPECT_EQ(engine.Comment(), "hi");
+    EXPECT_EQ(engine.Padding(), 1024);
+    EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
+}
+
+}  // namespace
