@@ -15,18 +15,21 @@
 
 namespace {
 
-// Sizes of files by folder and name. Each folder is opened once and its files
-// are looked up relative to it, so that a library of 100,000 songs in a few
-// folders does not walk each song's whole path again.
+// Sizes of files by folder and name. The folder last asked for stays open and
+// its files are looked up relative to it: songs imported together lie in one
+// folder and follow each other in the library, so a library of 100,000 songs
+// does not walk each song's whole path again. One descriptor at a time, so
+// that a library spread over thousands of folders cannot use them all up.
 class TFolderSizes {
 public:
     // The size of the regular file Name in Folder, or nothing when there is none.
     bool FileSize(const std::string& Folder, const std::string& Name, std::uint64_t& Size) {
-        auto found = FFolders.find(Folder);
-        if (found == FFolders.end())
-            found = FFolders.emplace(Folder, TFileDescriptor(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))).first;
-        const int folder = found->second.IsOpen() ? found->second.Handle() : AT_FDCWD;
-        const std::string path = found->second.IsOpen() ? Name : Folder + Name;
+        if (Folder != FFolderPath || !FFolder.IsOpen()) {
+            FFolderPath = Folder;
+            FFolder = TFileDescriptor(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+        const int folder = FFolder.IsOpen() ? FFolder.Handle() : AT_FDCWD;
+        const std::string path = FFolder.IsOpen() ? Name : Folder + Name;
         struct stat status {};
         if (::fstatat(folder, path.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return false;
         Size = static_cast<std::uint64_t>(status.st_size);
@@ -34,7 +37,8 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, TFileDescriptor> FFolders;
+    std::string FFolderPath;
+    TFileDescriptor FFolder;
 };
 
 std::string Megabytes(std::uint64_t Bytes) {
