@@ -26,7 +26,11 @@ QString DecodeMessage(const std::string& message)
 
 void ShowErrorBox(const std::string& message)
 {
-    QMessageBox::critical(QApplication::activeWindow(), ApplicationTitle(), ErrorBoxText(message));
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // File names and tag texts are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 }  // namespace

@@ -79,12 +79,15 @@ struct TForm3::TJob {
 TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
     : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive)
 {
+    // File names and error texts are shown as they are, never as markup.
     Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(11, 8, 445, 13);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(8, 32, 449, 25);
     ProgressBar1->setTextVisible(false);
     ErrorLabel = new QLabel(this);
+    ErrorLabel->setTextFormat(Qt::PlainText);
     ErrorLabel->setWordWrap(true);
     ErrorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);

@@ -1,8 +1,13 @@
 // The text of an error box: the message, with a full stop added when its last
 // character sorts after the full stop.
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include "WindowTesting.h"
 #include "ui/Application.h"
 
 namespace {
@@ -21,6 +26,26 @@ TEST(ErrorBoxText, AddsAFullStopAfterALetterOrDigitOnly)
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(ErrorBox, ShowsTheMessageAsItIsEvenWhenItLooksLikeMarkup)
+{
+    bool shown = false;
+    bool plain = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            shown = true;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            plain = label != nullptr && label->text() == "Cannot open <b>gone.mp3." && ShowsItsTextPlainly(*label);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    ReportError("Cannot open <b>gone.mp3");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(plain);
 }
 
 }  // namespace

@@ -146,6 +146,19 @@ TEST_F(ExportTest, AFailureStaysInTheProgressDialogUntilCancel)
     EXPECT_TRUE(Main().isEnabled());
 }
 
+TEST_F(ExportTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre)
+{
+    InsertSongs(Library.DatabasePath(), {{"A", "", "A", "B", "C", 1, "<b>gone.mp3", Songs.Folder()}});
+    ChoosePlayer();
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_EQ(Progress().Label1->text(), "Copying Files: <b>gone.mp3");
+    EXPECT_TRUE(ShowsItsTextPlainly(*Progress().Label1));
+    ASSERT_TRUE(Progress().ErrorLabel->text().contains("<b>gone.mp3")) << Progress().ErrorLabel->text().toStdString();
+    EXPECT_TRUE(ShowsItsTextPlainly(*Progress().ErrorLabel));
+    Progress().CancelBTN->click();
+}
+
 TEST_F(ExportTest, AFailureAfterTheCloseBoxIsShownInAnErrorBoxAndGivesTheMainWindowBack)
 {
     fs::remove(Songs / "one.mp3");

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,23 @@ void TErrorBoxWatcher::CloseOpenBoxes()
         FBoxes.push_back({box->windowTitle(), box->text()});
         box->done(QMessageBox::Ok);
     }
+}
+
+bool ShowsItsTextPlainly(QLabel& Label)
+{
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(Label.wordWrap());
+    plain.setAlignment(Label.alignment());
+    plain.setMargin(Label.margin());
+    plain.setIndent(Label.indent());
+    plain.setContentsMargins(Label.contentsMargins());
+    plain.setFont(Label.font());
+    plain.setPalette(Label.palette());
+    plain.setFixedSize(Label.size());
+    plain.setText(Label.text());
+    const auto pixels = [](QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    return pixels(Label) == pixels(plain);
 }
 
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column)

@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "ui/Forms.h"
 
+class QLabel;
 class TReportListView;
 
 struct TErrorBox {
@@ -37,6 +38,10 @@ private:
     QTimer FTimer;
     std::vector<TErrorBox> FBoxes;
 };
+
+// Whether Label draws its text as a plain-text label of the same size,
+// font, alignment and margins does (so none of it is taken for markup).
+bool ShowsItsTextPlainly(QLabel& Label);
 
 // The texts of one column of a list, top to bottom.
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
