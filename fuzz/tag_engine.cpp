@@ -13,16 +13,27 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+
 #include <unistd.h>
 
 #include "tags/ID3Engine.h"
 
 namespace {
 
-const std::string& ScratchFile() {
-    static const std::string path =
+// The input's scratch copy, one per fuzzing process, removed when it exits.
+struct TScratchPath {
+    std::string Path =
         (std::filesystem::temp_directory_path() / ("orvanta-fuzz-" + std::to_string(::getpid()) + ".mp3")).string();
-    return path;
+    ~TScratchPath() {
+        std::error_code ignored;
+        std::filesystem::remove(Path, ignored);
+    }
+};
+
+const std::string& ScratchFile() {
+    static const TScratchPath scratch;
+    return scratch.Path;
 }
 
 void WriteScratch(const std::uint8_t* data, std::size_t size) {
