@@ -83,7 +83,7 @@ struct TFolder {
 
 // Songs of one audio stream behind tags that spread over 150 artists, 400
 // albums and 20 genres.
-TFolder WriteFolder(const std::filesystem::path& Folder, int Songs, const Mp3Spec& Audio) {
+TFolder WriteFolder(const std::filesystem::path& Folder, int Songs, const Mp3Recipe& Audio) {
     const std::string audio = MakeMp3(Audio);
     TFolder folder;
     for (int i = 0; i < Songs; ++i) {
@@ -127,7 +127,7 @@ Clock::duration TagReadingTime(const TFolder& Folder) {
     return Clock::now() - start;
 }
 
-void Run(const char* Title, int Songs, const Mp3Spec& Audio) {
+void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     TempLibrary library;
     TempDir music;
     const TFolder folder = WriteFolder(music.Path(), Songs, Audio);
@@ -165,7 +165,7 @@ void Run(const char* Title, int Songs, const Mp3Spec& Audio) {
 int main(int argc, char** argv) {
     const int songs = argc > 1 ? std::atoi(argv[1]) : 2000;
     // VBR at about 180 kbit/s for a little over three minutes: about 4 MB.
-    Mp3Spec audio;
+    Mp3Recipe audio;
     audio.SampleRate = 44100;
     audio.Bitrates = {128, 160, 192, 224, 256, 160, 128, 112};
     audio.Frames = 7200;

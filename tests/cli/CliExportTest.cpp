@@ -80,12 +80,12 @@ TEST(CliExport, WritesTheFilesTheJobWritesAndReportsEachStep) {
 TEST(CliExport, ImportedSongsGoToThePlayerAsTheJobWritesThem) {
     TCliSandbox sandbox;
     const auto music = sandbox.Folder("music");
-    Mp3Spec spec;
-    spec.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "B side"), TextFrame(3, "TPE1", "Abba"),
+    Mp3Recipe recipe;
+    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "B side"), TextFrame(3, "TPE1", "Abba"),
                                TextFrame(3, "TCON", "(17)"), TextFrame(3, "TRCK", "2")});
-    WriteMp3(music / "b.mp3", spec);
-    spec.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "A side"), TextFrame(3, "TALB", "Gold")});
-    WriteMp3(music / "a.mp3", spec);
+    WriteMp3(music / "b.mp3", recipe);
+    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "A side"), TextFrame(3, "TALB", "Gold")});
+    WriteMp3(music / "a.mp3", recipe);
     ASSERT_EQ(sandbox.Run({"add-folder", "music"}).ExitCode, 0);
 
     const auto viaCli = sandbox.Folder("player");

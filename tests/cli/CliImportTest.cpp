@@ -12,11 +12,11 @@ namespace {
 
 // 60 seconds of audio behind Tag.
 void WriteSong(const std::filesystem::path& path, const std::string& tag = {}) {
-    Mp3Spec spec;
-    spec.SampleRate = 48000;
-    spec.Frames = 2500;
-    spec.Before = tag;
-    WriteMp3(path, spec);
+    Mp3Recipe recipe;
+    recipe.SampleRate = 48000;
+    recipe.Frames = 2500;
+    recipe.Before = tag;
+    WriteMp3(path, recipe);
 }
 
 std::string FullTag(const std::string& title) {

@@ -10,36 +10,36 @@ namespace {
 
 struct LengthCase {
     const char* Name;
-    Mp3Spec Spec;
+    Mp3Recipe Recipe;
 };
 
 void PrintTo(const LengthCase& length, std::ostream* out) { *out << length.Name; }
 
-Mp3Spec Spec(int sampleRate, int frames, Mp3Header header, std::vector<int> bitrates = {128}) {
-    Mp3Spec spec;
-    spec.SampleRate = sampleRate;
-    spec.Frames = frames;
-    spec.Header = header;
-    spec.Bitrates = std::move(bitrates);
-    return spec;
+Mp3Recipe Recipe(int sampleRate, int frames, Mp3Header header, std::vector<int> bitrates = {128}) {
+    Mp3Recipe recipe;
+    recipe.SampleRate = sampleRate;
+    recipe.Frames = frames;
+    recipe.Header = header;
+    recipe.Bitrates = std::move(bitrates);
+    return recipe;
 }
 
 class CliLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(CliLength, PrintsTheMillisecondsAsABareNumber) {
     TCliSandbox sandbox;
-    WriteMp3(sandbox.Dir() / "song.mp3", GetParam().Spec);
+    WriteMp3(sandbox.Dir() / "song.mp3", GetParam().Recipe);
     const TCliResult result = sandbox.Run({"length", "song.mp3"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(result.Out, std::to_string(Mp3Milliseconds(GetParam().Spec)) + "\n");
+    EXPECT_EQ(result.Out, std::to_string(Mp3Milliseconds(GetParam().Recipe)) + "\n");
     EXPECT_EQ(result.Err, "");
 }
 
 const LengthCase kLengthCases[] = {
-    {"OneMinute", Spec(48000, 2500, Mp3Header::None)},
-    {"ShortOfASecond", Spec(44100, 38, Mp3Header::None)},
-    {"XingHeader", Spec(44100, 300, Mp3Header::Xing)},
-    {"VariableBitrate", Spec(32000, 200, Mp3Header::None, {64, 128, 320})},
+    {"OneMinute", Recipe(48000, 2500, Mp3Header::None)},
+    {"ShortOfASecond", Recipe(44100, 38, Mp3Header::None)},
+    {"XingHeader", Recipe(44100, 300, Mp3Header::Xing)},
+    {"VariableBitrate", Recipe(32000, 200, Mp3Header::None, {64, 128, 320})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliLength, ::testing::ValuesIn(kLengthCases),

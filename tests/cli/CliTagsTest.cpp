@@ -81,7 +81,7 @@ class CliTags : public ::testing::TestWithParam<TagsCase> {};
 
 TEST_P(CliTags, PrintsWhatTheEngineReads) {
     TCliSandbox sandbox;
-    Mp3Spec audio;
+    Mp3Recipe audio;
     audio.Before = GetParam().Before;
     audio.After = GetParam().After;
     WriteMp3(sandbox.Dir() / "song.mp3", audio);

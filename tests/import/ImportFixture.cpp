@@ -6,21 +6,21 @@
 #include "library/sqlite3dll.h"
 #include "support/Id3Fixtures.h"
 
-void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Spec Spec) {
+void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recipe Recipe) {
     std::vector<std::string> frames;
     const std::pair<const char*, const std::string*> texts[] = {
         {"TALB", &Tags.Album}, {"TPE1", &Tags.Artist}, {"TCON", &Tags.Genre}, {"TRCK", &Tags.Track}, {"TIT2", &Tags.Title}};
     for (const auto& [id, text] : texts)
         if (!text->empty()) frames.push_back(TextFrame(3, id, *text));
-    if (!frames.empty()) Spec.Before = Id3v2Tag(3, frames, 64) + Spec.Before;
-    WriteMp3(Path, Spec);
+    if (!frames.empty()) Recipe.Before = Id3v2Tag(3, frames, 64) + Recipe.Before;
+    WriteMp3(Path, Recipe);
 }
 
-Mp3Spec Frames48k(int Frames) {
-    Mp3Spec spec;
-    spec.SampleRate = 48000;
-    spec.Frames = Frames;
-    return spec;
+Mp3Recipe Frames48k(int Frames) {
+    Mp3Recipe recipe;
+    recipe.SampleRate = 48000;
+    recipe.Frames = Frames;
+    return recipe;
 }
 
 std::vector<SongRow> ReadSongs() {

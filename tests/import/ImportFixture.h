@@ -17,12 +17,12 @@ struct SongTags {
     std::string Title;
 };
 
-// An MP3 file of Spec's audio behind an ID3v2.3 tag with the five texts
+// An MP3 file of Recipe's audio behind an ID3v2.3 tag with the five texts
 // (frames with empty texts are left out; no tag at all when every text is empty).
-void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Spec Spec = {});
+void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recipe Recipe = {});
 
 // Audio of Frames frames at 48 kHz: 24 ms a frame, so 2500 frames are 60 s.
-Mp3Spec Frames48k(int Frames);
+Mp3Recipe Frames48k(int Frames);
 
 // One row of Songs as stored, Track with its storage class.
 struct SongRow {

@@ -44,8 +44,8 @@ protected:
     }
 
     // Writes a song into the music folder and imports it.
-    void AddSong(const std::string& FileName, const SongTags& Tags, const Mp3Spec& Spec = Frames48k(50)) {
-        WriteSong(FMusic / FileName, Tags, Spec);
+    void AddSong(const std::string& FileName, const SongTags& Tags, const Mp3Recipe& Recipe = Frames48k(50)) {
+        WriteSong(FMusic / FileName, Tags, Recipe);
         Addsong(FEngine, FMedia, FileName, FMusic.Folder());
     }
 
@@ -116,7 +116,7 @@ TEST_F(Import, QuotesAreStoredAsTheyAre) {
 }
 
 TEST_F(Import, FileWithoutTagSharesEmptyNameRows) {
-    Mp3Spec untagged = Frames48k(20);
+    Mp3Recipe untagged = Frames48k(20);
     WriteMp3(FMusic / "untagged.mp3", untagged);
     Addsong(FEngine, FMedia, "untagged.mp3", FMusic.Folder());
     AddSong("tagged.mp3", {"", "", "", "", "Only a title"});

@@ -31,39 +31,39 @@ std::string Id3v1Record() { return "TAG" + std::string(125, ' '); }
 
 struct LengthCase {
     const char* Name;
-    Mp3Spec Spec;
+    Mp3Recipe Recipe;
     bool Scanned;  // whether the length needs a scan of every frame
 };
 
 // Test names and failures show the case's name, not its bytes.
 void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.Name; }
 
-Mp3Spec Spec(int SampleRate, std::vector<int> Bitrates, int Frames, Mp3Header Header = Mp3Header::None) {
-    Mp3Spec spec;
-    spec.SampleRate = SampleRate;
-    spec.Bitrates = std::move(Bitrates);
-    spec.Frames = Frames;
-    spec.Header = Header;
-    return spec;
+Mp3Recipe Recipe(int SampleRate, std::vector<int> Bitrates, int Frames, Mp3Header Header = Mp3Header::None) {
+    Mp3Recipe recipe;
+    recipe.SampleRate = SampleRate;
+    recipe.Bitrates = std::move(Bitrates);
+    recipe.Frames = Frames;
+    recipe.Header = Header;
+    return recipe;
 }
 
-Mp3Spec With(Mp3Spec spec, void (*change)(Mp3Spec&)) {
-    change(spec);
-    return spec;
+Mp3Recipe With(Mp3Recipe recipe, void (*change)(Mp3Recipe&)) {
+    change(recipe);
+    return recipe;
 }
 
-const Mp3Spec kVbrXing = Spec(48000, {32, 320, 64}, 900, Mp3Header::Xing);
-const Mp3Spec kCbrInfo = Spec(44100, {128}, 1000, Mp3Header::Xing);
+const Mp3Recipe kVbrXing = Recipe(48000, {32, 320, 64}, 900, Mp3Header::Xing);
+const Mp3Recipe kCbrInfo = Recipe(44100, {128}, 1000, Mp3Header::Xing);
 
 const LengthCase kLengthCases[] = {
-    {"CbrWithoutHeader", Spec(44100, {128}, 100), true},
-    {"MinuteAt48kHz", Spec(48000, {128}, 2500), true},
-    {"VbrWithoutHeader", Spec(48000, {32, 320, 64}, 900), true},
-    {"Mpeg2MonoWithoutHeader", With(Spec(22050, {64}, 700), [](Mp3Spec& s) { s.Mono = true; }), true},
+    {"CbrWithoutHeader", Recipe(44100, {128}, 100), true},
+    {"MinuteAt48kHz", Recipe(48000, {128}, 2500), true},
+    {"VbrWithoutHeader", Recipe(48000, {32, 320, 64}, 900), true},
+    {"Mpeg2MonoWithoutHeader", With(Recipe(22050, {64}, 700), [](Mp3Recipe& s) { s.Mono = true; }), true},
     {"CbrInfoHeader", kCbrInfo, false},
     {"VbrXingHeader", kVbrXing, false},
     {"XingWithLameTagAndTags",
-     With(kVbrXing, [](Mp3Spec& s) {
+     With(kVbrXing, [](Mp3Recipe& s) {
          s.LameTag = true;
          s.EncoderDelay = 576;
          s.Padding = 1200;
@@ -71,12 +71,12 @@ const LengthCase kLengthCases[] = {
          s.After = Id3v1Record();
      }),
      false},
-    {"Mpeg2MonoXing", With(Spec(24000, {8, 160}, 400, Mp3Header::Xing), [](Mp3Spec& s) { s.Mono = true; }), false},
-    {"VbriHeader", Spec(44100, {32, 320}, 800, Mp3Header::Vbri), false},
+    {"Mpeg2MonoXing", With(Recipe(24000, {8, 160}, 400, Mp3Header::Xing), [](Mp3Recipe& s) { s.Mono = true; }), false},
+    {"VbriHeader", Recipe(44100, {32, 320}, 800, Mp3Header::Vbri), false},
     // A file cut short after 400 of the 1000 frames that its header counts.
     {"TruncatedBehindInfo",
      With(kCbrInfo,
-          [](Mp3Spec& s) {
+          [](Mp3Recipe& s) {
               s.HeaderFrames = 1000;
               s.HeaderBytes = static_cast<std::uint32_t>(MakeMp3(s).size());
               s.Frames = 400;
@@ -84,17 +84,17 @@ const LengthCase kLengthCases[] = {
      true},
     {"TruncatedBehindXing",
      With(kVbrXing,
-          [](Mp3Spec& s) {
+          [](Mp3Recipe& s) {
               s.HeaderBytes = static_cast<std::uint32_t>(MakeMp3(s).size());
               s.HeaderFrames = static_cast<std::uint32_t>(s.Frames);
               s.Frames = 300;
           }),
      true},
     // Header counts that the file contradicts.
-    {"InfoFrameCountTenPercentHigh", With(kCbrInfo, [](Mp3Spec& s) { s.HeaderFrames = 1100; }), true},
-    {"XingFrameCountBeyondAnyFrameSize", With(kVbrXing, [](Mp3Spec& s) { s.HeaderFrames = 9000; }), true},
-    {"XingByteCountTooSmall", With(kVbrXing, [](Mp3Spec& s) { s.HeaderBytes = 1000; }), true},
-    {"JunkBehindTheAudio", With(kVbrXing, [](Mp3Spec& s) { s.After = std::string(700, 'x'); }), true},
+    {"InfoFrameCountTenPercentHigh", With(kCbrInfo, [](Mp3Recipe& s) { s.HeaderFrames = 1100; }), true},
+    {"XingFrameCountBeyondAnyFrameSize", With(kVbrXing, [](Mp3Recipe& s) { s.HeaderFrames = 9000; }), true},
+    {"XingByteCountTooSmall", With(kVbrXing, [](Mp3Recipe& s) { s.HeaderBytes = 1000; }), true},
+    {"JunkBehindTheAudio", With(kVbrXing, [](Mp3Recipe& s) { s.After = std::string(700, 'x'); }), true},
 };
 
 class MediaLengthCases : public ::testing::TestWithParam<LengthCase> {};
@@ -103,10 +103,10 @@ TEST_P(MediaLengthCases, LengthCountsEveryFramePlayed) {
     const LengthCase& c = GetParam();
     TempDir dir;
     const auto path = dir / "song.mp3";
-    WriteMp3(path, c.Spec);
+    WriteMp3(path, c.Recipe);
     TMpg123MediaLength media;
     media.Open(path.string());
-    EXPECT_EQ(media.Length(), Mp3Milliseconds(c.Spec));
+    EXPECT_EQ(media.Length(), Mp3Milliseconds(c.Recipe));
     EXPECT_EQ(media.Scanned(), c.Scanned);
     media.Close();
 }
@@ -115,10 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Files, MediaLengthCases, ::testing::ValuesIn(kLengthCas
                          [](const auto& item) { return std::string(item.param.Name); });
 
 TEST(MediaLengthTest, KnownLengthsInMilliseconds) {
-    EXPECT_EQ(Mp3Milliseconds(Spec(48000, {128}, 41)), 984);
-    EXPECT_EQ(Mp3Milliseconds(Spec(48000, {128}, 2500)), 60000);
+    EXPECT_EQ(Mp3Milliseconds(Recipe(48000, {128}, 41)), 984);
+    EXPECT_EQ(Mp3Milliseconds(Recipe(48000, {128}, 2500)), 60000);
     TempDir dir;
-    WriteMp3(dir / "a.mp3", Spec(48000, {128}, 41));
+    WriteMp3(dir / "a.mp3", Recipe(48000, {128}, 41));
     TMpg123MediaLength media;
     EXPECT_EQ(MeasureLength(media, (dir / "a.mp3").string()), 984);
 }
@@ -137,7 +137,7 @@ const NoAudioCase kNoAudioCases[] = {
     {"EmptyFile", ""},
     {"Folder", "", true},
     {"ZeroBytes", std::string(64 * 1024, '\0')},
-    {"HeaderFrameWithoutAudio", MakeMp3(Spec(44100, {128}, 0, Mp3Header::Xing))},
+    {"HeaderFrameWithoutAudio", MakeMp3(Recipe(44100, {128}, 0, Mp3Header::Xing))},
     {"TagWithoutAudio", Id3v2Block(2000)},
 };
 
@@ -214,8 +214,8 @@ TEST(MediaLengthTest, NamedPipeFailsWithoutWaitingForAWriter) {
 
 TEST(MediaLengthTest, OneServiceMeasuresFileAfterFile) {
     TempDir dir;
-    const Mp3Spec first = Spec(44100, {128}, 300, Mp3Header::Xing);
-    const Mp3Spec second = Spec(32000, {32, 256}, 77);
+    const Mp3Recipe first = Recipe(44100, {128}, 300, Mp3Header::Xing);
+    const Mp3Recipe second = Recipe(32000, {32, 256}, 77);
     WriteMp3(dir / "1.mp3", first);
     WriteMp3(dir / "2.mp3", second);
     WriteFile(dir / "3.mp3", "not audio");

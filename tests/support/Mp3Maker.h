@@ -3,11 +3,11 @@
 // silence (MPEG-1 or MPEG-2 Layer III), optionally behind an Info/Xing or VBRI
 // header frame, with a LAME tag, and with any bytes in front or behind (tags).
 //
-//   Mp3Spec spec;                        // 100 frames, 44.1 kHz, 128 kbit/s
-//   spec.Frames = 2500;
-//   spec.SampleRate = 48000;             // 24 ms per frame: 60 s exactly
-//   WriteMp3(dir / "a.mp3", spec);
-//   Mp3Milliseconds(spec);               // 60000
+//   Mp3Recipe recipe;                        // 100 frames, 44.1 kHz, 128 kbit/s
+//   recipe.Frames = 2500;
+//   recipe.SampleRate = 48000;             // 24 ms per frame: 60 s exactly
+//   WriteMp3(dir / "a.mp3", recipe);
+//   Mp3Milliseconds(recipe);               // 60000
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +21,7 @@ enum class Mp3Header {
     Vbri,  // a VBRI frame
 };
 
-struct Mp3Spec {
+struct Mp3Recipe {
     // 32000, 44100 or 48000 give MPEG-1 (1152 samples a frame); 16000, 22050
     // or 24000 give MPEG-2 (576 samples a frame).
     int SampleRate = 44100;
@@ -47,14 +47,14 @@ struct Mp3Spec {
 };
 
 // The file's bytes.
-std::string MakeMp3(const Mp3Spec& Spec);
-void WriteMp3(const std::filesystem::path& Path, const Mp3Spec& Spec);
+std::string MakeMp3(const Mp3Recipe& Recipe);
+void WriteMp3(const std::filesystem::path& Path, const Mp3Recipe& Recipe);
 
 // The playing time, whole milliseconds, truncated: every sample of every
 // frame that a decoder plays (the audio frames, and a VBRI frame, which is
 // silent audio; an Info/Xing frame is not played) over the sample rate.
-std::int64_t Mp3Milliseconds(const Mp3Spec& Spec);
-std::int64_t Mp3Samples(const Mp3Spec& Spec);
+std::int64_t Mp3Milliseconds(const Mp3Recipe& Recipe);
+std::int64_t Mp3Samples(const Mp3Recipe& Recipe);
 int Mp3SamplesPerFrame(int SampleRate);
 
 // Size in bytes of one frame (padding bit clear).

@@ -43,10 +43,10 @@ std::string Id3v23Tag(const std::vector<std::pair<std::string, std::string>>& fr
 void WriteSong(const fs::path& path, const std::string& title, const std::string& artist,
                const std::string& album = "Album", const std::string& genre = "Rock")
 {
-    Mp3Spec spec;
-    spec.Frames = 26;
-    spec.Before = Id3v23Tag({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TCON", genre}, {"TRCK", "3"}});
-    WriteMp3(path, spec);
+    Mp3Recipe recipe;
+    recipe.Frames = 26;
+    recipe.Before = Id3v23Tag({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TCON", genre}, {"TRCK", "3"}});
+    WriteMp3(path, recipe);
 }
 
 // Confirms the dialog's file as the Open button does.
