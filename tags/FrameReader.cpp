@@ -61,6 +61,23 @@ bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size, std
     return have == 4 && IsValidFrameID(Bytes.Data() + at);
 }
 
+// The data size of a version-4 frame whose header's size field is at Field
+// and whose data starts at DataStart, after Extras additional bytes. The
+// engine's own layout is a sync-safe size of the data alone. Other taggers
+// follow the published layout, whose size counts the additional bytes too,
+// and some write plain 32-bit sizes; a reading of theirs is taken only when
+// it, and not the engine's own, ends on a frame boundary.
+std::uint64_t ReadVersion4Size(TTagBytes& Bytes, const std::uint8_t* Field, std::size_t DataStart,
+                               std::uint64_t Extras, std::int64_t AreaEnd) {
+    const std::uint64_t sync_safe = SyncSafeDecode(Field, 4);
+    const std::uint64_t plain = bytes::GetU32BE(Field);
+    if (EndsOnBoundary(Bytes, DataStart, sync_safe, AreaEnd)) return sync_safe;
+    const std::uint64_t others[] = {sync_safe - std::min(sync_safe, Extras), plain, plain - std::min(plain, Extras)};
+    for (const std::uint64_t size : others)
+        if (size != sync_safe && EndsOnBoundary(Bytes, DataStart, size, AreaEnd)) return size;
+    return sync_safe;
+}
+
 void CopyData(TTagBytes& Bytes, std::size_t& Pos, std::uint64_t Size, TMemoryStream& Data) {
     if (Size == 0) return;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(Size, SIZE_MAX - Pos));
@@ -130,16 +147,13 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
             size = size > extras ? size - extras : 0;
         } else {
             item.SetFlags(status, format);
+            const std::size_t extras_start = pos;
             if (item.Grouping()) item.SetGroupID(TakeByte(Bytes, pos));
             if (item.Encrypted()) item.SetEncryptionID(TakeByte(Bytes, pos));
             if (item.DataLengthIndicator())
                 for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // read and not used
-            size = SyncSafeDecode(header + 4, 4);
-            // Some taggers write plain sizes into version-4 tags: take the plain
-            // size when only it ends on a frame boundary.
-            const std::uint64_t plain = bytes::GetU32BE(header + 4);
-            if (plain != size && !EndsOnBoundary(Bytes, pos, size, area_end) && EndsOnBoundary(Bytes, pos, plain, area_end))
-                size = plain;
+            const std::uint64_t extras = pos - extras_start;
+            size = ReadVersion4Size(Bytes, header + 4, pos, extras, area_end);
         }
 
         CopyData(Bytes, pos, size, item.Data());

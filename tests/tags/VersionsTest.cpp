@@ -120,6 +120,35 @@ TEST(Versions, Version4PlainSizeIsTakenOnlyWhenItAloneEndsOnAFrame) {
     EXPECT_EQ(second.Frames().Items(0).DataSize(), 300);
 }
 
+TEST(Versions, Version4SizeCountingTheAdditionalBytesIsTakenWhenOnlyItEndsOnAFrame) {
+    // Other taggers count the group byte and the data length indicator in the
+    // frame size, as the published layout does; the engine's own layout counts
+    // the data alone. Both must read, with the frames after them.
+    const std::string title = Latin1Payload("Published");
+    const std::string indicator = std::string("\0\0\0", 3) + static_cast<char>(title.size());
+    std::string published = Frame(4, "TIT2", title, 0, 0x41, "\x07" + indicator);
+    published[7] = static_cast<char>(title.size() + 5);  // the size counts the five additional bytes
+    const std::string own = Frame(4, "TALB", Latin1Payload("Own"), 0, 0x01, indicator);
+    for (const std::uint32_t padding : {0u, 16u}) {
+        TagFile file(Id3v2Tag(4, {published, own, TextFrame(4, "TPE1", "Artist")}, padding) + Audio);
+        TID3Engine& engine = file.Open();
+        ASSERT_EQ(engine.Frames().Count(), 3) << padding;
+        EXPECT_EQ(engine.Title(), "Published");
+        EXPECT_EQ(engine.Frames().Items(0).GroupID(), 7);
+        EXPECT_EQ(engine.Album(), "Own");
+        EXPECT_EQ(engine.Artist(), "Artist");
+        EXPECT_EQ(engine.Padding(), static_cast<int>(padding));
+    }
+    // As the last frame of the tag, too. Before padding both readings end on
+    // a boundary and the engine's own wins: the data then carries zeros of the
+    // padding, which the text ends before.
+    TagFile last(Id3v2Tag(4, {TextFrame(4, "TPE1", "Artist"), published}) + Audio);
+    EXPECT_EQ(last.Open().Title(), "Published");
+    EXPECT_EQ(last.Engine().Frames().Items(1).DataSize(), static_cast<int>(title.size()));
+    TagFile padded(Id3v2Tag(4, {TextFrame(4, "TPE1", "Artist"), published}, 16) + Audio);
+    EXPECT_EQ(padded.Open().Title(), "Published");
+}
+
 TEST(Versions, FramesAfterOtherWritersExtendedHeadersAreFound) {
     const std::string v3_extended = std::string("\0\0\0\x06\0\0\0\0\0\0", 10);
     TagFile v3(Id3v2Tag(3, {TextFrame(3, "TIT2", "Three")}, 5, 0x40, v3_extended) + Audio);
