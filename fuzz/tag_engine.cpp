@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "support/TagSnapshot.h"
 #include "tags/ID3Engine.h"
 
 namespace {
@@ -52,23 +53,6 @@ void Touch(const std::string& text) { sink = sink + text.size(); }
 
 void Check(bool condition) {
     if (!condition) std::abort();
-}
-
-std::string Snapshot(const TID3Engine& engine) {
-    const TID3Header& h = engine.Header();
-    std::string s = std::to_string(h.VersionNumber()) + "." + std::to_string(h.VersionRevision()) + " " +
-                    std::to_string(h.FlagsByte()) + " " + std::to_string(h.ExtendedHeader().FlagsByte()) + " " +
-                    std::to_string(h.ExtendedHeader().CRCData()) + " " +
-                    std::to_string(h.ExtendedHeader().TagRestrictions().ToByte()) + " " + std::to_string(h.Size()) +
-                    " " + std::to_string(engine.Padding()) + "\n";
-    for (int i = 0; i < engine.Frames().Count(); ++i) {
-        const TID3Frames_Item& f = engine.Frames().Items(i);
-        s += f.Name() + " " + std::to_string(f.StatusFlags()) + " " + std::to_string(f.FormatFlags()) + " " +
-             std::to_string(f.GroupID()) + " " + std::to_string(f.EncryptionID()) + " " +
-             std::string(f.Data().Bytes().begin(), f.Data().Bytes().end()) + "\n";
-    }
-    return s + engine.Title() + "|" + engine.Artist() + "|" + engine.Album() + "|" + engine.Genre() + "|" +
-           engine.Track() + "|" + engine.Comment();
 }
 
 void Xor(TID3Frames_Item&, TMemoryStream& stream) {
@@ -126,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string after = ReadScratch();
-    const std::string written = Snapshot(engine);
+    const std::string written = TagSnapshot(engine);
     const auto tag_end = static_cast<std::size_t>(engine.TagOffset() + engine.TagLength());
     // The audio after the old tag follows the new one (an ID3v1 record written
     // at the end may replace the last 128 bytes).
@@ -136,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine.SetActive(false);
     engine.SetActive(true);
-    if (!full_seek) Check(Snapshot(engine) == written);
+    if (!full_seek) Check(TagSnapshot(engine) == written);
 
     if ((options & 0x08) != 0) {
         engine.EraseTag();

@@ -8,29 +8,12 @@
 #include <functional>
 
 #include "support/Id3Fixtures.h"
+#include "support/TagSnapshot.h"
 #include "tags/TagFiles.h"
 
 namespace {
 
 const std::string Audio = AudioBytes(6000, 44);
-
-// What reading gives: header fields, then per frame its identifier, flag
-// bytes, additional bytes and data.
-std::string Snapshot(const TID3Engine& engine) {
-    const TID3Header& h = engine.Header();
-    std::string s = "v" + std::to_string(h.VersionNumber()) + "." + std::to_string(h.VersionRevision()) + " f" +
-                    std::to_string(h.FlagsByte()) + " x" + std::to_string(h.ExtendedHeader().FlagsByte()) + " c" +
-                    std::to_string(h.ExtendedHeader().CRCData()) + " r" +
-                    std::to_string(h.ExtendedHeader().TagRestrictions().ToByte()) + " s" + std::to_string(h.Size()) +
-                    " p" + std::to_string(engine.Padding()) + "\n";
-    for (int i = 0; i < engine.Frames().Count(); ++i) {
-        const TID3Frames_Item& f = engine.Frames().Items(i);
-        s += f.Name() + " " + std::to_string(f.StatusFlags()) + " " + std::to_string(f.FormatFlags()) + " " +
-             std::to_string(f.GroupID()) + " " + std::to_string(f.EncryptionID()) + " " +
-             std::string(f.Data().Bytes().begin(), f.Data().Bytes().end()) + "\n";
-    }
-    return s + engine.Title() + "|" + engine.Artist() + "|" + engine.Genre() + "|" + engine.Comment();
-}
 
 struct RoundTrip {
     const char* Name;
@@ -49,10 +32,10 @@ TEST_P(RoundTrips, WrittenTagReadsBackAndAudioStays) {
     TID3Engine& engine = file.Open();
     GetParam().Change(engine);
     engine.WriteTag();
-    const std::string written = Snapshot(engine);
+    const std::string written = TagSnapshot(engine);
     engine.SetActive(false);
     file.Open();
-    EXPECT_EQ(Snapshot(engine), written);
+    EXPECT_EQ(TagSnapshot(engine), written);
     EXPECT_EQ(engine.TagOffset(), 0);
     EXPECT_EQ(file.Bytes().substr(static_cast<std::size_t>(engine.TagLength())), Audio + record);
 }
