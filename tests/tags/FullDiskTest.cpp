@@ -2,33 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include "support/Id3Fixtures.h"
+#include "support/SmallVolume.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
 namespace {
-
-// A small tmpfs mounted on a temporary folder while the object lives.
-class SmallVolume {
-public:
-    explicit SmallVolume(const char* Size) {
-        const std::string options = std::string("size=") + Size;
-        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallVolume() {
-        if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
-    const std::filesystem::path& Path() const { return dir_.Path(); }
-
-private:
-    TempDir dir_;
-    bool mounted_ = false;
-};
 
 TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
     SmallVolume volume("96k");
