@@ -12,22 +12,11 @@
 #include <thread>
 
 #include "platform/MediaLength.h"
+#include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// A stand-in for tag bytes in front of and behind the audio.
-std::string Id3v2Block(std::size_t Body) {
-    std::string tag = "ID3";
-    tag += std::string("\x03\x00\x00", 3);
-    tag += static_cast<char>((Body >> 21) & 0x7F);
-    tag += static_cast<char>((Body >> 14) & 0x7F);
-    tag += static_cast<char>((Body >> 7) & 0x7F);
-    tag += static_cast<char>(Body & 0x7F);
-    return tag + std::string(Body, '\0');
-}
-std::string Id3v1Record() { return "TAG" + std::string(125, ' '); }
 
 struct LengthCase {
     const char* Name;
@@ -67,8 +56,8 @@ const LengthCase kLengthCases[] = {
          s.LameTag = true;
          s.EncoderDelay = 576;
          s.Padding = 1200;
-         s.Before = Id3v2Block(3000);
-         s.After = Id3v1Record();
+         s.Before = Id3v2Tag(3, {}, 3000);
+         s.After = Id3v1Record({});
      }),
      false},
     {"Mpeg2MonoXing", With(Recipe(24000, {8, 160}, 400, Mp3Header::Xing), [](Mp3Recipe& s) { s.Mono = true; }), false},
@@ -138,7 +127,7 @@ const NoAudioCase kNoAudioCases[] = {
     {"Folder", "", true},
     {"ZeroBytes", std::string(64 * 1024, '\0')},
     {"HeaderFrameWithoutAudio", MakeMp3(Recipe(44100, {128}, 0, Mp3Header::Xing))},
-    {"TagWithoutAudio", Id3v2Block(2000)},
+    {"TagWithoutAudio", Id3v2Tag(3, {}, 2000)},
 };
 
 class MediaLengthNoAudio : public ::testing::TestWithParam<NoAudioCase> {};

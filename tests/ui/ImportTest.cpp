@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
+#include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
@@ -20,32 +21,14 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-std::string BigEndian32(std::size_t value)
-{
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-// An ID3v2.3 tag of Latin-1 text frames.
-std::string Id3v23Tag(const std::vector<std::pair<std::string, std::string>>& frames)
-{
-    std::string body;
-    for (const auto& [id, text] : frames)
-        body += id + BigEndian32(text.size() + 1) + std::string(2, '\0') + '\0' + text;
-    const std::size_t size = body.size();
-    std::string header = "ID3";
-    header += {'\3', '\0', '\0', static_cast<char>((size >> 21) & 0x7F), static_cast<char>((size >> 14) & 0x7F),
-               static_cast<char>((size >> 7) & 0x7F), static_cast<char>(size & 0x7F)};
-    return header + body;
-}
-
 // A song of 26 frames of silence (about 0.68 s) with a tag.
 void WriteSong(const fs::path& path, const std::string& title, const std::string& artist,
                const std::string& album = "Album", const std::string& genre = "Rock")
 {
     Mp3Recipe recipe;
     recipe.Frames = 26;
-    recipe.Before = Id3v23Tag({{"TIT2", title}, {"TPE1", artist}, {"TALB", album}, {"TCON", genre}, {"TRCK", "3"}});
+    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", title), TextFrame(3, "TPE1", artist), TextFrame(3, "TALB", album),
+                                 TextFrame(3, "TCON", genre), TextFrame(3, "TRCK", "3")});
     WriteMp3(path, recipe);
 }
 
