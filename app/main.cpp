@@ -4,8 +4,7 @@
 #include "ui/Application.h"
 #include "ui/Forms.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
     const auto forms = StartProgram();
     return TOrvantaApplication::exec();

@@ -32,9 +32,12 @@ void FillLibrary(const std::string& path, int songs) {
     db.RunStatement("BEGIN");
     const int artists = (songs + kSongsPerArtist - 1) / kSongsPerArtist;
     const int albums = (songs + kSongsPerAlbum - 1) / kSongsPerAlbum;
-    for (int i = 1; i <= kGenres; ++i) db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
-    for (int i = 1; i <= artists; ++i) db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
-    for (int i = 1; i <= albums; ++i) db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
+    for (int i = 1; i <= kGenres; ++i)
+        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
+    for (int i = 1; i <= artists; ++i)
+        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
+    for (int i = 1; i <= albums; ++i)
+        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
     for (int i = 0; i < songs; ++i) {
         const int album = i / kSongsPerAlbum + 1;
         const int artist = i / kSongsPerArtist + 1;

@@ -93,13 +93,13 @@ TFolder WriteFolder(const std::filesystem::path& Folder, int Songs, const Mp3Rec
         genre += ")";
         char name[32];
         std::snprintf(name, sizeof name, "%04d Song.mp3", i);
-        const std::string tag = Id3v2Tag(3,
-                                         {TextFrame(3, "TIT2", "Song " + std::to_string(i)),
-                                          TextFrame(3, "TPE1", "Artist " + std::to_string(i % 150)),
-                                          TextFrame(3, "TALB", "Album " + std::to_string(i % 400)),
-                                          TextFrame(3, "TCON", genre),
-                                          TextFrame(3, "TRCK", std::to_string(i % 12 + 1) + "/12")},
-                                         1024);
+        const std::string tag =
+            Id3v2Tag(3,
+                     {TextFrame(3, "TIT2", "Song " + std::to_string(i)),
+                      TextFrame(3, "TPE1", "Artist " + std::to_string(i % 150)),
+                      TextFrame(3, "TALB", "Album " + std::to_string(i % 400)), TextFrame(3, "TCON", genre),
+                      TextFrame(3, "TRCK", std::to_string(i % 12 + 1) + "/12")},
+                     1024);
         std::ofstream out(Folder / name, std::ios::binary);
         out << tag << audio;
         if (!out) throw std::runtime_error(std::string("cannot write ") + name);

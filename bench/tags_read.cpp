@@ -5,15 +5,15 @@
 //
 //   bench_tags_read [FILES [MEGABYTES]]     (default 2000 files of 4 MB)
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "support/Id3Fixtures.h"
@@ -24,7 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Bytes this process has read through system calls so far.
 long long BytesRead() {
@@ -39,11 +41,16 @@ long long BytesRead() {
 std::string SongTag(int index) {
     const std::string n = std::to_string(index);
     std::vector<std::string> frames = {
-        TextFrame(3, "TIT2", "Song title number " + n), TextFrame(3, "TPE1", "Performer " + n),
-        TextFrame(3, "TALB", "Album " + std::to_string(index / 12)), TextFrame(3, "TCON", "(17)"),
-        TextFrame(3, "TRCK", std::to_string(index % 12 + 1) + "/12"), TextFrame(3, "TYER", "2004"),
-        TextFrame(3, "TENC", "Encoder 1.0"), TextFrame(3, "TCOM", "Composer " + n),
-        TextFrame(3, "TPE2", "Band " + n), TextFrame(3, "TLEN", "215000"),
+        TextFrame(3, "TIT2", "Song title number " + n),
+        TextFrame(3, "TPE1", "Performer " + n),
+        TextFrame(3, "TALB", "Album " + std::to_string(index / 12)),
+        TextFrame(3, "TCON", "(17)"),
+        TextFrame(3, "TRCK", std::to_string(index % 12 + 1) + "/12"),
+        TextFrame(3, "TYER", "2004"),
+        TextFrame(3, "TENC", "Encoder 1.0"),
+        TextFrame(3, "TCOM", "Composer " + n),
+        TextFrame(3, "TPE2", "Band " + n),
+        TextFrame(3, "TLEN", "215000"),
     };
     frames.push_back(Frame(3, "APIC", std::string("\0image/jpeg\0\x03\0", 14) + AudioBytes(30 * 1024, 5)));
     return Id3v2Tag(3, frames, 1024);
@@ -97,8 +104,8 @@ int main(int argc, char** argv) {
             TID3Engine engine;
             engine.SetFileName(path);
             engine.SetActive(true);
-            checksum += engine.Album().size() + engine.Artist().size() + engine.Genre().size() +
-                        engine.Track().size() + engine.Title().size();
+            checksum += engine.Album().size() + engine.Artist().size() + engine.Genre().size() + engine.Track().size() +
+                        engine.Title().size();
             engine.SetActive(false);
         }
         best = std::min(best, Seconds(start, Clock::now()));

@@ -26,14 +26,12 @@ constexpr int kSongsPerAlbum = 8;
 constexpr int kGenres = 200;
 
 // Titles in an order unrelated to the ids, so that ORDER BY Name has work.
-std::string Title(int song)
-{
+std::string Title(int song) {
     const auto scrambled = static_cast<std::uint32_t>(song) * 2654435761u;
     return "Song " + std::to_string(scrambled);
 }
 
-void FillLibrary(const std::string& path)
-{
+void FillLibrary(const std::string& path) {
     TSqliteDatabase db(path);
     db.RunStatement("BEGIN");
     for (int i = 1; i <= kGenres; ++i)
@@ -53,8 +51,7 @@ void FillLibrary(const std::string& path)
 
 // Milliseconds of Work followed by one drawing of the main window.
 template <typename Work>
-double Milliseconds(TMainForm& main, Work work)
-{
+double Milliseconds(TMainForm& main, Work work) {
     QElapsedTimer clock;
     clock.start();
     work();
@@ -63,18 +60,15 @@ double Milliseconds(TMainForm& main, Work work)
 }
 
 // Whether the rows stand in the order of the column that was clicked last.
-bool Sorted(TSortListView& list)
-{
+bool Sorted(TSortListView& list) {
     for (int row = 1; row < list.Rows().Count(); ++row)
-        if (list.CompareWithHandler(list.Rows().Row(row - 1), list.Rows().Row(row)) > 0)
-            return false;
+        if (list.CompareWithHandler(list.Rows().Row(row - 1), list.Rows().Row(row)) > 0) return false;
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
     TempLibrary library;
     FillLibrary(library.DatabasePath());

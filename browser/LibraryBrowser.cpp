@@ -14,8 +14,7 @@ const std::string kAllEntry = "All";
 
 }  // namespace
 
-TLibraryBrowser::TLibraryBrowser(IListView& SongList, IListView& GenreList, IListView& ArtistList,
-                                 IListView& AlbumList)
+TLibraryBrowser::TLibraryBrowser(IListView& SongList, IListView& GenreList, IListView& ArtistList, IListView& AlbumList)
     : FSongList(SongList), FGenreList(GenreList), FArtistList(ArtistList), FAlbumList(AlbumList) {}
 
 void TLibraryBrowser::UpdateDatabaseView() {
@@ -71,7 +70,8 @@ void TLibraryBrowser::ShowFilteredSongs(const char* Table, const char* FilterSta
         std::int32_t Id = 0;
         {
             // No matching row reads as id 0, which no row has: an empty list.
-            auto Found = Database.OpenQuery(std::string("SELECT id FROM ") + Table + " WHERE Name = " + SqlLiteral(Caption));
+            auto Found =
+                Database.OpenQuery(std::string("SELECT id FROM ") + Table + " WHERE Name = " + SqlLiteral(Caption));
             Id = static_cast<std::int32_t>(Found->ColumnInteger(0));
         }
         SQL = FilterStart + std::to_string(Id) + "' ORDER BY Name";

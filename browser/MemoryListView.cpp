@@ -48,9 +48,11 @@ void TMemoryListView::CaptionChanged(const TMemoryListRow& Row) {
     FRows.erase(Current);
     const auto& Collate = std::use_facet<std::collate<char>>(std::locale());
     const std::string& Caption = Moved->Caption();
-    const auto Place = std::upper_bound(FRows.begin(), FRows.end(), Caption, [&](const std::string& Text, const auto& Each) {
-        const std::string& Other = Each->Caption();
-        return Collate.compare(Text.data(), Text.data() + Text.size(), Other.data(), Other.data() + Other.size()) < 0;
-    });
+    const auto Place =
+        std::upper_bound(FRows.begin(), FRows.end(), Caption, [&](const std::string& Text, const auto& Each) {
+            const std::string& Other = Each->Caption();
+            return Collate.compare(Text.data(), Text.data() + Text.size(), Other.data(), Other.data() + Other.size()) <
+                   0;
+        });
     FRows.insert(Place, std::move(Moved));
 }

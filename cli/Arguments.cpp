@@ -5,8 +5,8 @@
 namespace {
 
 const TOptionSpec* FindOption(std::span<const TOptionSpec> options, const std::string& name) {
-    const auto it = std::find_if(options.begin(), options.end(),
-                                 [&](const TOptionSpec& option) { return option.Name == name; });
+    const auto it =
+        std::find_if(options.begin(), options.end(), [&](const TOptionSpec& option) { return option.Name == name; });
     return it == options.end() ? nullptr : &*it;
 }
 

@@ -87,7 +87,9 @@ std::string ProgramHelp() {
     text +=
         "\n"
         "The library is the file Database.db beside this program:\n"
-        "  " + LibraryDatabasePath() + "\n"
+        "  " +
+        LibraryDatabasePath() +
+        "\n"
         "It is created with its tables when it does not exist.\n"
         "\n"
         "Exit status: 0 when the command succeeded, 1 when its job or one of its\n"

@@ -14,9 +14,7 @@
 namespace {
 
 // The file dialogs hand over full paths; so do these commands.
-std::string FullPath(const std::string& Given) {
-    return std::filesystem::absolute(Given).lexically_normal().string();
-}
+std::string FullPath(const std::string& Given) { return std::filesystem::absolute(Given).lexically_normal().string(); }
 
 // The main window's engine: a tag only at the start of a file, nothing written.
 struct TImportTools {

@@ -42,10 +42,10 @@ std::string HeaderLine(const TID3Header& header) {
                        ", size " + std::to_string(header.Size()) + "\n";
     if (header.ExtendedHeaderPresent()) {
         const TID3ExtendedHeader& extended = header.ExtendedHeader();
-        line += "Extended header: flags " + FlagText(Hex(extended.FlagsByte()),
-                                                     {{extended.TagIsAnUpdate(), "TagIsAnUpdate"},
-                                                      {extended.CRCDataPresent(), "CRCDataPresent"},
-                                                      {extended.TagRestricted(), "TagRestricted"}}) +
+        line += "Extended header: flags " +
+                FlagText(Hex(extended.FlagsByte()), {{extended.TagIsAnUpdate(), "TagIsAnUpdate"},
+                                                     {extended.CRCDataPresent(), "CRCDataPresent"},
+                                                     {extended.TagRestricted(), "TagRestricted"}}) +
                 "\n";
     }
     return line;

@@ -66,16 +66,13 @@ void TTerminalProgress::Finish() {
     std::fflush(out_);
 }
 
-std::string TTerminalProgress::Counter() const {
-    return std::to_string(position_) + "/" + std::to_string(maximum_);
-}
+std::string TTerminalProgress::Counter() const { return std::to_string(position_) + "/" + std::to_string(maximum_); }
 
 void TTerminalProgress::Redraw() {
     const long long shown = std::clamp(position_, 0LL, std::max(maximum_, 0LL));
     const std::size_t filled =
         maximum_ > 0 ? static_cast<std::size_t>(shown * static_cast<long long>(kBarWidth) / maximum_) : 0;
-    const std::string tail =
-        " [" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " + Counter();
+    const std::string tail = " [" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " + Counter();
     const std::size_t columns = TerminalColumns(out_);
     // One column stays free so that the cursor never wraps to a new line.
     const std::size_t room = columns > tail.size() + 1 ? columns - tail.size() - 1 : 0;

@@ -42,17 +42,16 @@ inline void PutSyncSafe32(Buffer& out, std::uint32_t value) {
 
 inline void PutBytes(Buffer& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
-inline void PutBytes(Buffer& out, const std::uint8_t* data, std::size_t count) { out.insert(out.end(), data, data + count); }
+inline void PutBytes(Buffer& out, const std::uint8_t* data, std::size_t count) {
+    out.insert(out.end(), data, data + count);
+}
 
 // A text of exactly `width` bytes: cut when longer, padded with `fill` when shorter.
 inline void PutFixedText(Buffer& out, std::string_view text, std::size_t width, std::uint8_t fill = 0) {
-    for (std::size_t i = 0; i < width; ++i)
-        out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : fill);
+    for (std::size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : fill);
 }
 
-inline std::uint16_t GetU16BE(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
+inline std::uint16_t GetU16BE(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
 inline std::uint32_t GetU24BE(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};

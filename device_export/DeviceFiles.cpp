@@ -14,8 +14,8 @@ std::int64_t QueryCount(TSqliteDatabase& Database, const std::string& SQL) {
 }
 
 // A count of ids, then the ids, as two statements return them.
-void WriteIdList(TSqliteDatabase& Database, std::string_view CountSQL, std::string_view ListSQL,
-                 const std::string& Id, TDeviceFile& File) {
+void WriteIdList(TSqliteDatabase& Database, std::string_view CountSQL, std::string_view ListSQL, const std::string& Id,
+                 TDeviceFile& File) {
     File.WriteInteger(QueryCount(Database, std::string(CountSQL) + Id));
     const auto list = Database.OpenQuery(std::string(ListSQL) + Id);
     for (; !list->AtEnd(); list->NextRow()) File.WriteInteger(list->ColumnInteger(0));

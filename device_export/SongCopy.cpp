@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/AsciiText.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFiles.h"
-#include "common/AsciiText.h"
 #include "platform/FileDescriptor.h"
 #include "platform/ShortPathName.h"
 
@@ -69,8 +69,8 @@ void CheckSongFileName(const std::string& FileName) {
         throw EExportError("The song file name \"" + FileName +
                            "\" does not name a file in the destination folder; the song cannot be copied");
     // FAT, the players' file system, takes names without regard to case.
-    std::array<std::string_view, 5> index_files{kListFiles[0].FileName, kListFiles[1].FileName,
-                                                kListFiles[2].FileName, kSongsFileName, kNameFileName};
+    std::array<std::string_view, 5> index_files{kListFiles[0].FileName, kListFiles[1].FileName, kListFiles[2].FileName,
+                                                kSongsFileName, kNameFileName};
     for (const auto index_file : index_files)
         if (SameIgnoringAsciiCase(FileName, index_file))
             throw EExportError("The song file name \"" + FileName +

@@ -30,9 +30,7 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
 EFolderImportException::EFolderImportException(const std::string& Message, TFolderScanReport Report)
     : Exception(Message), FReport(std::move(Report)) {}
 
-bool IsMp3FileName(std::string_view Name) {
-    return EndsWithIgnoringAsciiCase(Name, ".mp3");
-}
+bool IsMp3FileName(std::string_view Name) { return EndsWithIgnoringAsciiCase(Name, ".mp3"); }
 
 std::string FolderDirectory(const std::string& Folder) {
     if (!Folder.empty() && Folder.back() == '/') return Folder;

@@ -58,4 +58,4 @@ std::string FolderDirectory(const std::string& Folder);
 // An empty Folder (none chosen) raises EFolderImportException at once,
 // before ScanEnded, so that the dialog stays open; it imports nothing.
 TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
-                   const std::function<void()>& ScanEnded);
+                                 const std::function<void()>& ScanEnded);

@@ -1,10 +1,10 @@
 #include "platform/FileStream.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 thread_local int last_open_error = 0;
@@ -44,7 +44,8 @@ std::size_t TFileStream::ReadAt(std::int64_t Offset, void* Buffer, std::size_t C
     auto* out = static_cast<char*>(Buffer);
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t n = ::pread(FHandle, out + done, Count - done, static_cast<off_t>(Offset) + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(FHandle, out + done, Count - done, static_cast<off_t>(Offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot read file", errno);
@@ -65,7 +66,8 @@ void TFileStream::Write(const void* Buffer, std::size_t Count) {
     const auto* in = static_cast<const char*>(Buffer);
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t n = ::pwrite(FHandle, in + done, Count - done, static_cast<off_t>(FPosition) + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(FHandle, in + done, Count - done, static_cast<off_t>(FPosition) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot write file", errno);

@@ -15,6 +15,5 @@ void FlushVolume(const std::string& Folder) {
         throw Exception("Cannot open \"" + Folder + "\" to flush it to its medium: " + std::strerror(errno));
     const int result = ::syncfs(folder.Handle());
     const int error = errno;
-    if (result != 0)
-        throw Exception("Cannot flush \"" + Folder + "\" to its medium: " + std::strerror(error));
+    if (result != 0) throw Exception("Cannot flush \"" + Folder + "\" to its medium: " + std::strerror(error));
 }

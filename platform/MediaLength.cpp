@@ -233,7 +233,8 @@ TMpg123MediaLength::TMpg123MediaLength() : FState(std::make_unique<TState>()) {
     std::call_once(initialised, [] { mpg123_init(); });
     int error = MPG123_OK;
     FState->Handle.reset(mpg123_new(nullptr, &error));
-    if (!FState->Handle) throw EMediaLengthException(std::string("Cannot start libmpg123: ") + mpg123_plain_strerror(error));
+    if (!FState->Handle)
+        throw EMediaLengthException(std::string("Cannot start libmpg123: ") + mpg123_plain_strerror(error));
     mpg123_handle* handle = FState->Handle.get();
     // Every sample of every frame counts, so that a header and a scan give
     // the same length; the tags are read elsewhere.
@@ -276,7 +277,8 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     const int result = mpg123_getformat(handle, &state.Rate, &channels, &encoding);
     if (result != MPG123_OK || state.Rate <= 0) {
         std::string why = result == MPG123_DONE ? "libmpg123 finds no MPEG audio in it" : mpg123_strerror(handle);
-        if (result == MPG123_DONE && mpg123_errcode(handle) != MPG123_OK) why += " (" + std::string(mpg123_strerror(handle)) + ")";
+        if (result == MPG123_DONE && mpg123_errcode(handle) != MPG123_OK)
+            why += " (" + std::string(mpg123_strerror(handle)) + ")";
         const std::string text = state.FailureText(why);
         Close();
         throw EMediaLengthException(text);

@@ -24,8 +24,7 @@ std::string SystemText(int error) { return std::strerror(error); }
 // one, in the second.
 std::string ShortNameInFolder(const std::string& Folder, const std::string& Name) {
     TFileDescriptor folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Handle() < 0)
-        throw Exception("Cannot read the folder \"" + Folder + "\": " + SystemText(errno));
+    if (folder.Handle() < 0) throw Exception("Cannot read the folder \"" + Folder + "\": " + SystemText(errno));
     std::string caseless_match;
     for (;;) {
         __fat_dirent entries[2] = {};

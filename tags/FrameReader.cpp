@@ -18,8 +18,8 @@ std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
     if (At + Count > FBytes.size() && FFile != nullptr && !FAtEnd) {
         const std::int64_t file_end = FFile->Size();
         const std::int64_t have_end = FOffset + static_cast<std::int64_t>(FBytes.size());
-        const std::int64_t want_end =
-            std::min<std::int64_t>(file_end, FOffset + static_cast<std::int64_t>(At) + static_cast<std::int64_t>(Count));
+        const std::int64_t want_end = std::min<std::int64_t>(
+            file_end, FOffset + static_cast<std::int64_t>(At) + static_cast<std::int64_t>(Count));
         if (want_end > have_end) {
             const std::size_t old_size = FBytes.size();
             FBytes.resize(old_size + static_cast<std::size_t>(want_end - have_end));
@@ -39,9 +39,7 @@ struct TFrameLayout {
     std::size_t HeaderLength;
 };
 
-TFrameLayout LayoutOf(int Version) {
-    return Version == 2 ? TFrameLayout{3, 6} : TFrameLayout{4, 10};
-}
+TFrameLayout LayoutOf(int Version) { return Version == 2 ? TFrameLayout{3, 6} : TFrameLayout{4, 10}; }
 
 // Where a frame of Size data bytes from Start would end is a plausible frame
 // boundary: the end of the frames area, the next frame's identifier or padding
@@ -67,8 +65,8 @@ bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size, std
 // follow the published layout, whose size counts the additional bytes too,
 // and some write plain 32-bit sizes; a reading of theirs is taken only when
 // it, and not the engine's own, ends on a frame boundary.
-std::uint64_t ReadVersion4Size(TTagBytes& Bytes, const std::uint8_t* Field, std::size_t DataStart,
-                               std::uint64_t Extras, std::int64_t AreaEnd) {
+std::uint64_t ReadVersion4Size(TTagBytes& Bytes, const std::uint8_t* Field, std::size_t DataStart, std::uint64_t Extras,
+                               std::int64_t AreaEnd) {
     const std::uint64_t sync_safe = SyncSafeDecode(Field, 4);
     const std::uint64_t plain = bytes::GetU32BE(Field);
     if (EndsOnBoundary(Bytes, DataStart, sync_safe, AreaEnd)) return sync_safe;

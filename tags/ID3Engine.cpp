@@ -1,10 +1,10 @@
 #include "tags/ID3Engine.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/FileStream.h"
 #include "tags/ID3Routines.h"
@@ -163,12 +163,14 @@ void TID3Engine::ReadTagFromFile() {
     }
     if (FHeader.FooterPresent()) FPadding = 0;
     // Padding that the size claims past the end of the file is not there.
-    FPadding = static_cast<std::int32_t>(std::min<std::int64_t>(FPadding, std::max<std::int64_t>(0, file_size - stop_in_file)));
+    FPadding = static_cast<std::int32_t>(
+        std::min<std::int64_t>(FPadding, std::max<std::int64_t>(0, file_size - stop_in_file)));
     FTagLength = stop_in_file - FTagOffset + FPadding + (FHeader.FooterPresent() ? 10 : 0);
 
     // The bytes that writing may replace: those that frame reading took or
     // that are zero padding, and no more than the header claims.
-    std::int64_t end = stop_in_file + static_cast<std::int64_t>(std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
+    std::int64_t end = stop_in_file + static_cast<std::int64_t>(
+                                          std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
     if (FHeader.FooterPresent() && end + 10 <= file_size) {
         std::uint8_t footer[3];
         if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) end += 10;
@@ -266,7 +268,8 @@ int TID3Engine::AddComment(const std::string& Description, const std::string& Te
     frame.SetName("COMM");
     auto& data = frame.Data().Bytes();
     data.push_back(0);
-    for (std::size_t i = 0; i < 3; ++i) data.push_back(i < Language.size() ? static_cast<std::uint8_t>(Language[i]) : 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        data.push_back(i < Language.size() ? static_cast<std::uint8_t>(Language[i]) : 0);
     data.insert(data.end(), Description.begin(), Description.end());
     data.push_back(0);
     data.insert(data.end(), Text.begin(), Text.end());

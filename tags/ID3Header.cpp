@@ -53,7 +53,8 @@ void TID3ExtendedHeader::SetCRCData(TCRCData Value) {
 }
 
 std::uint8_t TID3ExtendedHeader::FlagsByte() const {
-    return static_cast<std::uint8_t>((FTagIsAnUpdate ? 0x40 : 0) | (FCRCDataPresent ? 0x20 : 0) | (FTagRestricted ? 0x10 : 0));
+    return static_cast<std::uint8_t>((FTagIsAnUpdate ? 0x40 : 0) | (FCRCDataPresent ? 0x20 : 0) |
+                                     (FTagRestricted ? 0x10 : 0));
 }
 
 int TID3ExtendedHeader::WrittenLength() const { return 6 + (FCRCDataPresent ? 5 : 0) + (FTagRestricted ? 1 : 0); }

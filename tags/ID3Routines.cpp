@@ -1,11 +1,11 @@
 #include "tags/ID3Routines.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <sys/stat.h>
 
 #include "common/Bytes.h"
 #include "tags/ID3Exception.h"
@@ -73,7 +73,11 @@ std::string DecodeUtf8(const std::uint8_t* p, std::size_t n) {
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
     while (i < n && p[i] != 0) {
         const std::uint8_t lead = p[i];
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
         if (length == 0 || i + length > n) {
             out.push_back('?');
             ++i;
@@ -156,7 +160,8 @@ std::string MakeTempFileName(const std::string& Folder) {
     // Seeded from the clock and the system's entropy, so that engines in two
     // processes started together do not race for the same names.
     thread_local std::mt19937 random(static_cast<std::uint32_t>(
-        std::random_device{}() ^ static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+        std::random_device{}() ^
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     std::uniform_int_distribution<std::uint32_t> pick(0, 2147483646u);
     for (;;) {
         char name[32];

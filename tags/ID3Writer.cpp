@@ -3,13 +3,13 @@
 // is built whole in a temporary file beside the original and then takes its
 // place, so that a failure at any point leaves the original as it was.
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/Bytes.h"
 #include "platform/FileStream.h"
@@ -264,8 +264,7 @@ void TID3Engine::WriteID3V1Record() {
         if (at >= 0 && at == size) {
             try {
                 FFile->SetSize(size);
-            } catch (const EFileStreamError&) {
-            }
+            } catch (const EFileStreamError&) {}
         }
         throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
     }

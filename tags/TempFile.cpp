@@ -1,7 +1,7 @@
 #include "tags/TempFile.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "tags/ID3Routines.h"
 

@@ -3,43 +3,33 @@
 #include <QWidget>
 
 TAnchorLayout::TAnchorLayout(QWidget* Parent, QSize DesignSize)
-    : QLayout(Parent), FDesignSize(DesignSize), FMinimum(DesignSize)
-{
+    : QLayout(Parent), FDesignSize(DesignSize), FMinimum(DesignSize) {
     setContentsMargins(0, 0, 0, 0);
 }
 
 TAnchorLayout::~TAnchorLayout() = default;
 
-void TAnchorLayout::AddControl(QWidget* Control, QRect DesignRect, int Anchors)
-{
+void TAnchorLayout::AddControl(QWidget* Control, QRect DesignRect, int Anchors) {
     addChildWidget(Control);
     FItems.push_back({std::make_unique<QWidgetItem>(Control), DesignRect, Anchors});
     Control->setGeometry(DesignRect);
     invalidate();
 }
 
-void TAnchorLayout::addItem(QLayoutItem* item)
-{
+void TAnchorLayout::addItem(QLayoutItem* item) {
     // Items without a design place sit at the top left, at their size hint.
     FItems.push_back({std::unique_ptr<QLayoutItem>(item), QRect(QPoint(0, 0), item->sizeHint()), akLeft | akTop});
 }
 
-QSize TAnchorLayout::sizeHint() const
-{
-    return FDesignSize;
-}
+QSize TAnchorLayout::sizeHint() const { return FDesignSize; }
 
-QSize TAnchorLayout::minimumSize() const
-{
-    return FMinimum;
-}
+QSize TAnchorLayout::minimumSize() const { return FMinimum; }
 
 namespace {
 
 // One axis: the start and length of a control whose design place is
 // start..start+length, when the client grows by delta.
-void Stretch(int& start, int& length, int delta, bool near_edge, bool far_edge)
-{
+void Stretch(int& start, int& length, int delta, bool near_edge, bool far_edge) {
     if (near_edge && far_edge)
         length += delta;
     else if (far_edge)
@@ -50,8 +40,7 @@ void Stretch(int& start, int& length, int delta, bool near_edge, bool far_edge)
 
 }  // namespace
 
-void TAnchorLayout::setGeometry(const QRect& rect)
-{
+void TAnchorLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const int dw = rect.width() - FDesignSize.width();
     const int dh = rect.height() - FDesignSize.height();
@@ -66,23 +55,16 @@ void TAnchorLayout::setGeometry(const QRect& rect)
     }
 }
 
-QLayoutItem* TAnchorLayout::itemAt(int index) const
-{
-    if (index < 0 || index >= count())
-        return nullptr;
+QLayoutItem* TAnchorLayout::itemAt(int index) const {
+    if (index < 0 || index >= count()) return nullptr;
     return FItems[static_cast<std::size_t>(index)].item.get();
 }
 
-QLayoutItem* TAnchorLayout::takeAt(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
+QLayoutItem* TAnchorLayout::takeAt(int index) {
+    if (index < 0 || index >= count()) return nullptr;
     QLayoutItem* item = FItems[static_cast<std::size_t>(index)].item.release();
     FItems.erase(FItems.begin() + index);
     return item;
 }
 
-int TAnchorLayout::count() const
-{
-    return static_cast<int>(FItems.size());
-}
+int TAnchorLayout::count() const { return static_cast<int>(FItems.size()); }

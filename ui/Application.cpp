@@ -6,26 +6,20 @@
 #include <QStringDecoder>
 #include <QWidget>
 
-QString ApplicationTitle()
-{
-    return QStringLiteral("Orvanta Database Manager");
-}
+QString ApplicationTitle() { return QStringLiteral("Orvanta Database Manager"); }
 
 namespace {
 
 // Messages carry file names (UTF-8 here) and tag texts (Latin-1); whichever
 // decodes cleanly is shown.
-QString DecodeMessage(const std::string& message)
-{
+QString DecodeMessage(const std::string& message) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
-    if (!utf8.hasError())
-        return text;
+    if (!utf8.hasError()) return text;
     return QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size()));
 }
 
-void ShowErrorBox(const std::string& message)
-{
+void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     // File names and tag texts are shown as they are, never as markup.
@@ -35,21 +29,15 @@ void ShowErrorBox(const std::string& message)
 
 }  // namespace
 
-QString ErrorBoxText(const std::string& Message)
-{
-    return DecodeMessage(ErrorMessageText(Message));
-}
+QString ErrorBoxText(const std::string& Message) { return DecodeMessage(ErrorMessageText(Message)); }
 
-void ReportError(const std::string& Message)
-{
+void ReportError(const std::string& Message) {
     try {
         ShowErrorBox(Message);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void ReportCurrentException()
-{
+void ReportCurrentException() {
     // The error box must never let an exception out of its own: it is shown
     // from places that Qt calls and that must not unwind.
     try {
@@ -60,17 +48,14 @@ void ReportCurrentException()
         } catch (...) {
             ShowErrorBox("Unknown error");
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-TOrvantaApplication::TOrvantaApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
+TOrvantaApplication::TOrvantaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("orvanta"));
 }
 
-bool TOrvantaApplication::notify(QObject* receiver, QEvent* event)
-{
+bool TOrvantaApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

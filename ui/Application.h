@@ -27,8 +27,7 @@ void ReportCurrentException();
 // box. Qt's own signal machinery must never see an exception, so every
 // handler that a signal reaches runs through here.
 template <typename Handler>
-void RunHandler(Handler&& handler) noexcept
-{
+void RunHandler(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (...) {

@@ -10,33 +10,28 @@ TDialogForm::TDialogForm(const QString& Caption, QSize ClientSize)
     // No parent: a disabled main window would disable its child windows too,
     // and the dialogs must work while it is disabled.
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint)
-{
+                           Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(Caption);
     setFixedSize(ClientSize);
     setModal(false);
 }
 
-void TDialogForm::ShowAbove(QWidget& Owner)
-{
+void TDialogForm::ShowAbove(QWidget& Owner) {
     winId();  // creates the native window, so that it can be tied to its owner
-    if (QWindow* owner = Owner.windowHandle())
-        windowHandle()->setTransientParent(owner);
+    if (QWindow* owner = Owner.windowHandle()) windowHandle()->setTransientParent(owner);
     show();
     raise();
     activateWindow();
 }
 
-void TDialogForm::closeEvent(QCloseEvent* event)
-{
+void TDialogForm::closeEvent(QCloseEvent* event) {
     // The dialog decides itself whether and how it goes; Qt only learns that
     // the close box was pressed.
     event->ignore();
     RunHandler([this] { CloseBoxClick(); });
 }
 
-void TDialogForm::keyPressEvent(QKeyEvent* event)
-{
+void TDialogForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -44,8 +39,7 @@ void TDialogForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TDialogForm::reject()
-{
+void TDialogForm::reject() {
     // Neither Escape nor the window system's close request rejects a dialog
     // here; each dialog handles its close box itself.
 }

@@ -18,19 +18,15 @@ namespace {
 // Volumes are listed beneath the computer entry.
 const QString kIndent = QStringLiteral("    ");
 
-QString RootFolderOf(const QStorageInfo& volume)
-{
+QString RootFolderOf(const QStorageInfo& volume) {
     QString root = volume.rootPath();
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
     return root;
 }
 
 }  // namespace
 
-TForm2::TForm2(TMainForm& MainForm)
-    : TDialogForm(QStringLiteral("Select Drive"), QSize(201, 97)), FMainForm(MainForm)
-{
+TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive"), QSize(201, 97)), FMainForm(MainForm) {
     Label1 = new QLabel(QStringLiteral("Select Destination Drive"), this);
     Label1->setGeometry(8, 8, 185, 13);
     ShellComboBox1 = new QComboBox(this);
@@ -47,61 +43,44 @@ TForm2::TForm2(TMainForm& MainForm)
     FillDrives();
 }
 
-void TForm2::SetProgressDialog(TForm3* ProgressDialog)
-{
-    FProgressDialog = ProgressDialog;
-}
+void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = ProgressDialog; }
 
-std::string TForm2::GetDrive() const
-{
+std::string TForm2::GetDrive() const {
     return QFile::encodeName(ShellComboBox1->currentData().toString()).toStdString();
 }
 
-void TForm2::FillDrives()
-{
+void TForm2::FillDrives() {
     const QString chosen = ShellComboBox1->currentData().toString();
     QFileIconProvider icons;
     ShellComboBox1->clear();
     ShellComboBox1->addItem(icons.icon(QFileIconProvider::Computer), QStringLiteral("Computer"), QString());
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
+        if (!volume.isValid() || !volume.isReady()) continue;
         const QString root = RootFolderOf(volume);
         QString name = volume.displayName();
-        if (name != volume.rootPath())
-            name += QStringLiteral(" (%1)").arg(volume.rootPath());
+        if (name != volume.rootPath()) name += QStringLiteral(" (%1)").arg(volume.rootPath());
         ShellComboBox1->addItem(icons.icon(QFileInfo(root)), kIndent + name, root);
     }
     const int again = ShellComboBox1->findData(chosen);
     ShellComboBox1->setCurrentIndex(again >= 0 ? again : 0);
 }
 
-void TForm2::OKBtnClick()
-{
-    FProgressDialog->CreateDB();
-}
+void TForm2::OKBtnClick() { FProgressDialog->CreateDB(); }
 
-void TForm2::CancelBtnClick()
-{
+void TForm2::CancelBtnClick() {
     FMainForm.setEnabled(true);
     hide();
 }
 
-void TForm2::CloseBoxClick()
-{
-    CancelBtnClick();
-}
+void TForm2::CloseBoxClick() { CancelBtnClick(); }
 
-void TForm2::showEvent(QShowEvent* event)
-{
+void TForm2::showEvent(QShowEvent* event) {
     // A player plugged in since the last opening shows up; the choice stays.
-    if (!event->spontaneous())
-        FillDrives();
+    if (!event->spontaneous()) FillDrives();
     TDialogForm::showEvent(event);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
-{
+void TForm2::keyPressEvent(QKeyEvent* event) {
     // Neither button is the dialog's default: a button that has the focus
     // takes Enter itself, and Enter anywhere else presses nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

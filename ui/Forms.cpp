@@ -3,8 +3,7 @@
 #include "library/LibraryDatabase.h"
 #include "ui/Application.h"
 
-TForms::TForms()
-{
+TForms::TForms() {
     MainForm = std::make_unique<TMainForm>();
     Form1 = std::make_unique<TForm1>(*MainForm);
     Form2 = std::make_unique<TForm2>(*MainForm);
@@ -13,16 +12,14 @@ TForms::TForms()
     Form2->SetProgressDialog(Form3.get());
 }
 
-TForms::~TForms()
-{
+TForms::~TForms() {
     Form3.reset();
     Form2.reset();
     Form1.reset();
     MainForm.reset();
 }
 
-std::unique_ptr<TForms> StartProgram()
-{
+std::unique_ptr<TForms> StartProgram() {
     try {
         EnsureLibraryDatabase();
     } catch (...) {

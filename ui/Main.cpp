@@ -38,8 +38,7 @@ const QSize kMinimumClientSize(962, 769);
 
 }  // namespace
 
-TMainForm::TMainForm()
-{
+TMainForm::TMainForm() {
     setWindowTitle(QStringLiteral("Orvanta Database Manager"));
     // The design's small dialog font: the captions fit their buttons with it.
     QFont small = font();
@@ -64,14 +63,12 @@ TMainForm::TMainForm()
     FArtistRows = std::make_unique<TQtListView>(*ArtistList);
     FAlbumRows = std::make_unique<TQtListView>(*AlbumList);
     FBrowser = std::make_unique<TLibraryBrowser>(*FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
-    for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()})
-        list->AddRow().SetCaption("All");
+    for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
 }
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::CreateControls(QWidget* client)
-{
+void TMainForm::CreateControls(QWidget* client) {
     auto* layout = new TAnchorLayout(client, kClientSize);
     layout->SetMinimumClientSize(kMinimumClientSize);
 
@@ -106,9 +103,8 @@ void TMainForm::CreateControls(QWidget* client)
     SongList->AddColumn(QStringLiteral("Length"), 74, 74);
     SongList->SetGridLines(true);
     SongList->OnCustomSort = [this](TSortListView* Sender, int ColIndex, const std::string& Str1,
-                                    const std::string& Str2, int& Res, bool& Handled) {
-        SongListCustomSort(Sender, ColIndex, Str1, Str2, Res, Handled);
-    };
+                                    const std::string& Str2, int& Res,
+                                    bool& Handled) { SongListCustomSort(Sender, ColIndex, Str1, Str2, Res, Handled); };
     SongList->AfterDesignLoaded();
     layout->AddControl(SongList, QRect(8, 184, 953, 537), akLeft | akRight | akBottom);
 
@@ -118,7 +114,8 @@ void TMainForm::CreateControls(QWidget* client)
     // Where a desktop font is wider than the design's, the buttons grow to the
     // left so that every caption shows in full.
     int left = 963;
-    for (const auto& [button, width] : {std::pair{LoadBtn, 91}, std::pair{AddFileBtn, 75}, std::pair{AddFolderBtn, 75}}) {
+    for (const auto& [button, width] :
+         {std::pair{LoadBtn, 91}, std::pair{AddFileBtn, 75}, std::pair{AddFolderBtn, 75}}) {
         const int shown = std::max(width, button->sizeHint().width());
         left -= shown;
         layout->AddControl(button, QRect(left, 728, shown, 25), akRight | akBottom);
@@ -133,8 +130,7 @@ void TMainForm::CreateControls(QWidget* client)
     layout->AddControl(StatusBar, QRect(0, 757, 969, 19), akLeft | akRight | akBottom);
 }
 
-void TMainForm::CreateMenu()
-{
+void TMainForm::CreateMenu() {
     Menu = menuBar();
     File1 = Menu->addMenu(QStringLiteral("File"));
     AddFile1 = File1->addAction(QStringLiteral("Add File To Database"));
@@ -149,63 +145,48 @@ void TMainForm::CreateMenu()
     connect(Close1, &QAction::triggered, this, [this] { RunHandler([this] { Close1Click(); }); });
 }
 
-void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive)
-{
+void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive) {
     FSelectFolder = SelectFolder;
     FSelectDrive = SelectDrive;
 }
 
-void TMainForm::UpdateDatabaseView()
-{
-    FBrowser->UpdateDatabaseView();
-}
+void TMainForm::UpdateDatabaseView() { FBrowser->UpdateDatabaseView(); }
 
-void TMainForm::GenreListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected)
-{
+void TMainForm::GenreListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
     FBrowser->GenreListSelectItem(Item, Selected);
 }
 
-void TMainForm::ArtistListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected)
-{
+void TMainForm::ArtistListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
     FBrowser->ArtistListSelectItem(Item, Selected);
 }
 
-void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected)
-{
+void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
     FBrowser->AlbumListSelectItem(Item, Selected);
 }
 
 void TMainForm::SongListCustomSort(TSortListView* /*Sender*/, int ColIndex, const std::string& Str1,
-                                   const std::string& Str2, int& Res, bool& Handled)
-{
+                                   const std::string& Str2, int& Res, bool& Handled) {
     CompareSongColumns(ColIndex, Str1, Str2, Res, Handled);
 }
 
-void TMainForm::Addsong(const std::string& FileName, const std::string& Directory)
-{
+void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
     ::Addsong(*ID3Engine, *MediaPlayer1, FileName, Directory);
 }
 
-void TMainForm::AddFileBtnClick()
-{
-    OpenDialog->open();
-}
+void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
 
-void TMainForm::OpenDialogCanClose(bool& /*CanClose*/)
-{
+void TMainForm::OpenDialogCanClose(bool& /*CanClose*/) {
     const std::string path = QFile::encodeName(OpenDialog->FileName()).toStdString();
     Addsong(GetFileName(path), GetDirectory(path));
     UpdateDatabaseView();
 }
 
-void TMainForm::AddFolderBtnClick()
-{
+void TMainForm::AddFolderBtnClick() {
     setEnabled(false);
     FSelectFolder->ShowAbove(*this);
 }
 
-void TMainForm::SelectFolderOK()
-{
+void TMainForm::SelectFolderOK() {
     // A file that fails does not stop the scan; the error that names every
     // such file comes after the refresh, with the dialog already gone.
     ::SelectFolderOK(*ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
@@ -215,27 +196,18 @@ void TMainForm::SelectFolderOK()
     });
 }
 
-void TMainForm::LoadBtnClick()
-{
+void TMainForm::LoadBtnClick() {
     FSelectDrive->ShowAbove(*this);
     setEnabled(false);
 }
 
-void TMainForm::FormShow()
-{
-    UpdateDatabaseView();
-}
+void TMainForm::FormShow() { UpdateDatabaseView(); }
 
-void TMainForm::Close1Click()
-{
-    close();
-}
+void TMainForm::Close1Click() { close(); }
 
-void TMainForm::showEvent(QShowEvent* event)
-{
+void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
-        return;  // the window system restoring a minimised window
+    if (event->spontaneous()) return;  // the window system restoring a minimised window
     if (!FPlaced) {
         FPlaced = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -247,8 +219,7 @@ void TMainForm::showEvent(QShowEvent* event)
     RunHandler([this] { FormShow(); });
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
-{
+void TMainForm::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever dialog is open.
     QCoreApplication::quit();

@@ -5,25 +5,21 @@
 
 #include "ui/Application.h"
 
-TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportListView(Owner)
-{
+TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportListView(Owner) {
     AddColumn(Caption, 0);
     header()->setStretchLastSection(true);
     header()->setSectionsClickable(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNameListView::ReportSelectionChange);
 }
 
-std::vector<std::string> TNameListView::Captions() const
-{
+std::vector<std::string> TNameListView::Captions() const {
     std::vector<std::string> captions;
     captions.reserve(static_cast<std::size_t>(Rows().Count()));
-    for (int row = 0; row < Rows().Count(); ++row)
-        captions.push_back(Rows().Row(row).Cell(0));
+    for (int row = 0; row < Rows().Count(); ++row) captions.push_back(Rows().Row(row).Cell(0));
     return captions;
 }
 
-void TNameListView::SelectRow(int Row)
-{
+void TNameListView::SelectRow(int Row) {
     if (Row < 0) {
         selectionModel()->clearSelection();
         return;
@@ -32,16 +28,13 @@ void TNameListView::SelectRow(int Row)
     selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TNameListView::ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected)
-{
-    if (!OnSelectItem)
-        return;
+void TNameListView::ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (!OnSelectItem) return;
     // Each entry is reported once, from its caption column; every report is an
     // event of its own, so an error in the first does not swallow the second.
     const auto report = [this](const QItemSelection& range, bool now_selected) {
         for (const QModelIndex& index : range.indexes()) {
-            if (index.column() != 0 || index.row() >= Rows().Count())
-                continue;
+            if (index.column() != 0 || index.row() >= Rows().Count()) continue;
             const std::string caption = Rows().Row(index.row()).Cell(0);
             RunHandler([&] { OnSelectItem(this, caption, now_selected); });
         }

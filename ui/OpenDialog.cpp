@@ -2,8 +2,7 @@
 
 #include "ui/Application.h"
 
-TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner)
-{
+TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner) {
     // Qt's own dialog, not the desktop's: only this one lets the import run
     // while the dialog is still open.
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -15,19 +14,16 @@ TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner)
     setSizeGripEnabled(true);
 }
 
-QString TOpenDialog::FileName() const
-{
+QString TOpenDialog::FileName() const {
     const QStringList files = selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
 
-void TOpenDialog::done(int result)
-{
+void TOpenDialog::done(int result) {
     if (result == QDialog::Accepted && OnCanClose) {
         bool can_close = true;
         RunHandler([&] { OnCanClose(can_close); });
-        if (!can_close)
-            return;
+        if (!can_close) return;
     }
     QFileDialog::done(result);
 }

@@ -15,8 +15,7 @@ namespace {
 const QSize kClientSize(465, 97);
 const QRect kCancelPlace(384, 64, 75, 25);
 
-QString Text(const std::string& bytes)
-{
+QString Text(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -29,35 +28,28 @@ class TForm3::TQueuedProgress : public TExportProgress {
 public:
     TQueuedProgress(TForm3& Form, int Job) : FForm(Form), FJob(Job) {}
 
-    void SetLabelText(const std::string& Text) override
-    {
+    void SetLabelText(const std::string& Text) override {
         Queue([Text](TForm3& form, int job) { form.ShowLabelText(job, Text); });
     }
-    void StepIt() override
-    {
+    void StepIt() override {
         Queue([](TForm3& form, int job) { form.ShowStep(job); });
     }
-    void SetPosition(int Position) override
-    {
+    void SetPosition(int Position) override {
         Queue([Position](TForm3& form, int job) { form.ShowPosition(job, Position); });
     }
-    void SetMax(int Max) override
-    {
+    void SetMax(int Max) override {
         Queue([Max](TForm3& form, int job) { form.ShowMax(job, Max); });
     }
-    void Completed() override
-    {
+    void Completed() override {
         Queue([](TForm3& form, int job) { form.ShowCompleted(job); });
     }
-    void Failed(const std::string& Message) override
-    {
+    void Failed(const std::string& Message) override {
         Queue([Message](TForm3& form, int job) { form.ShowFailed(job, Message); });
     }
 
 private:
     template <typename Change>
-    void Queue(Change change)
-    {
+    void Queue(Change change) {
         TForm3* form = &FForm;
         const int job = FJob;
         QMetaObject::invokeMethod(
@@ -77,8 +69,7 @@ struct TForm3::TJob {
 };
 
 TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
-    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive)
-{
+    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive) {
     // File names and error texts are shown as they are, never as markup.
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
@@ -95,14 +86,12 @@ TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
     ResetToDesign();
 }
 
-TForm3::~TForm3()
-{
+TForm3::~TForm3() {
     // Join the worker while this dialog, which its reports are queued to, lives.
     FJob.reset();
 }
 
-void TForm3::ResetToDesign()
-{
+void TForm3::ResetToDesign() {
     Label1->clear();
     ProgressBar1->setRange(0, 4);
     ProgressBar1->setValue(0);
@@ -113,8 +102,7 @@ void TForm3::ResetToDesign()
     setFixedSize(kClientSize);
 }
 
-void TForm3::CreateDB()
-{
+void TForm3::CreateDB() {
     const std::string destination = FSelectDrive.GetDrive();
     const int id = FLastJob + 1;
     auto job = std::make_unique<TJob>();
@@ -132,18 +120,15 @@ void TForm3::CreateDB()
     FSelectDrive.hide();
 }
 
-void TForm3::CancelBTNClick()
-{
-    if (FJobRunning && FJob)
-        FJob->Worker->Terminate();
+void TForm3::CancelBTNClick() {
+    if (FJobRunning && FJob) FJob->Worker->Terminate();
     FJobRunning = false;
     FCurrentJob = 0;  // what the stopped job still reports is not shown
     FMainForm.setEnabled(true);
     hide();
 }
 
-void TForm3::CloseBoxClick()
-{
+void TForm3::CloseBoxClick() {
     // While the job runs the close box only hides the dialog; the job's end
     // then enables the main window. Once the job is over it is Cancel.
     if (FJobRunning)
@@ -152,55 +137,38 @@ void TForm3::CloseBoxClick()
         CancelBTNClick();
 }
 
-void TForm3::WaitForJob()
-{
-    if (FJob)
-        FJob->Worker->Wait();
+void TForm3::WaitForJob() {
+    if (FJob) FJob->Worker->Wait();
 }
 
-void TForm3::StepIt()
-{
-    ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum()));
+void TForm3::StepIt() { ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum())); }
+
+void TForm3::ShowLabelText(int job, const std::string& text) {
+    if (job == FCurrentJob) Label1->setText(Text(text));
 }
 
-void TForm3::ShowLabelText(int job, const std::string& text)
-{
-    if (job == FCurrentJob)
-        Label1->setText(Text(text));
+void TForm3::ShowStep(int job) {
+    if (job == FCurrentJob) StepIt();
 }
 
-void TForm3::ShowStep(int job)
-{
-    if (job == FCurrentJob)
-        StepIt();
+void TForm3::ShowPosition(int job, int position) {
+    if (job == FCurrentJob) ProgressBar1->setValue(position);
 }
 
-void TForm3::ShowPosition(int job, int position)
-{
-    if (job == FCurrentJob)
-        ProgressBar1->setValue(position);
+void TForm3::ShowMax(int job, int max) {
+    if (job == FCurrentJob) ProgressBar1->setMaximum(max);
 }
 
-void TForm3::ShowMax(int job, int max)
-{
-    if (job == FCurrentJob)
-        ProgressBar1->setMaximum(max);
-}
-
-void TForm3::ShowCompleted(int job)
-{
-    if (job != FCurrentJob)
-        return;
+void TForm3::ShowCompleted(int job) {
+    if (job != FCurrentJob) return;
     FJobRunning = false;
     FCurrentJob = 0;
     FMainForm.setEnabled(true);
     hide();
 }
 
-void TForm3::ShowFailed(int job, const std::string& message)
-{
-    if (job != FCurrentJob)
-        return;
+void TForm3::ShowFailed(int job, const std::string& message) {
+    if (job != FCurrentJob) return;
     FJobRunning = false;
     if (!isVisible()) {
         // The user closed the dialog while the job ran: nothing else would

@@ -4,46 +4,33 @@
 
 namespace {
 
-QString CaptionText(const std::string& caption)
-{
+QString CaptionText(const std::string& caption) {
     return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 }  // namespace
 
 TQtListView::TQtListView(TReportListView& View, bool SortedByCaption)
-    : FView(View), FSortedByCaption(SortedByCaption), FRow(*this)
-{
-}
+    : FView(View), FSortedByCaption(SortedByCaption), FRow(*this) {}
 
-void TQtListView::Clear()
-{
+void TQtListView::Clear() {
     FView.Rows().ClearRows();
     FRow.FIndex = -1;
 }
 
-IListRow& TQtListView::AddRow()
-{
+IListRow& TQtListView::AddRow() {
     FRow.FIndex = FView.Rows().AppendRow();
     return FRow;
 }
 
-int TQtListView::RowCount() const
-{
-    return FView.Rows().Count();
-}
+int TQtListView::RowCount() const { return FView.Rows().Count(); }
 
-void TQtListView::SetColumnWidth(int Column, int Width)
-{
-    FView.setColumnWidth(Column, Width);
-}
+void TQtListView::SetColumnWidth(int Column, int Width) { FView.setColumnWidth(Column, Width); }
 
-void TQtListView::TRow::SetCaption(const std::string& Caption)
-{
+void TQtListView::TRow::SetCaption(const std::string& Caption) {
     TListRowsModel& rows = FOwner.FView.Rows();
     rows.SetCell(FIndex, 0, Caption);
-    if (!FOwner.FSortedByCaption)
-        return;
+    if (!FOwner.FSortedByCaption) return;
     // The other rows are in order already, so putting this one in its place
     // sorts the whole list again.
     const int place = FOwner.SortedIndex(FIndex);
@@ -51,13 +38,9 @@ void TQtListView::TRow::SetCaption(const std::string& Caption)
     FIndex = place;
 }
 
-void TQtListView::TRow::AppendSubItem(const std::string& Text)
-{
-    FOwner.FView.Rows().AppendCell(FIndex, Text);
-}
+void TQtListView::TRow::AppendSubItem(const std::string& Text) { FOwner.FView.Rows().AppendCell(FIndex, Text); }
 
-int TQtListView::SortedIndex(int Row) const
-{
+int TQtListView::SortedIndex(int Row) const {
     const TListRowsModel& rows = FView.Rows();
     const QString caption = CaptionText(rows.Row(Row).Cell(0));
     const auto other = [&](int i) { return i < Row ? i : i + 1; };

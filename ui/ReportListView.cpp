@@ -3,8 +3,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
-TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this))
-{
+TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this)) {
     setModel(FRows);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -25,38 +24,30 @@ TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new T
     connect(header(), &QHeaderView::sectionResized, this, &TReportListView::KeepWithinMaxWidth);
 }
 
-void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth)
-{
+void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth) {
     FRows->AddColumn(Caption);
     FMaxWidths.push_back(MaxWidth);
     setColumnWidth(FRows->columnCount() - 1, Width);
 }
 
-QString TReportListView::ColumnCaption(int Column) const
-{
+QString TReportListView::ColumnCaption(int Column) const {
     return FRows->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth)
-{
-    if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size())
-        return;
+void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth) {
+    if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size()) return;
     const int max = FMaxWidths[static_cast<std::size_t>(Column)];
-    if (max > 0 && NewWidth > max)
-        header()->resizeSection(Column, max);
+    if (max > 0 && NewWidth > max) header()->resizeSection(Column, max);
 }
 
-void TReportListView::SetGridLines(bool GridLines)
-{
+void TReportListView::SetGridLines(bool GridLines) {
     FGridLines = GridLines;
     viewport()->update();
 }
 
-void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
-    if (!FGridLines)
-        return;
+    if (!FGridLines) return;
     painter->save();
     painter->setPen(option.palette.color(QPalette::Midlight));
     const QRect line = option.rect;

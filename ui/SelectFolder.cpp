@@ -11,8 +11,7 @@
 #include "ui/Main.h"
 
 TForm1::TForm1(TMainForm& MainForm)
-    : TDialogForm(QStringLiteral("Select Folder"), QSize(281, 329)), FMainForm(MainForm)
-{
+    : TDialogForm(QStringLiteral("Select Folder"), QSize(281, 329)), FMainForm(MainForm) {
     move(600, 355);
 
     Label1 = new QLabel(QStringLiteral("Add Folder to Library"), this);
@@ -28,8 +27,7 @@ TForm1::TForm1(TMainForm& MainForm)
     ShellTreeView1->setModel(ShellFolders);
     ShellTreeView1->setGeometry(8, 28, 265, 261);
     ShellTreeView1->setHeaderHidden(true);
-    for (int column = 1; column < ShellFolders->columnCount(); ++column)
-        ShellTreeView1->hideColumn(column);
+    for (int column = 1; column < ShellFolders->columnCount(); ++column) ShellTreeView1->hideColumn(column);
     ShellTreeView1->setIndentation(19);
     ShellTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ShellTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,34 +41,24 @@ TForm1::TForm1(TMainForm& MainForm)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
 }
 
-std::string TForm1::GetDirectory() const
-{
+std::string TForm1::GetDirectory() const {
     const QModelIndexList chosen = ShellTreeView1->selectionModel()->selectedRows();
-    if (chosen.isEmpty())
-        return std::string();
+    if (chosen.isEmpty()) return std::string();
     return QFile::encodeName(ShellFolders->filePath(chosen.first())).toStdString();
 }
 
-void TForm1::SelectDirectory(const QString& Path)
-{
+void TForm1::SelectDirectory(const QString& Path) {
     const QModelIndex folder = ShellFolders->index(Path);
     ShellTreeView1->scrollTo(folder);
-    ShellTreeView1->selectionModel()->setCurrentIndex(folder, QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows);
+    ShellTreeView1->selectionModel()->setCurrentIndex(folder,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TForm1::OKBtnClick()
-{
-    FMainForm.SelectFolderOK();
-}
+void TForm1::OKBtnClick() { FMainForm.SelectFolderOK(); }
 
-void TForm1::CancelBtnClick()
-{
+void TForm1::CancelBtnClick() {
     FMainForm.setEnabled(true);
     hide();
 }
 
-void TForm1::CloseBoxClick()
-{
-    CancelBtnClick();
-}
+void TForm1::CloseBoxClick() { CancelBtnClick(); }

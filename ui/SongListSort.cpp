@@ -5,29 +5,20 @@ namespace {
 constexpr int kTrackColumn = 1;
 constexpr int kLengthColumn = 5;
 
-int Digit(char c, int base)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+int Digit(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-int Compare(std::int32_t a, std::int32_t b)
-{
-    return a == b ? 0 : (a > b ? 1 : -1);
-}
+int Compare(std::int32_t a, std::int32_t b) { return a == b ? 0 : (a > b ? 1 : -1); }
 
 }  // namespace
 
-bool TextToInteger(std::string_view Text, std::int32_t& Value)
-{
+bool TextToInteger(std::string_view Text, std::int32_t& Value) {
     std::size_t i = 0;
-    while (i < Text.size() && Text[i] == ' ')
-        ++i;
+    while (i < Text.size() && Text[i] == ' ') ++i;
     bool negative = false;
     if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
         negative = Text[i] == '-';
@@ -41,33 +32,28 @@ bool TextToInteger(std::string_view Text, std::int32_t& Value)
         base = 16;
         i += 2;
     }
-    if (i >= Text.size())
-        return false;
+    if (i >= Text.size()) return false;
     // Decimal values must fit the signed range; hexadecimal ones may use all
     // 32 bits, as a bit pattern.
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     std::uint64_t magnitude = 0;
     for (; i < Text.size(); ++i) {
         const int digit = Digit(Text[i], base);
-        if (digit < 0)
-            return false;
+        if (digit < 0) return false;
         magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     const auto bits = static_cast<std::uint32_t>(negative ? (~magnitude + 1) : magnitude);
     Value = static_cast<std::int32_t>(bits);
     return true;
 }
 
-std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default)
-{
+std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default) {
     std::int32_t value = 0;
     return TextToInteger(Text, value) ? value : Default;
 }
 
-void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled)
-{
+void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled) {
     if (ColIndex == kTrackColumn) {
         Res = Compare(TextToIntegerDef(Str1, 0), TextToIntegerDef(Str2, 0));
         Handled = true;

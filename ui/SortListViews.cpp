@@ -7,8 +7,7 @@
 #include "common/Exception.h"
 #include "ui/Application.h"
 
-static void InitSortImageResources()
-{
+static void InitSortImageResources() {
     // The bitmaps are compiled into a static library; nothing else would pull
     // their registration into the program.
     Q_INIT_RESOURCE(orvanta);
@@ -18,73 +17,58 @@ namespace {
 
 const QColor kTransparent(255, 0, 255);  // fuchsia: the mask colour of every image
 
-QPixmap LoadBitmapResource(const QString& name)
-{
+QPixmap LoadBitmapResource(const QString& name) {
     InitSortImageResources();
     QPixmap picture(QStringLiteral(":/%1.bmp").arg(name));
-    if (picture.isNull())
-        throw Exception("Bitmap resource " + name.toStdString() + " not found");
+    if (picture.isNull()) throw Exception("Bitmap resource " + name.toStdString() + " not found");
     return picture;
 }
 
-unsigned char Folded(unsigned char byte)
-{
+unsigned char Folded(unsigned char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
 }  // namespace
 
-int CompareSortTexts(std::string_view A, std::string_view B)
-{
+int CompareSortTexts(std::string_view A, std::string_view B) {
     const std::size_t shorter = std::min(A.size(), B.size());
     for (std::size_t i = 0; i < shorter; ++i) {
         const auto a = static_cast<unsigned char>(A[i]);
         const auto b = static_cast<unsigned char>(B[i]);
-        if (a == b)
-            continue;
+        if (a == b) continue;
         const unsigned char fa = Folded(a);
         const unsigned char fb = Folded(b);
-        if (fa != fb)
-            return int{fa} - int{fb};
+        if (fa != fb) return int{fa} - int{fb};
     }
-    if (A.size() == B.size())
-        return 0;
+    if (A.size() == B.size()) return 0;
     return A.size() < B.size() ? -1 : 1;
 }
 
-TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner)
-{
+TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner) {
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int Column) { RunHandler([&] { HeaderClick(Column); }); });
 }
 
-TSortListView::~TSortListView()
-{
-    FImagesBusy = true;
-}
+TSortListView::~TSortListView() { FImagesBusy = true; }
 
-void TSortListView::AfterDesignLoaded()
-{
+void TSortListView::AfterDesignLoaded() {
     if (FSmallImages != nullptr)
         UseAssignedImages();
     else
         MakeOwnImages();
 }
 
-void TSortListView::SetSmallImages(TImageList* List)
-{
+void TSortListView::SetSmallImages(TImageList* List) {
     FSmallImages = List;
     Rows().SetRowIcon(List != nullptr ? List->Icon(0) : QIcon());
     for (int column = 0; column < static_cast<int>(FColumnImages.size()); ++column)
         SetColumnImage(column, FColumnImages[static_cast<std::size_t>(column)]);
 }
 
-void TSortListView::AddSortImages(TImageList* List)
-{
-    if (List == nullptr)
-        return;
+void TSortListView::AddSortImages(TImageList* List) {
+    if (List == nullptr) return;
     QPixmap cell(List->Width(), List->Height());
     cell.fill(kTransparent);
     List->AddMasked(cell, kTransparent);  // the blank image; its index is not kept
@@ -95,8 +79,7 @@ void TSortListView::AddSortImages(TImageList* List)
         cell.fill(kTransparent);
         {
             QPainter painter(&cell);
-            painter.drawPixmap((cell.width() - picture.width()) / 2, (cell.height() - picture.height()) / 2,
-                               picture);
+            painter.drawPixmap((cell.width() - picture.width()) / 2, (cell.height() - picture.height()) / 2, picture);
         }
         return List->AddMasked(cell, kTransparent);
     };
@@ -104,17 +87,14 @@ void TSortListView::AddSortImages(TImageList* List)
     FDownImageIndex = add_arrow(QStringLiteral("SORT_DOWN"));
 }
 
-void TSortListView::UseAssignedImages()
-{
-    if (FImagesBusy || FSmallImages == FOwnImages.get())
-        return;
+void TSortListView::UseAssignedImages() {
+    if (FImagesBusy || FSmallImages == FOwnImages.get()) return;
     FOwnImages.reset();
     AddSortImages(FSmallImages);
     SetSmallImages(FSmallImages);
 }
 
-void TSortListView::MakeOwnImages()
-{
+void TSortListView::MakeOwnImages() {
     FImagesBusy = true;
     auto images = std::make_unique<TImageList>(16, 16);
     try {
@@ -128,62 +108,49 @@ void TSortListView::MakeOwnImages()
     FImagesBusy = false;
 }
 
-int TSortListView::ColumnImageIndex(int Column) const
-{
-    if (Column < 0 || static_cast<std::size_t>(Column) >= FColumnImages.size())
-        return -1;
+int TSortListView::ColumnImageIndex(int Column) const {
+    if (Column < 0 || static_cast<std::size_t>(Column) >= FColumnImages.size()) return -1;
     return FColumnImages[static_cast<std::size_t>(Column)];
 }
 
-void TSortListView::SetColumnImage(int Column, int ImageIndex)
-{
-    if (Column < 0)
-        return;
+void TSortListView::SetColumnImage(int Column, int ImageIndex) {
+    if (Column < 0) return;
     if (FColumnImages.size() <= static_cast<std::size_t>(Column))
         FColumnImages.resize(static_cast<std::size_t>(Column) + 1, -1);
     FColumnImages[static_cast<std::size_t>(Column)] = ImageIndex;
     Rows().SetHeaderIcon(Column, FSmallImages != nullptr ? FSmallImages->Icon(ImageIndex) : QIcon());
 }
 
-void TSortListView::HeaderClick(int Column)
-{
-    if (FSortColumn != -1 && FSortColumn != Column)
-        SetColumnImage(FSortColumn, -1);
+void TSortListView::HeaderClick(int Column) {
+    if (FSortColumn != -1 && FSortColumn != Column) SetColumnImage(FSortColumn, -1);
     FSortAscending = Column == FSortColumn ? !FSortAscending : true;
     FSortColumn = Column;
     SetColumnImage(Column, FSortAscending ? FUpImageIndex : FDownImageIndex);
     if (OnCustomSort)
-        Rows().SortRows(Column, [this](const std::string& a, const std::string& b) {
-            return CompareTextsWithHandler(a, b);
-        });
+        Rows().SortRows(Column,
+                        [this](const std::string& a, const std::string& b) { return CompareTextsWithHandler(a, b); });
     else
-        Rows().SortRows(Column, [this](const std::string& a, const std::string& b) {
-            return CompareDefaultTexts(a, b);
-        });
+        Rows().SortRows(Column,
+                        [this](const std::string& a, const std::string& b) { return CompareDefaultTexts(a, b); });
 }
 
-int TSortListView::CompareDefault(const TListRow& Row1, const TListRow& Row2) const
-{
+int TSortListView::CompareDefault(const TListRow& Row1, const TListRow& Row2) const {
     return CompareDefaultTexts(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
 }
 
-int TSortListView::CompareWithHandler(const TListRow& Row1, const TListRow& Row2)
-{
+int TSortListView::CompareWithHandler(const TListRow& Row1, const TListRow& Row2) {
     return CompareTextsWithHandler(Row1.Cell(FSortColumn), Row2.Cell(FSortColumn));
 }
 
-int TSortListView::CompareDefaultTexts(const std::string& Str1, const std::string& Str2) const
-{
+int TSortListView::CompareDefaultTexts(const std::string& Str1, const std::string& Str2) const {
     const int r = CompareSortTexts(Str1, Str2);
     return FSortAscending ? r : -r;
 }
 
-int TSortListView::CompareTextsWithHandler(const std::string& Str1, const std::string& Str2)
-{
+int TSortListView::CompareTextsWithHandler(const std::string& Str1, const std::string& Str2) {
     int res = 0;
     bool handled = false;
     OnCustomSort(this, FSortColumn, Str1, Str2, res, handled);
-    if (!handled)
-        res = CompareSortTexts(Str1, Str2);
+    if (!handled) res = CompareSortTexts(Str1, Str2);
     return FSortAscending ? res : -res;
 }

@@ -24,29 +24,47 @@ std::string Unsynchronised(const std::string& bytes) {
 
 std::vector<std::pair<std::string, std::string>> Seeds() {
     const std::string audio = AudioBytes(600);
-    const std::string v1 = Id3v1Record({.Title = "Title", .Artist = "Artist", .Album = "Album", .Year = "1999",
-                                        .Comment = "Comment", .Track = 3, .Genre = 17});
+    const std::string v1 = Id3v1Record({.Title = "Title",
+                                        .Artist = "Artist",
+                                        .Album = "Album",
+                                        .Year = "1999",
+                                        .Comment = "Comment",
+                                        .Track = 3,
+                                        .Genre = 17});
     const std::string utf16 = Utf16Payload("Caf\xE9", false, true, true);
     const std::string packed = ZlibCompress(Latin1Payload("Packed"));
     std::vector<std::pair<std::string, std::string>> seeds = {
         {"empty", ""},
         {"audio", audio},
         {"id3v1", audio + v1},
-        {"v4", Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), TextFrame(4, "TPE1", "A"), TextFrame(4, "TCON", "(17)")}, 20) + audio},
+        {"v4",
+         Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), TextFrame(4, "TPE1", "A"), TextFrame(4, "TCON", "(17)")}, 20) + audio},
         {"v4_compressed", Id3v2Tag(4, {Frame(4, "TIT2", packed, 0, 0x09, std::string(4, '\0'))}) + audio},
         {"v4_flags", Id3v2Tag(4, {Frame(4, "TALB", packed, 0x70, 0x4F, std::string("\x01\x02\0\0\0\x07", 6))}) + audio},
         {"v4_unsync_frame", Id3v2Tag(4, {Frame(4, "TIT2", Unsynchronised(utf16), 0, 0x02)}) + audio},
         {"v4_plain_size", Id3v2Tag(4, {std::string("TXXX\0\0\0\xC8\0\0", 10) + Latin1Payload(std::string(199, 'x')),
-                                       TextFrame(4, "TPE1", "A")}) + audio},
-        {"v4_extended", Id3v2Tag(4, {TextFrame(4, "TIT2", "E")}, 4, 0x40, std::string("\0\0\0\x0C\x01\x30\x01\x02\x03\x04\x05\x1B", 12)) + audio},
+                                       TextFrame(4, "TPE1", "A")}) +
+                              audio},
+        {"v4_extended", Id3v2Tag(4, {TextFrame(4, "TIT2", "E")}, 4, 0x40,
+                                 std::string("\0\0\0\x0C\x01\x30\x01\x02\x03\x04\x05\x1B", 12)) +
+                            audio},
         {"v4_footer", Id3v2Tag(4, {TextFrame(4, "TIT2", "F")}, 0, 0x10) + "3DI\x04\0\x10\0\0\0\x0C" + audio},
-        {"v3", Id3v2Tag(3, {Frame(3, "TIT2", utf16), Frame(3, "APIC", std::string(300, '\x33')),
-                            Frame(3, "COMM", Latin1Payload(std::string("eng", 3) + '\0' + "text"))}, 10) + audio},
-        {"v3_compressed", Id3v2Tag(3, {Frame(3, "TIT2", packed, 0xE0, 0xE0, std::string("\0\0\0\x07\x01\x02", 6))}) + audio},
+        {"v3", Id3v2Tag(3,
+                        {Frame(3, "TIT2", utf16), Frame(3, "APIC", std::string(300, '\x33')),
+                         Frame(3, "COMM", Latin1Payload(std::string("eng", 3) + '\0' + "text"))},
+                        10) +
+                   audio},
+        {"v3_compressed",
+         Id3v2Tag(3, {Frame(3, "TIT2", packed, 0xE0, 0xE0, std::string("\0\0\0\x07\x01\x02", 6))}) + audio},
         {"v3_unsync", Id3v2Tag(3, {Unsynchronised(Frame(3, "TIT2", utf16))}, 4, 0x80) + audio},
-        {"v3_extended", Id3v2Tag(3, {TextFrame(3, "TIT2", "X")}, 2, 0x40, std::string("\0\0\0\x0A\x80\0\0\0\0\0\1\2\3\4", 14)) + audio},
-        {"v2", Id3v2Tag(2, {TextFrame(2, "TT2", "T"), Frame(2, "PIC", "xx"), TextFrame(2, "TCO", "(4)(17)"),
-                            Frame(2, "COM", Latin1Payload(std::string("eng", 3) + '\0' + "c"))}, 8) + audio + v1},
+        {"v3_extended",
+         Id3v2Tag(3, {TextFrame(3, "TIT2", "X")}, 2, 0x40, std::string("\0\0\0\x0A\x80\0\0\0\0\0\1\2\3\4", 14)) +
+             audio},
+        {"v2", Id3v2Tag(2,
+                        {TextFrame(2, "TT2", "T"), Frame(2, "PIC", "xx"), TextFrame(2, "TCO", "(4)(17)"),
+                         Frame(2, "COM", Latin1Payload(std::string("eng", 3) + '\0' + "c"))},
+                        8) +
+                   audio + v1},
         {"size_past_end", Id3v2Header(4, 0, 0x0FFFFFFF) + TextFrame(4, "TIT2", "Long")},
         {"late_tag", audio + audio + Id3v2Tag(4, {TextFrame(4, "TIT2", "Late")}) + audio},
     };

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Fills, BrowserWidthTest, ::testing::ValuesIn(kWidthCase
 
 TEST(FormatLengthTest, MinutesThenTwoDigitSeconds) {
     constexpr std::pair<std::int64_t, const char*> kCases[] = {
-        {0, "0:00"},     {9, "0:09"},     {59, "0:59"},  {60, "1:00"},
+        {0, "0:00"},     {9, "0:09"},     {59, "0:59"},    {60, "1:00"},
         {3599, "59:59"}, {3600, "60:00"}, {4503, "75:03"}, {245, "4:05"},
     };
     for (const auto& [seconds, text] : kCases) EXPECT_EQ(TLibraryBrowser::FormatLength(seconds), text) << seconds;
@@ -179,8 +179,7 @@ class BrowserFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteFile(dir / "Database.db", "");
-        for (TMemoryListView* list : {&songList, &genreList, &artistList, &albumList})
-            list->AddRow().SetCaption("old");
+        for (TMemoryListView* list : {&songList, &genreList, &artistList, &albumList}) list->AddRow().SetCaption("old");
     }
     void Run(const std::string& sql) {
         TSqliteDatabase db(dir.Folder() + "Database.db");
@@ -249,7 +248,8 @@ TEST_F(BrowserFailureTest, OpenFailureTouchesNoList) {
         browser.UpdateDatabaseView();
         FAIL() << "no error";
     } catch (const ESqliteException& error) {
-        EXPECT_THAT(error.Message(), HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\""));
+        EXPECT_THAT(error.Message(),
+                    HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\""));
     }
     EXPECT_THROW(browser.GenreListSelectItem("Rock", true), ESqliteException);
     for (const TMemoryListView* list : {&songList, &genreList, &artistList, &albumList})

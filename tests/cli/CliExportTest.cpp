@@ -73,7 +73,8 @@ TEST(CliExport, WritesTheFilesTheJobWritesAndReportsEachStep) {
               "Copying Files: apple.mp3 (1/3)\n"
               "Copying Files: mango.mp3 (2/3)\n"
               "Copying Files: zebra.mp3 (3/3)\n"
-              "Export complete: " + viaCli.string() + "\n");
+              "Export complete: " +
+                  viaCli.string() + "\n");
     EXPECT_EQ(result.Err, "");
 }
 
@@ -82,7 +83,7 @@ TEST(CliExport, ImportedSongsGoToThePlayerAsTheJobWritesThem) {
     const auto music = sandbox.Folder("music");
     Mp3Recipe recipe;
     recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "B side"), TextFrame(3, "TPE1", "Abba"),
-                               TextFrame(3, "TCON", "(17)"), TextFrame(3, "TRCK", "2")});
+                                 TextFrame(3, "TCON", "(17)"), TextFrame(3, "TRCK", "2")});
     WriteMp3(music / "b.mp3", recipe);
     recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "A side"), TextFrame(3, "TALB", "Gold")});
     WriteMp3(music / "a.mp3", recipe);
@@ -105,8 +106,8 @@ TEST(CliExport, DrawsABarOnATerminal) {
     const TCliResult result = sandbox.Run({"export", "player"}, {.Terminal = true});
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_NE(result.Out.find("\rCreating Database Files ["), std::string::npos) << result.Out;
-    EXPECT_NE(result.Out.find("\rCopying Files: zebra.mp3 [##############################] 3/3"),
-              std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("\rCopying Files: zebra.mp3 [##############################] 3/3"), std::string::npos)
+        << result.Out;
     EXPECT_EQ(result.Out.find("(1/4)"), std::string::npos);
     // The bar's line is ended before the closing message.
     EXPECT_NE(result.Out.find("\n"), std::string::npos);

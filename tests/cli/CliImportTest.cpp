@@ -53,9 +53,10 @@ TEST(CliAdd, AddsEachFileAndGoesOnAfterAFailure) {
     EXPECT_NE(result.Err.find("2 of 4 files could not be added."), std::string::npos);
 
     // Split at the last "/" as the Add File flow does; texts stored as they are.
-    EXPECT_EQ(StoredFiles(sandbox),
-              "It's|a.mp3|" + home + "/music/\n"
-              "Caf\xE9|" + cafe + "|" + home + "/music/\n");
+    EXPECT_EQ(StoredFiles(sandbox), "It's|a.mp3|" + home +
+                                        "/music/\n"
+                                        "Caf\xE9|" +
+                                        cafe + "|" + home + "/music/\n");
     const TCliResult songs = sandbox.Run({"songs"});
     EXPECT_EQ(songs.Out,
               "Caf\xC3\xA9\t\t\t\t\t1:00\n"

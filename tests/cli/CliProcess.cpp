@@ -19,8 +19,7 @@ void ThrowSystemError(const std::string& what) { throw std::runtime_error(what +
 }  // namespace
 
 TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
-                         const std::filesystem::path& WorkingFolder, TCliOptions Options,
-                         const std::string& OutputFile)
+                         const std::filesystem::path& WorkingFolder, TCliOptions Options, const std::string& OutputFile)
     : terminal_(Options.Terminal) {
     int outPipe[2] = {-1, -1};
     int errPipe[2] = {-1, -1};
@@ -119,8 +118,7 @@ void TCliProcess::Signal(int Number) {
 }
 
 TCliResult TCliProcess::Finish() {
-    while (ReadSome(1000)) {
-    }
+    while (ReadSome(1000)) {}
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -128,9 +126,7 @@ TCliResult TCliProcess::Finish() {
     return result_;
 }
 
-TCliSandbox::TCliSandbox() {
-    std::filesystem::copy_file(ORVANTA_CLI_PATH, Program());
-}
+TCliSandbox::TCliSandbox() { std::filesystem::copy_file(ORVANTA_CLI_PATH, Program()); }
 
 std::filesystem::path TCliSandbox::Folder(const std::string& Name) const {
     const auto folder = dir_ / Name;
@@ -143,7 +139,8 @@ TCliResult TCliSandbox::Run(const std::vector<std::string>& Arguments, TCliOptio
     return process.Finish();
 }
 
-TCliResult TCliSandbox::RunWithOutputTo(const std::string& OutputFile, const std::vector<std::string>& Arguments) const {
+TCliResult TCliSandbox::RunWithOutputTo(const std::string& OutputFile,
+                                        const std::vector<std::string>& Arguments) const {
     TCliProcess process(Program(), Arguments, dir_.Path(), {}, OutputFile);
     return process.Finish();
 }

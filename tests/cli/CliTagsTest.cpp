@@ -41,11 +41,11 @@ const TagsCase kTagsCases[] = {
      "Frame: APIC, flags 0x00 0x00, size 15, name APIC\n"
      "Title: Caf\xC3\xA9 au lait\nArtist: Abba\nAlbum: Gold\nGenre: Rock\nTrack: 3/12\nYear: 1979\n"},
     {"Version4",
-     Id3v2Tag(4,
-              {Frame(4, "TIT2", Latin1Payload("Peaches"), 0x40),
-               Frame(4, "TPE1", ZlibCompress(Latin1Payload("Zappa")), 0, 0x09, SyncSafe(6)),
-               TextFrame(4, "TCON", "Jazz")},
-              0, 0x10),
+     Id3v2Tag(
+         4,
+         {Frame(4, "TIT2", Latin1Payload("Peaches"), 0x40),
+          Frame(4, "TPE1", ZlibCompress(Latin1Payload("Zappa")), 0, 0x09, SyncSafe(6)), TextFrame(4, "TCON", "Jazz")},
+         0, 0x10),
      "",
      "Header: version 2.4.0, flags 0x10 (FooterPresent), size 61\n"
      "Frame: TIT2, flags 0x40 0x00 (TagAlterDiscardable), size 8, name Title, text Peaches\n"
@@ -53,15 +53,19 @@ const TagsCase kTagsCases[] = {
      "text Zappa\n"
      "Frame: TCON, flags 0x00 0x00, size 5, name Content type, text Jazz\n"
      "Title: Peaches\nArtist: Zappa\nAlbum:\nGenre: Jazz\nTrack:\nYear:\n"},
-    {"Version2", Id3v2Tag(2, {TextFrame(2, "TT2", "Old"), TextFrame(2, "TP1", "Band"), TextFrame(2, "TCO", "(0)")}),
-     "",
+    {"Version2", Id3v2Tag(2, {TextFrame(2, "TT2", "Old"), TextFrame(2, "TP1", "Band"), TextFrame(2, "TCO", "(0)")}), "",
      "Header: version 2.2.0, flags 0x00, size 31\n"
      "Frame: TIT2, flags 0x00 0x00, size 4, name Title, text Old\n"
      "Frame: TPE1, flags 0x00 0x00, size 5, name Lead performer(s)/Soloist(s), text Band\n"
      "Frame: TCON, flags 0x00 0x00, size 4, name Content type, text (0)\n"
      "Title: Old\nArtist: Band\nAlbum:\nGenre: Blues\nTrack:\nYear:\n"},
     {"Version1Only", "",
-     Id3v1Record({.Title = "Song", .Artist = "Band", .Album = "Disc", .Year = "2001", .Comment = "hi", .Track = 7,
+     Id3v1Record({.Title = "Song",
+                  .Artist = "Band",
+                  .Album = "Disc",
+                  .Year = "2001",
+                  .Comment = "hi",
+                  .Track = 7,
                   .Genre = 17}),
      "Header: none\n"
      "Frame: TALB, flags 0x00 0x00, size 5, name Album, text Disc\n"

@@ -41,9 +41,10 @@ TEST(DeviceFilesTest, EmptyLibraryGivesFiveFilesOfFourBytes) {
     library.Export(progress);
     for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
         EXPECT_EQ(library.Read(file), Hex("00 00 00 00")) << file;
-    const std::vector<std::string> expected{"Max 4", "Position 0", "Label Creating Database Files",
-                                            "Step", "Step", "Step", "Step",
-                                            "Label Copying Files:", "Position 0", "Max 0", "Completed"};
+    const std::vector<std::string> expected{
+        "Max 4",    "Position 0", "Label Creating Database Files", "Step",       "Step",
+        "Step",     "Step",       "Label Copying Files:",          "Position 0", "Max 0",
+        "Completed"};
     EXPECT_EQ(progress.Events(), expected);
 }
 
@@ -63,13 +64,13 @@ TEST(DeviceFilesTest, NamesPassByteForByteIncludingEmptyOnes) {
 
     // Every song is in genre 1, so genres 2 and 3 list nothing. Names sort by
     // their bytes: the empty one first, bytes above 7F last.
-    EXPECT_EQ(library.Read("Genre.bin"), Field(3) +                                             //
+    EXPECT_EQ(library.Read("Genre.bin"), Field(3) +                                            //
                                              Field(2) + Field(0) + Field(0) + TextField("") +  //
-                                             Field(3) + Field(0) + Field(0) + TextField("Guns N' Roses") +
-                                             Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + TextField(latin1));
-    EXPECT_EQ(library.Read("Songs.bin"), Field(2) +                                                          //
+                                             Field(3) + Field(0) + Field(0) + TextField("Guns N' Roses") + Field(1) +
+                                             Field(1) + Field(1) + Field(1) + Field(1) + TextField(latin1));
+    EXPECT_EQ(library.Read("Songs.bin"), Field(2) +                                                              //
                                              Field(2) + Field(1) + Field(1) + Field(1) + Field(1) + Field(60) +  //
-                                             Field(0) +                                                      //
+                                             Field(0) +                                                          //
                                              Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + Field(60) +  //
                                              TextField(latin1));
 }
@@ -80,8 +81,8 @@ TEST(DeviceFilesTest, NullTrackAndLengthAreWrittenAsZero) {
     library.AddSong({4, 1, 1, 1, std::nullopt, std::nullopt, "T", "a.mp3", library.SongFolder()});
     TRecordingProgress progress;
     library.Export(progress);
-    EXPECT_EQ(library.Read("Songs.bin"), Field(1) + Field(4) + Field(0) + Field(1) + Field(1) + Field(1) + Field(0) +
-                                             TextField("T"));
+    EXPECT_EQ(library.Read("Songs.bin"),
+              Field(1) + Field(4) + Field(0) + Field(1) + Field(1) + Field(1) + Field(0) + TextField("T"));
 }
 
 TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
@@ -98,20 +99,21 @@ TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
     library.AddSong({2, 3, 1, 1, 2, 10, "s2", "s2.mp3", folder});
     library.AddSong({3, 2, 2, 1, 1, 10, "s3", "s3.mp3", folder});
     library.AddSong({4, 3, 2, 1, 2, 10, "s4", "s4.mp3", folder});
-    for (const char* file : {"s1.mp3", "s2.mp3", "s3.mp3", "s4.mp3"}) WriteFile(std::filesystem::path(folder) / file, file);
+    for (const char* file : {"s1.mp3", "s2.mp3", "s3.mp3", "s4.mp3"})
+        WriteFile(std::filesystem::path(folder) / file, file);
     TRecordingProgress progress;
     library.Export(progress);
     ASSERT_EQ(progress.Failure(), std::nullopt);
 
-    EXPECT_EQ(library.Read("Genre.bin"), Field(1) + Field(1) +              //
+    EXPECT_EQ(library.Read("Genre.bin"), Field(1) + Field(1) +                 //
                                              Field(2) + Field(1) + Field(2) +  // artists
                                              Field(3) + Field(1) + Field(3) + Field(2) + TextField("Jazz"));
-    EXPECT_EQ(library.Read("Artist.bin"), Field(2) +                                                        //
+    EXPECT_EQ(library.Read("Artist.bin"), Field(2) +                                                             //
                                               Field(1) + Field(1) + Field(1) + Field(2) + Field(1) + Field(3) +  //
-                                              TextField("Ann") +                                            //
+                                              TextField("Ann") +                                                 //
                                               Field(2) + Field(1) + Field(1) + Field(2) + Field(2) + Field(3) +  //
                                               TextField("Bo"));
-    EXPECT_EQ(library.Read("Album.bin"), Field(3) +                                         //
+    EXPECT_EQ(library.Read("Album.bin"), Field(3) +  //
                                              Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + TextField("X") +
                                              Field(2) + Field(1) + Field(1) + Field(1) + Field(2) + TextField("Y") +
                                              Field(3) + Field(1) + Field(1) + Field(2) + Field(1) + Field(2) +

@@ -10,7 +10,6 @@
 #include <future>
 #include <memory>
 
-
 #include "ExportFixture.h"
 #include "library/LibraryDatabase.h"
 
@@ -46,11 +45,21 @@ protected:
 
 TEST_F(ExportJobTest, CompletedExportReportsEveryStepInOrder) {
     library.Export(progress);
-    const std::vector<std::string> expected{"Max 4", "Position 0", "Label Creating Database Files",
-                                            "Step", "Step", "Step", "Step",
-                                            "Label Copying Files:", "Position 0", "Max 2",
-                                            "Label Copying Files: a.mp3", "Step",
-                                            "Label Copying Files: b.mp3", "Step", "Completed"};
+    const std::vector<std::string> expected{"Max 4",
+                                            "Position 0",
+                                            "Label Creating Database Files",
+                                            "Step",
+                                            "Step",
+                                            "Step",
+                                            "Step",
+                                            "Label Copying Files:",
+                                            "Position 0",
+                                            "Max 2",
+                                            "Label Copying Files: a.mp3",
+                                            "Step",
+                                            "Label Copying Files: b.mp3",
+                                            "Step",
+                                            "Completed"};
     EXPECT_EQ(progress.Events(), expected);
     EXPECT_EQ(library.Read("a.mp3"), "first song");
     EXPECT_EQ(library.Read("b.mp3"), "second song");

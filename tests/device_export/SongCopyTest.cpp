@@ -57,8 +57,7 @@ TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
         CopySong((dir / "song.mp3").string(), "/dev/full");
         FAIL() << "a copy onto a full drive went unnoticed";
     } catch (const EExportError& error) {
-        EXPECT_NE(error.Message().find("\"/dev/full\": No space left on device"), std::string::npos)
-            << error.Message();
+        EXPECT_NE(error.Message().find("\"/dev/full\": No space left on device"), std::string::npos) << error.Message();
     }
 }
 

@@ -39,10 +39,12 @@ protected:
 
     // Runs the scan, recording what the songs table held when it ended.
     int Scan(const std::string& Folder) {
-        return SelectFolderOK(FEngine, FMedia, Folder, [this] {
-            ++FScanEnded;
-            FRowsAtEnd = ReadSongs().size();
-        }).Imported;
+        return SelectFolderOK(FEngine, FMedia, Folder,
+                              [this] {
+                                  ++FScanEnded;
+                                  FRowsAtEnd = ReadSongs().size();
+                              })
+            .Imported;
     }
 
     std::vector<std::string> ImportedFiles() const {
@@ -75,7 +77,8 @@ TEST_F(FolderScan, ImportsTheMp3FilesOfOneLevel) {
     fs::create_symlink(FMusic / "gone.mp3", FMusic / "dead.mp3");
 
     EXPECT_EQ(Scan(FMusic.Path().string()), 6);
-    EXPECT_EQ(ImportedFiles(), (std::vector<std::string>{".hidden.mp3", ".mp3", "a.mp3", "b.MP3", "c.Mp3", "link.mp3"}));
+    EXPECT_EQ(ImportedFiles(),
+              (std::vector<std::string>{".hidden.mp3", ".mp3", "a.mp3", "b.MP3", "c.Mp3", "link.mp3"}));
     for (const auto& row : ReadSongs()) EXPECT_EQ(row.Directory, FMusic.Folder());
     EXPECT_EQ(FScanEnded, 1);
     EXPECT_EQ(FRowsAtEnd, 6u);  // the refresh comes after the last import

@@ -152,10 +152,10 @@ struct TrackAndLengthCase {
 void PrintTo(const TrackAndLengthCase& c, std::ostream* out) { *out << c.Name; }
 
 constexpr TrackAndLengthCase kTrackAndLengthCases[] = {
-    {"TrackOfTotal", "3/12", 41, "3/12", "text", 0},     // 984 ms
-    {"WholeNumber", "7", 42, "7", "integer", 1},         // 1,008 ms
-    {"EmptyTrack", "", 2499, "", "text", 59},            // 59,976 ms
-    {"LeadingZero", "07", 2500, "7", "integer", 60},     // 60,000 ms; integer affinity drops the zero
+    {"TrackOfTotal", "3/12", 41, "3/12", "text", 0},       // 984 ms
+    {"WholeNumber", "7", 42, "7", "integer", 1},           // 1,008 ms
+    {"EmptyTrack", "", 2499, "", "text", 59},              // 59,976 ms
+    {"LeadingZero", "07", 2500, "7", "integer", 60},       // 60,000 ms; integer affinity drops the zero
     {"TrackWithWords", "side B", 2, "side B", "text", 0},  // 48 ms
 };
 

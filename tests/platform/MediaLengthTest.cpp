@@ -52,13 +52,14 @@ const LengthCase kLengthCases[] = {
     {"CbrInfoHeader", kCbrInfo, false},
     {"VbrXingHeader", kVbrXing, false},
     {"XingWithLameTagAndTags",
-     With(kVbrXing, [](Mp3Recipe& s) {
-         s.LameTag = true;
-         s.EncoderDelay = 576;
-         s.Padding = 1200;
-         s.Before = Id3v2Tag(3, {}, 3000);
-         s.After = Id3v1Record({});
-     }),
+     With(kVbrXing,
+          [](Mp3Recipe& s) {
+              s.LameTag = true;
+              s.EncoderDelay = 576;
+              s.Padding = 1200;
+              s.Before = Id3v2Tag(3, {}, 3000);
+              s.After = Id3v1Record({});
+          }),
      false},
     {"Mpeg2MonoXing", With(Recipe(24000, {8, 160}, 400, Mp3Header::Xing), [](Mp3Recipe& s) { s.Mono = true; }), false},
     {"VbriHeader", Recipe(44100, {32, 320}, 800, Mp3Header::Vbri), false},

@@ -1,7 +1,7 @@
 #include "support/Id3Fixtures.h"
 
-#include <stdexcept>
 #include <zlib.h>
+#include <stdexcept>
 
 #include "common/Bytes.h"
 

@@ -35,7 +35,7 @@ std::string Id3v2Tag(int Version, const std::vector<std::string>& Frames, std::u
 
 struct Id3v1Fields {
     std::string Title{}, Artist{}, Album{}, Year{}, Comment{};
-    int Track = 0;      // 0: an ID3v1.0 record whose comment may fill 30 bytes
+    int Track = 0;  // 0: an ID3v1.0 record whose comment may fill 30 bytes
     int Genre = 255;
 };
 // The 128-byte record "TAG" ... .

@@ -67,20 +67,20 @@ int HeaderFrameBitrate(const Mp3Recipe& Recipe, int Needed) {
 void PutLameTag(bytes::Buffer& out, const Mp3Recipe& Recipe) {
     bytes::PutFixedText(out, "LAME3.100", 9);
     bytes::PutU8(out, Recipe.Bitrates.size() > 1 ? 0x04 : 0x01);  // tag revision 0, VBR method
-    bytes::PutU8(out, 0);                                        // lowpass
-    bytes::PutU32BE(out, 0);                                     // peak signal amplitude
-    bytes::PutU16BE(out, 0);                                     // radio replay gain
-    bytes::PutU16BE(out, 0);                                     // audiophile replay gain
-    bytes::PutU8(out, 0);                                        // encoding flags, ATH type
-    bytes::PutU8(out, 0);                                        // bitrate
+    bytes::PutU8(out, 0);                                         // lowpass
+    bytes::PutU32BE(out, 0);                                      // peak signal amplitude
+    bytes::PutU16BE(out, 0);                                      // radio replay gain
+    bytes::PutU16BE(out, 0);                                      // audiophile replay gain
+    bytes::PutU8(out, 0);                                         // encoding flags, ATH type
+    bytes::PutU8(out, 0);                                         // bitrate
     bytes::PutU24BE(out, (static_cast<std::uint32_t>(Recipe.EncoderDelay) << 12) |
                              static_cast<std::uint32_t>(Recipe.Padding));  // delay, padding: 12 bits each
-    bytes::PutU8(out, 0);                                                // misc
-    bytes::PutU8(out, 0);                                                // MP3 gain
-    bytes::PutU16BE(out, 0);                                             // preset, surround
-    bytes::PutU32BE(out, 0);                                             // music length
-    bytes::PutU16BE(out, 0);                                             // music CRC
-    bytes::PutU16BE(out, 0);                                             // tag CRC
+    bytes::PutU8(out, 0);                                                  // misc
+    bytes::PutU8(out, 0);                                                  // MP3 gain
+    bytes::PutU16BE(out, 0);                                               // preset, surround
+    bytes::PutU32BE(out, 0);                                               // music length
+    bytes::PutU16BE(out, 0);                                               // music CRC
+    bytes::PutU16BE(out, 0);                                               // tag CRC
 }
 
 // The header frame: a silent frame whose main data carries the counts.

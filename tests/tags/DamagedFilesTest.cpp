@@ -59,8 +59,9 @@ TEST(Damaged, FramePastTheFramesAreaIsReadWholeAndPaddingIsZero) {
 }
 
 TEST(Damaged, FilesEndingInsideHeaderOrFrameHeader) {
-    for (const std::string& bytes : {std::string("ID3\x04\0\0\0\0", 8), std::string("ID3\x04\0\0\0\0\x10\0TIT2\0\0", 16),
-                                      std::string("ID3\x03\0\x40\0\0\x10\0\0\0", 12)}) {
+    for (const std::string& bytes :
+         {std::string("ID3\x04\0\0\0\0", 8), std::string("ID3\x04\0\0\0\0\x10\0TIT2\0\0", 16),
+          std::string("ID3\x03\0\x40\0\0\x10\0\0\0", 12)}) {
         TagFile file(bytes);
         TID3Engine& engine = file.Open();
         EXPECT_TRUE(engine.Active());

@@ -61,7 +61,8 @@ TEST(Erase, KeepsTheFilesPermissionsAndLeavesNoTemporaryFile) {
     namespace fs = std::filesystem;
     fs::permissions(file.Path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     file.Open().EraseTag();
-    EXPECT_EQ(fs::status(file.Path()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(file.Path()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.Dir().Path())) ++entries;
     EXPECT_EQ(entries, 1);
@@ -99,7 +100,8 @@ TEST(Id3v1Record, TrackAndGenreBytes) {
         std::string Track, Genre;
         int TrackByte, GenreByte;
     } cases[] = {
-        {"300", "Rock", 44, 0}, {"3/12", "(4)(17)", 0, 4}, {"", "", 0, 0}, {"x", "Jazz (8) live", 0, 8}, {"-1", "()", 255, 0},
+        {"300", "Rock", 44, 0},       {"3/12", "(4)(17)", 0, 4}, {"", "", 0, 0},
+        {"x", "Jazz (8) live", 0, 8}, {"-1", "()", 255, 0},
     };
     for (const auto& c : cases) {
         const std::string record = RecordAfterWriting("T", c.Track, c.Genre);

@@ -35,7 +35,7 @@ TEST(Header, FlagsFFReadAsAllFourAndWriteBackAsF0) {
 
 TEST(Header, NotATagHeaderLeavesSizeMinusOne) {
     for (const std::string& bytes : {std::string("ID3"), std::string("ID3\x05\0\0\0\0\0\0", 10),
-                                      std::string("ID2\x04\0\0\0\0\0\0", 10), std::string()}) {
+                                     std::string("ID2\x04\0\0\0\0\0\0", 10), std::string()}) {
         TMemoryStream in = StreamOf(bytes);
         TID3Header header(nullptr);
         header.SetVersionNumber(3);

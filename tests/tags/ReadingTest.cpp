@@ -34,12 +34,12 @@ TEST(Reading, FileWithoutAnyTagReadsEmpty) {
 }
 
 TEST(Reading, Version4TagGivesTextsHeaderAndLength) {
-    const std::string tag = Id3v2Tag(4,
-                                     {TextFrame(4, "TALB", "Album"), TextFrame(4, "TPE1", "Artist"),
-                                      TextFrame(4, "TCON", "(17)"), TextFrame(4, "TRCK", "3/12"),
-                                      TextFrame(4, "TIT2", "  Title  "), TextFrame(4, "TYER", "1999"),
-                                      TextFrame(4, "TENC", "Enc"), TextFrame(4, "TIT3", "Sub")},
-                                     40);
+    const std::string tag =
+        Id3v2Tag(4,
+                 {TextFrame(4, "TALB", "Album"), TextFrame(4, "TPE1", "Artist"), TextFrame(4, "TCON", "(17)"),
+                  TextFrame(4, "TRCK", "3/12"), TextFrame(4, "TIT2", "  Title  "), TextFrame(4, "TYER", "1999"),
+                  TextFrame(4, "TENC", "Enc"), TextFrame(4, "TIT3", "Sub")},
+                 40);
     TagFile file(tag + Audio);
     TID3Engine& engine = file.Open();
     EXPECT_EQ(engine.Album(), "Album");
@@ -108,8 +108,13 @@ TEST(Reading, EventsFireInOrder) {
 }
 
 TEST(Reading, Id3v1RecordBecomesFramesWithPadding250) {
-    Id3v1Fields fields{.Title = " Title ", .Artist = "Artist", .Album = "Album", .Year = "2001",
-                       .Comment = "Note", .Track = 7, .Genre = 17};
+    Id3v1Fields fields{.Title = " Title ",
+                       .Artist = "Artist",
+                       .Album = "Album",
+                       .Year = "2001",
+                       .Comment = "Note",
+                       .Track = 7,
+                       .Genre = 17};
     TagFile file(Audio + Id3v1Record(fields));
     TID3Engine& engine = file.Open();
     EXPECT_EQ(engine.Title(), "Title");
@@ -154,7 +159,8 @@ TEST(Reading, FullSearchFindsTheFirstMatchOfTheLastBlockThatHasOne) {
     // block the first match counts.
     const std::string early = Id3v2Tag(4, {TextFrame(4, "TIT2", "Early")});
     const std::string late = Id3v2Tag(4, {TextFrame(4, "TIT2", "Late")});
-    TagFile two(AudioBytes(100) + early + early + AudioBytes(4096 + 10 - 100 - 2 * early.size()) + late + AudioBytes(50));
+    TagFile two(AudioBytes(100) + early + early + AudioBytes(4096 + 10 - 100 - 2 * early.size()) + late +
+                AudioBytes(50));
     EXPECT_EQ(two.Open(true).Title(), "Late");
     EXPECT_EQ(two.Engine().TagOffset(), 4106);
     // The test of a block's last offsets reads past its end.
@@ -194,10 +200,10 @@ TEST(Reading, CompressedAndEncryptedFramesOfTheEnginesLayout) {
     std::string secret = packed;
     for (char& c : secret) c = static_cast<char>(c ^ 0x5A);
     const std::string tag = Id3v2Tag(4, {
-        Frame(4, "TIT2", packed, 0, 0x09, std::string("\0\0\0\x0F", 4)),
-        Frame(4, "TALB", secret, 0x40, 0x4D, std::string("\x07\x80\0\0\0\x0F", 6)),
-        TextFrame(4, "TPE1", "Next"),
-    });
+                                            Frame(4, "TIT2", packed, 0, 0x09, std::string("\0\0\0\x0F", 4)),
+                                            Frame(4, "TALB", secret, 0x40, 0x4D, std::string("\x07\x80\0\0\0\x0F", 6)),
+                                            TextFrame(4, "TPE1", "Next"),
+                                        });
     TagFile file(tag + Audio);
     TID3Engine& engine = file.Engine();
     std::string seen;

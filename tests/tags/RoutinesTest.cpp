@@ -65,7 +65,11 @@ const PayloadCase PayloadCases[] = {
     {"OnlyEncodingByte", std::string(1, '\0'), ""},
     {"Empty", "", ""},
     {"TrimmedBlanks", std::string("\0  word  ", 9), "word"},
-    {"TrimmedControlCharacters", std::string("\0\x01\x1F" "A\x20\x09", 6), "A"},
+    {"TrimmedControlCharacters",
+     std::string("\0\x01\x1F"
+                 "A\x20\x09",
+                 6),
+     "A"},
     {"Latin1BytesUnchanged", std::string("\0Caf\xE9", 5), "Caf\xE9"},
     {"Utf16WithLittleEndianMark", Utf16Payload("Caf\xE9", false, true), "Caf\xE9"},
     {"Utf16WithBigEndianMark", Utf16Payload("Abc", true, true), "Abc"},
@@ -74,10 +78,22 @@ const PayloadCase PayloadCases[] = {
     {"Utf16EndsAtTwoZeroBytes", Utf16Payload("Ab", false, true, true) + std::string("x\0", 2), "Ab"},
     {"Utf16TrimmedAndOddByteIgnored", Utf16Payload(" A ", false, true) + "x", "A"},
     {"Utf16OutsideLatin1IsQuestionMark", std::string("\x01\xFF\xFE\x41\x00\xAC\x20\x3D\xD8\x00\xDE", 11), "A??"},
-    {"Utf8Decoded", std::string("\x03" "Caf\xC3\xA9 \xE2\x82\xAC", 10), "Caf\xE9 ?"},
+    {"Utf8Decoded",
+     std::string("\x03"
+                 "Caf\xC3\xA9 \xE2\x82\xAC",
+                 10),
+     "Caf\xE9 ?"},
     {"Utf8WithMarkAndTerminator", std::string("\x03\xEF\xBB\xBFok\0rest", 10), "ok"},
-    {"Utf8InvalidBytesAreQuestionMarks", std::string("\x03" "a\xC3z", 4), "a?z"},
-    {"UnknownEncodingIsBytes", std::string("\x07" "ab", 3), "ab"},
+    {"Utf8InvalidBytesAreQuestionMarks",
+     std::string("\x03"
+                 "a\xC3z",
+                 4),
+     "a?z"},
+    {"UnknownEncodingIsBytes",
+     std::string("\x07"
+                 "ab",
+                 3),
+     "ab"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routines, TextPayloads, testing::ValuesIn(PayloadCases),

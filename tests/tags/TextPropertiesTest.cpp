@@ -63,9 +63,9 @@ TEST(TextProperties, EachPropertyWritesTheFrameItReads) {
     engine.SetTitle("Ti");
     engine.SetTrack("4/9");
     engine.SetYear("2020");
-    const std::pair<const char*, std::string> expected[] = {{"TALB", "Al"}, {"TPE1", "Ar"}, {"TENC", "En"},
-                                                            {"TCON", "Jazzy"}, {"TIT3", "Su"}, {"TIT2", "Ti"},
-                                                            {"TRCK", "4/9"}, {"TYER", "2020"}};
+    const std::pair<const char*, std::string> expected[] = {{"TALB", "Al"},    {"TPE1", "Ar"},  {"TENC", "En"},
+                                                            {"TCON", "Jazzy"}, {"TIT3", "Su"},  {"TIT2", "Ti"},
+                                                            {"TRCK", "4/9"},   {"TYER", "2020"}};
     ASSERT_EQ(engine.Frames().Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(engine.Frames().Items(i).Name(), expected[i].first);
@@ -114,7 +114,11 @@ TEST(TextProperties, AddCommentCountsAndLaysOutThePayload) {
 }
 
 TEST(TextProperties, CommentsInUtf16) {
-    const std::string payload = std::string("\x01" "eng\xFF\xFE" "d\0\0\0\xFF\xFEh\0i\0", 16);
+    const std::string payload = std::string(
+        "\x01"
+        "eng\xFF\xFE"
+        "d\0\0\0\xFF\xFEh\0i\0",
+        16);
     TagFile file(Id3v2Tag(3, {Frame(3, "COMM", payload)}) + Audio);
     EXPECT_EQ(file.Open().Comment(), "hi");
 }

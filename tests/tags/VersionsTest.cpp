@@ -33,12 +33,12 @@ TEST(Versions, Version3FlagsMapOntoItemAndAdditionalBytesAreSkipped) {
     const std::string packed = ZlibCompress(text);
     const std::string size4 = std::string("\0\0\0", 3) + static_cast<char>(text.size());
     const std::string tag = Id3v2Tag(3, {
-        // Compressed and grouped: decompressed size, then the group byte.
-        Frame(3, "TIT2", packed, 0xE0, 0xA0, size4 + "\x05"),
-        // Encrypted: one method byte; the data stays as stored.
-        Frame(3, "TALB", "\x01secret", 0, 0x40, "\x81"),
-        TextFrame(3, "TPE1", "Artist"),
-    });
+                                            // Compressed and grouped: decompressed size, then the group byte.
+                                            Frame(3, "TIT2", packed, 0xE0, 0xA0, size4 + "\x05"),
+                                            // Encrypted: one method byte; the data stays as stored.
+                                            Frame(3, "TALB", "\x01secret", 0, 0x40, "\x81"),
+                                            TextFrame(3, "TPE1", "Artist"),
+                                        });
     TagFile file(tag + Audio);
     TID3Engine& engine = file.Open();
     ASSERT_EQ(engine.Frames().Count(), 3);
@@ -61,11 +61,18 @@ TEST(Versions, Version3FlagsMapOntoItemAndAdditionalBytesAreSkipped) {
 }
 
 TEST(Versions, Version2FramesTakeTheirCounterpartsAndOthersAreSkipped) {
-    const std::string tag = Id3v2Tag(2, {
-        TextFrame(2, "TT2", "Title"), Frame(2, "PIC", std::string(400, '\x11')), TextFrame(2, "TP1", "Artist"),
-        TextFrame(2, "TAL", "Album"), TextFrame(2, "TCO", "(4)(17)"), TextFrame(2, "TRK", "9"),
-        TextFrame(2, "TYE", "1987"), Frame(2, "COM", Latin1Payload(std::string("eng") + '\0' + "Nice")),
-    }, 20);
+    const std::string tag = Id3v2Tag(2,
+                                     {
+                                         TextFrame(2, "TT2", "Title"),
+                                         Frame(2, "PIC", std::string(400, '\x11')),
+                                         TextFrame(2, "TP1", "Artist"),
+                                         TextFrame(2, "TAL", "Album"),
+                                         TextFrame(2, "TCO", "(4)(17)"),
+                                         TextFrame(2, "TRK", "9"),
+                                         TextFrame(2, "TYE", "1987"),
+                                         Frame(2, "COM", Latin1Payload(std::string("eng") + '\0' + "Nice")),
+                                     },
+                                     20);
     TagFile file(tag + Audio + Id3v1Record({.Title = "V1 title"}));
     TID3Engine& engine = file.Open();
     std::vector<std::string> names;
@@ -217,16 +224,22 @@ std::string Picture(const std::string& Mime, std::size_t Size) {
 
 TEST(Versions, Version3TagAsTaggersWriteIt) {
     auto wide = [](const std::string& text) { return Utf16Payload(text, false, true, true); };
-    const std::string tag = Id3v2Tag(3,
-                                     {Frame(3, "APIC", Picture("image/jpeg", 6000)),
-                                      Frame(3, "TXXX", std::string("\x01\xFF\xFE" "d\0\0\0\xFF\xFEv\0\0\0", 14)),
-                                      Frame(3, "TIT2", wide("Title")), Frame(3, "TPE1", wide("Artist")),
-                                      Frame(3, "TALB", wide("Album")), Frame(3, "TCON", wide("(17)Rock")),
-                                      Frame(3, "TRCK", Latin1Payload(std::string("3/12\0", 5))),
-                                      Frame(3, "COMM", std::string("\x01" "eng\xFF\xFE\0\0\xFF\xFEh\0i\0\0\0", 16)),
-                                      Frame(3, "TYER", Latin1Payload("2001")), Frame(3, "TENC", wide("Enc")),
-                                      Frame(3, "TIT3", Utf16Payload("Sub", true, true, true))},
-                                     2048, 0x40, std::string("\0\0\0\x0A\x80\0\0\0\x08\0\x12\x34\x56\x78", 14));
+    const std::string tag =
+        Id3v2Tag(3,
+                 {Frame(3, "APIC", Picture("image/jpeg", 6000)),
+                  Frame(3, "TXXX",
+                        std::string("\x01\xFF\xFE"
+                                    "d\0\0\0\xFF\xFEv\0\0\0",
+                                    14)),
+                  Frame(3, "TIT2", wide("Title")), Frame(3, "TPE1", wide("Artist")), Frame(3, "TALB", wide("Album")),
+                  Frame(3, "TCON", wide("(17)Rock")), Frame(3, "TRCK", Latin1Payload(std::string("3/12\0", 5))),
+                  Frame(3, "COMM",
+                        std::string("\x01"
+                                    "eng\xFF\xFE\0\0\xFF\xFEh\0i\0\0\0",
+                                    16)),
+                  Frame(3, "TYER", Latin1Payload("2001")), Frame(3, "TENC", wide("Enc")),
+                  Frame(3, "TIT3", Utf16Payload("Sub", true, true, true))},
+                 2048, 0x40, std::string("\0\0\0\x0A\x80\0\0\0\x08\0\x12\x34\x56\x78", 14));
     TagFile file(tag + Audio);
     TID3Engine& engine = file.Open();
     EXPECT_EQ(engine.Frames().Count(), 11);
@@ -252,8 +265,13 @@ TEST(Versions, Version4TagAsTaggersWriteIt) {
                   Frame(4, "TPE1", Utf8Payload(std::string("One\0Two\0", 8))),
                   Frame(4, "TCON", Utf16Payload(std::string("(17)\0Pop", 8), true, false, true)),
                   Frame(4, "TALB", Utf16Payload("Album", true, false, true)), Frame(4, "TRCK", Utf8Payload("3/12")),
-                  Frame(4, "COMM", std::string("\x03" "eng" "desc\0" "hi", 11)), Frame(4, "TDRC", Utf8Payload("2001")),
-                  Frame(4, "TENC", Utf16Payload("Enc", false, true, true)),
+                  Frame(4, "COMM",
+                        std::string("\x03"
+                                    "eng"
+                                    "desc\0"
+                                    "hi",
+                                    11)),
+                  Frame(4, "TDRC", Utf8Payload("2001")), Frame(4, "TENC", Utf16Payload("Enc", false, true, true)),
                   Frame(4, "TIT3", Utf16Payload("Sub", true, true))},
                  1024, 0x40, std::string("\0\0\0\x06\x01\x00", 6));
     TagFile file(tag + Audio);

@@ -43,15 +43,16 @@ TEST(Writing, Id3v1OnlyFileGetsTheImportedFramesExtendedHeaderAndPadding) {
     engine.WriteTag();
     const std::string bytes = file.Bytes();
     const std::string frames = TextFrame(4, "TALB", "B") + TextFrame(4, "TPE1", "A") + TextFrame(4, "TIT2", "T") +
-                               TextFrame(4, "TYER", "1990") +
-                               Frame(4, "COMM", std::string("\0ENGMAIN\0\0", 10)) + TextFrame(4, "TRCK", "5");
+                               TextFrame(4, "TYER", "1990") + Frame(4, "COMM", std::string("\0ENGMAIN\0\0", 10)) +
+                               TextFrame(4, "TRCK", "5");
     const std::string tag = Id3v2Tag(4, {frames}, 250, 0x40, std::string("\0\0\0\x06\x01\x40", 6));
     EXPECT_EQ(bytes, tag + Audio + record);
     EXPECT_EQ(engine.Padding(), 250);
 }
 
 TEST(Writing, ShorterTagIsWrittenInPlaceAndItsPaddingFillsTheOldTag) {
-    const std::string old_tag = Id3v2Tag(4, {TextFrame(4, "TIT2", "A rather long title"), TextFrame(4, "TPE1", "X")}, 16);
+    const std::string old_tag =
+        Id3v2Tag(4, {TextFrame(4, "TIT2", "A rather long title"), TextFrame(4, "TPE1", "X")}, 16);
     TagFile file(old_tag + Audio);
     TID3Engine& engine = file.Open();
     engine.SetTitle("Short");
@@ -155,9 +156,9 @@ TEST(Writing, CompressedEmptyAndEncryptedItemsInTheEnginesLayout) {
 
 TEST(Writing, Version3TagIsWrittenAsVersion4AndReadsBack) {
     const std::string picture(3000, '\x44');
-    TagFile file(Id3v2Tag(3, {TextFrame(3, "TIT2", "Three"), Frame(3, "APIC", picture), TextFrame(3, "TPE1", "A")}, 50,
-                          0, {}) +
-                 Audio);
+    TagFile file(
+        Id3v2Tag(3, {TextFrame(3, "TIT2", "Three"), Frame(3, "APIC", picture), TextFrame(3, "TPE1", "A")}, 50, 0, {}) +
+        Audio);
     TID3Engine& engine = file.Open();
     ASSERT_EQ(engine.Header().VersionNumber(), 3);
     engine.SetTitle("Now four");

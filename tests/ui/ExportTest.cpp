@@ -21,8 +21,7 @@ namespace {
 
 class ExportTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteFile(Songs / "one.mp3", "first song");
         WriteFile(Songs / "two.mp3", "second song");
         InsertSongs(Library.DatabasePath(), {{"One", "1", "A", "B", "C", 61, "one.mp3", Songs.Folder()},
@@ -34,15 +33,13 @@ protected:
     TForm3& Progress() { return *Forms->Form3; }
 
     // Opens the Select Drive dialog and chooses the player folder in it.
-    void ChoosePlayer()
-    {
+    void ChoosePlayer() {
         Main().LoadBtn->click();
         Drives().ShellComboBox1->addItem("Player", QString::fromStdString(Player.Folder()));
         Drives().ShellComboBox1->setCurrentIndex(Drives().ShellComboBox1->count() - 1);
     }
 
-    bool WaitForTheJob()
-    {
+    bool WaitForTheJob() {
         Progress().WaitForJob();
         return WaitUntil([this] { return !Progress().JobRunning(); });
     }
@@ -51,8 +48,7 @@ protected:
     TempDir Player;
 };
 
-TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing)
-{
+TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing) {
     for (QAction* open : {static_cast<QAction*>(nullptr), Main().SelectDestenationDisc1}) {
         if (open != nullptr)
             open->trigger();
@@ -74,8 +70,7 @@ TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing)
     EXPECT_TRUE(fs::is_empty(Player.Path()));
 }
 
-TEST_F(ExportTest, EnterPressesAButtonOnlyWhileItHasTheFocus)
-{
+TEST_F(ExportTest, EnterPressesAButtonOnlyWhileItHasTheFocus) {
     Main().LoadBtn->click();
     Drives().ShellComboBox1->setFocus();
     QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Return);
@@ -91,8 +86,7 @@ TEST_F(ExportTest, EnterPressesAButtonOnlyWhileItHasTheFocus)
     EXPECT_TRUE(fs::is_empty(Player.Path()));
 }
 
-TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBack)
-{
+TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBack) {
     ChoosePlayer();
     Drives().OKBtn->click();
     EXPECT_TRUE(Progress().isVisible());
@@ -118,8 +112,7 @@ TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBa
     ASSERT_TRUE(WaitForTheJob());
 }
 
-TEST_F(ExportTest, TheComputerEntryIsRefusedAndTheDriveDialogStaysOpen)
-{
+TEST_F(ExportTest, TheComputerEntryIsRefusedAndTheDriveDialogStaysOpen) {
     Main().LoadBtn->click();
     Drives().ShellComboBox1->setCurrentIndex(0);
     EXPECT_EQ(Drives().GetDrive(), "");
@@ -130,8 +123,7 @@ TEST_F(ExportTest, TheComputerEntryIsRefusedAndTheDriveDialogStaysOpen)
     EXPECT_FALSE(Main().isEnabled());
 }
 
-TEST_F(ExportTest, AFailureStaysInTheProgressDialogUntilCancel)
-{
+TEST_F(ExportTest, AFailureStaysInTheProgressDialogUntilCancel) {
     fs::remove(Songs / "one.mp3");
     ChoosePlayer();
     Drives().OKBtn->click();
@@ -146,8 +138,7 @@ TEST_F(ExportTest, AFailureStaysInTheProgressDialogUntilCancel)
     EXPECT_TRUE(Main().isEnabled());
 }
 
-TEST_F(ExportTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre)
-{
+TEST_F(ExportTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre) {
     InsertSongs(Library.DatabasePath(), {{"A", "", "A", "B", "C", 1, "<b>gone.mp3", Songs.Folder()}});
     ChoosePlayer();
     Drives().OKBtn->click();
@@ -159,8 +150,7 @@ TEST_F(ExportTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre)
     Progress().CancelBTN->click();
 }
 
-TEST_F(ExportTest, AFailureAfterTheCloseBoxIsShownInAnErrorBoxAndGivesTheMainWindowBack)
-{
+TEST_F(ExportTest, AFailureAfterTheCloseBoxIsShownInAnErrorBoxAndGivesTheMainWindowBack) {
     fs::remove(Songs / "one.mp3");
     ChoosePlayer();
     Drives().OKBtn->click();
@@ -173,8 +163,7 @@ TEST_F(ExportTest, AFailureAfterTheCloseBoxIsShownInAnErrorBoxAndGivesTheMainWin
     EXPECT_TRUE(ErrorBoxes.Boxes()[0].Text.contains("one.mp3"));
 }
 
-TEST_F(ExportTest, TheCloseBoxWhileTheJobRunsOnlyHidesTheDialog)
-{
+TEST_F(ExportTest, TheCloseBoxWhileTheJobRunsOnlyHidesTheDialog) {
     ChoosePlayer();
     Drives().OKBtn->click();
     Progress().close();
@@ -185,8 +174,7 @@ TEST_F(ExportTest, TheCloseBoxWhileTheJobRunsOnlyHidesTheDialog)
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(ExportTest, CancelStopsTheJobAndGivesTheMainWindowBack)
-{
+TEST_F(ExportTest, CancelStopsTheJobAndGivesTheMainWindowBack) {
     ChoosePlayer();
     Drives().OKBtn->click();
     Progress().CancelBTN->click();
@@ -199,8 +187,7 @@ TEST_F(ExportTest, CancelStopsTheJobAndGivesTheMainWindowBack)
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(ExportTest, TheDriveChosenLastTimeIsStillChosen)
-{
+TEST_F(ExportTest, TheDriveChosenLastTimeIsStillChosen) {
     const QString root = QStorageInfo::root().rootPath();
     Main().LoadBtn->click();
     const int entry = Drives().ShellComboBox1->findData(root.endsWith('/') ? root : root + '/');

@@ -23,8 +23,7 @@ namespace {
 
 // A song of 26 frames of silence (about 0.68 s) with a tag.
 void WriteSong(const fs::path& path, const std::string& title, const std::string& artist,
-               const std::string& album = "Album", const std::string& genre = "Rock")
-{
+               const std::string& album = "Album", const std::string& genre = "Rock") {
     Mp3Recipe recipe;
     recipe.Frames = 26;
     recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", title), TextFrame(3, "TPE1", artist), TextFrame(3, "TALB", album),
@@ -33,8 +32,7 @@ void WriteSong(const fs::path& path, const std::string& title, const std::string
 }
 
 // Confirms the dialog's file as the Open button does.
-void ClickOpen(QFileDialog& dialog)
-{
+void ClickOpen(QFileDialog& dialog) {
     QPushButton* open = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
     ASSERT_TRUE(open->isEnabled());
     open->click();
@@ -48,8 +46,7 @@ protected:
     TempDir Music;
 };
 
-TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogCloses)
-{
+TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogCloses) {
     WriteSong(Music / "song.mp3", "Song", "O'Hara");
     Main().AddFileBtn->click();
     TOpenDialog& dialog = *Main().OpenDialog;
@@ -70,8 +67,7 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(ImportTest, CancellingTheOpenFileDialogImportsNothing)
-{
+TEST_F(ImportTest, CancellingTheOpenFileDialogImportsNothing) {
     WriteSong(Music / "song.mp3", "Song", "Artist");
     Main().AddFile1->trigger();  // the menu entry opens the same dialog
     ASSERT_TRUE(Main().OpenDialog->isVisible());
@@ -82,8 +78,7 @@ TEST_F(ImportTest, CancellingTheOpenFileDialogImportsNothing)
     EXPECT_TRUE(Titles().empty());
 }
 
-TEST_F(ImportTest, AFileThatCannotBeImportedIsShownAndTheDialogClosesAllTheSame)
-{
+TEST_F(ImportTest, AFileThatCannotBeImportedIsShownAndTheDialogClosesAllTheSame) {
     WriteFile(Music / "notes.mp3", "not audio at all");
     Main().AddFileBtn->click();
     Main().OpenDialog->selectFile(QString::fromStdString((Music / "notes.mp3").string()));
@@ -99,15 +94,13 @@ TEST_F(ImportTest, AFileThatCannotBeImportedIsShownAndTheDialogClosesAllTheSame)
 class FolderImportTest : public ImportTest {
 protected:
     TForm1& Folders() { return *Forms->Form1; }
-    void OpenAndChoose(const fs::path& folder)
-    {
+    void OpenAndChoose(const fs::path& folder) {
         Main().AddFolderBtn->click();
         Folders().SelectDirectory(QString::fromStdString(folder.string()));
     }
 };
 
-TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBack)
-{
+TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBack) {
     WriteSong(Music / "a.mp3", "A", "Artist");
     WriteSong(Music / "b.MP3", "B", "Artist");
     WriteFile(Music / "c.txt", "text");
@@ -125,8 +118,7 @@ TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBac
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(FolderImportTest, OneErrorNamesEveryFailedFileAfterTheOthersAreImported)
-{
+TEST_F(FolderImportTest, OneErrorNamesEveryFailedFileAfterTheOthersAreImported) {
     WriteSong(Music / "a.mp3", "A", "Artist");
     WriteFile(Music / "b.mp3", "damaged");
     WriteSong(Music / "c.mp3", "C", "Artist");
@@ -141,8 +133,7 @@ TEST_F(FolderImportTest, OneErrorNamesEveryFailedFileAfterTheOthersAreImported)
     EXPECT_TRUE(Main().isEnabled());
 }
 
-TEST_F(FolderImportTest, CancelAndTheCloseBoxImportNothing)
-{
+TEST_F(FolderImportTest, CancelAndTheCloseBoxImportNothing) {
     WriteSong(Music / "a.mp3", "A", "Artist");
     OpenAndChoose(Music.Path());
     Folders().CancelBtn->click();
@@ -160,8 +151,7 @@ TEST_F(FolderImportTest, CancelAndTheCloseBoxImportNothing)
     EXPECT_TRUE(Titles().empty());
 }
 
-TEST_F(FolderImportTest, OkWithoutAChosenFolderSaysSoAndKeepsTheDialogOpen)
-{
+TEST_F(FolderImportTest, OkWithoutAChosenFolderSaysSoAndKeepsTheDialogOpen) {
     Main().AddFolderBtn->click();
     Folders().ShellTreeView1->selectionModel()->clearSelection();
     EXPECT_EQ(Folders().GetDirectory(), "");

@@ -15,30 +15,24 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-void ClickRow(TNameListView& list, int row)
-{
+void ClickRow(TNameListView& list, int row) {
     const QRect place = list.visualRect(list.Rows().index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
-void ClickBelowTheEntries(TNameListView& list)
-{
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(10, list.viewport()->height() - 5));
+void ClickBelowTheEntries(TNameListView& list) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, list.viewport()->height() - 5));
 }
 
-int RowOf(const TNameListView& list, const std::string& caption)
-{
+int RowOf(const TNameListView& list, const std::string& caption) {
     const Texts captions = list.Captions();
     return static_cast<int>(std::find(captions.begin(), captions.end(), caption) - captions.begin());
 }
 
-TEST(NameListView, ReportsTheLossBeforeTheGain)
-{
+TEST(NameListView, ReportsTheLossBeforeTheGain) {
     TNameListView list("Names");
     TQtListView rows(list);
-    for (const char* name : {"All", "A", "B"})
-        rows.AddRow().SetCaption(name);
+    for (const char* name : {"All", "A", "B"}) rows.AddRow().SetCaption(name);
     list.resize(200, 200);
     list.show();
     std::vector<std::pair<std::string, bool>> events;
@@ -49,7 +43,8 @@ TEST(NameListView, ReportsTheLossBeforeTheGain)
     ClickRow(list, 1);
     ClickRow(list, 2);
     ClickBelowTheEntries(list);
-    EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{"A", true}, {"A", false}, {"B", true}, {"B", false}}));
+    EXPECT_EQ(events,
+              (std::vector<std::pair<std::string, bool>>{{"A", true}, {"A", false}, {"B", true}, {"B", false}}));
 
     events.clear();
     ClickRow(list, 1);
@@ -58,19 +53,16 @@ TEST(NameListView, ReportsTheLossBeforeTheGain)
     EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{"A", true}}));
 }
 
-TEST(NameListView, KeptSortedByCaptionWithTheDesktopComparison)
-{
+TEST(NameListView, KeptSortedByCaptionWithTheDesktopComparison) {
     TNameListView list("Genres");
     TQtListView rows(list, true);
-    for (const char* name : {"All", "Rock", "Blues", "Acid", "Blues"})
-        rows.AddRow().SetCaption(name);
+    for (const char* name : {"All", "Rock", "Blues", "Acid", "Blues"}) rows.AddRow().SetCaption(name);
     EXPECT_EQ(list.Captions(), (Texts{"Acid", "All", "Blues", "Blues", "Rock"}));
 }
 
 class BrowseTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InsertSongs(Library.DatabasePath(), {{"One", "1", "First", "Abba", "Rock"},
                                              {"Two", "2", "Second", "Abba", "Blues"},
                                              {"Three", "3", "Second", "O'Hara", "Rock"},
@@ -80,8 +72,7 @@ protected:
     Texts Titles() { return ColumnTexts(*Main().SongList, 0); }
 };
 
-TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong)
-{
+TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong) {
     EXPECT_EQ(Main().GenreList->Captions(), (Texts{"Acid", "All", "Blues", "Rock"}));
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Rock"));
     EXPECT_EQ(Titles(), (Texts{"One", "Three"}));
@@ -96,15 +87,13 @@ TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong)
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(BrowseTest, ClickingBesideTheEntriesKeepsTheSongsOfTheEntryThatLostTheSelection)
-{
+TEST_F(BrowseTest, ClickingBesideTheEntriesKeepsTheSongsOfTheEntryThatLostTheSelection) {
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Acid"));
     ClickBelowTheEntries(*Main().GenreList);
     EXPECT_EQ(Titles(), (Texts{"Four"}));
 }
 
-TEST_F(BrowseTest, AnErrorOfASelectionIsShownForEachEvent)
-{
+TEST_F(BrowseTest, AnErrorOfASelectionIsShownForEachEvent) {
     ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "First"));
     TSqliteDatabase(Library.DatabasePath()).RunStatement("DROP TABLE Album");
     ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "Third"));

@@ -23,16 +23,14 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-Texts HeaderCaptions(const TReportListView& list)
-{
+Texts HeaderCaptions(const TReportListView& list) {
     Texts captions;
     for (int column = 0; column < list.ColumnCount(); ++column)
         captions.push_back(list.ColumnCaption(column).toStdString());
     return captions;
 }
 
-void ExpectEmptyLists(TMainForm& main)
-{
+void ExpectEmptyLists(TMainForm& main) {
     EXPECT_EQ(main.SongList->Rows().Count(), 0);
     EXPECT_EQ(main.GenreList->Captions(), Texts{"All"});
     EXPECT_EQ(main.ArtistList->Captions(), Texts{"All"});
@@ -41,8 +39,7 @@ void ExpectEmptyLists(TMainForm& main)
 
 }  // namespace
 
-TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu)
-{
+TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
     Start();
     EXPECT_EQ(Main().windowTitle(), "Orvanta Database Manager");
     EXPECT_EQ(Main().centralWidget()->size(), QSize(969, 776));
@@ -72,8 +69,7 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu)
     EXPECT_FALSE(Forms->Form3->isVisible());
 }
 
-TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum)
-{
+TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum) {
     Start();
     Main().SongList->setColumnWidth(1, 200);
     Main().SongList->setColumnWidth(5, 200);
@@ -83,8 +79,7 @@ TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum)
     EXPECT_EQ(Main().SongList->columnWidth(2), 200);
 }
 
-TEST_F(ProgramTest, ResizingKeepsTheAnchoredControlsAtTheirEdges)
-{
+TEST_F(ProgramTest, ResizingKeepsTheAnchoredControlsAtTheirEdges) {
     Start();
     QWidget* client = Main().centralWidget();
     const QRect songs = Main().SongList->geometry();
@@ -101,8 +96,7 @@ TEST_F(ProgramTest, ResizingKeepsTheAnchoredControlsAtTheirEdges)
     EXPECT_EQ(Main().LoadBtn->geometry(), load.translated(100, 50));
 }
 
-TEST_F(ProgramTest, ShrinkingStopsBeforeAnyControlCoversAnother)
-{
+TEST_F(ProgramTest, ShrinkingStopsBeforeAnyControlCoversAnother) {
     Start();
     Main().resize(100, 100);
     WaitUntil([] { return false; }, std::chrono::milliseconds(50));
@@ -116,17 +110,15 @@ TEST_F(ProgramTest, ShrinkingStopsBeforeAnyControlCoversAnother)
                 << controls[i].first << " and " << controls[j].first;
 }
 
-TEST_F(ProgramTest, EmptyLibraryShowsAllInEveryNameListAndNoError)
-{
+TEST_F(ProgramTest, EmptyLibraryShowsAllInEveryNameListAndNoError) {
     Start();
     ExpectEmptyLists(Main());
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames)
-{
-    InsertSongs(Library.DatabasePath(), {{"Zebra", "2", "Stripes", "Abba", "Rock", 245},
-                                         {"apple", "10", "Fruit", "Zappa", "Acid", 9}});
+TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames) {
+    InsertSongs(Library.DatabasePath(),
+                {{"Zebra", "2", "Stripes", "Abba", "Rock", 245}, {"apple", "10", "Fruit", "Zappa", "Acid", 9}});
     Start();
     EXPECT_EQ(ColumnTexts(*Main().SongList, 0), (Texts{"Zebra", "apple"}));  // byte order of the titles
     EXPECT_EQ(Main().SongList->Rows().Row(0).Cells, (Texts{"Zebra", "2", "Stripes", "Abba", "Rock", "4:05"}));
@@ -135,8 +127,7 @@ TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames)
     EXPECT_EQ(Main().AlbumList->Captions(), (Texts{"All", "Fruit", "Stripes"}));
 }
 
-TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables)
-{
+TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables) {
     TErrorBoxWatcher errors;
     TempDir folder;
     TProgramFolderOverride program(folder.Folder());
@@ -146,8 +137,7 @@ TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables)
     EXPECT_TRUE(errors.Boxes().empty());
 }
 
-TEST(ProgramStart, LibraryWithoutTablesShowsOneErrorNamingTheMissingTable)
-{
+TEST(ProgramStart, LibraryWithoutTablesShowsOneErrorNamingTheMissingTable) {
     TErrorBoxWatcher errors;
     TempDir folder;
     TProgramFolderOverride program(folder.Folder());
@@ -161,16 +151,14 @@ TEST(ProgramStart, LibraryWithoutTablesShowsOneErrorNamingTheMissingTable)
     ExpectEmptyLists(*forms->MainForm);
 }
 
-TEST_F(ProgramTest, CloseEndsTheProgram)
-{
+TEST_F(ProgramTest, CloseEndsTheProgram) {
     Start();
     QTimer::singleShot(0, [this] { Main().Close1->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(Main().isVisible());
 }
 
-TEST_F(ProgramTest, TrackBarAndStatusBarChangeNothing)
-{
+TEST_F(ProgramTest, TrackBarAndStatusBarChangeNothing) {
     InsertSongs(Library.DatabasePath(), {{"One", "1", "A", "B", "C", 1}});
     Start();
     Main().TrackBar1->setValue(3);

@@ -26,8 +26,7 @@ void PrintTo(const TextOrder& order, std::ostream* out) { *out << order.Name; }
 
 class CompareSortTextsTest : public ::testing::TestWithParam<TextOrder> {};
 
-TEST_P(CompareSortTextsTest, FirstComesBeforeSecond)
-{
+TEST_P(CompareSortTextsTest, FirstComesBeforeSecond) {
     const TextOrder& order = GetParam();
     EXPECT_LT(CompareSortTexts(order.First, order.Second), 0);
     EXPECT_GT(CompareSortTexts(order.Second, order.First), 0);
@@ -36,13 +35,13 @@ TEST_P(CompareSortTextsTest, FirstComesBeforeSecond)
 INSTANTIATE_TEST_SUITE_P(
     Texts, CompareSortTextsTest,
     ::testing::Values(TextOrder{"CaseIgnored", "apple", "Banana"}, TextOrder{"PrefixFirst", "Rock", "Rock and Roll"},
-                      TextOrder{"UnderscoreAfterLetters", "Ab", "_x"}, TextOrder{"DigitsBeforeLetters", "9 Lives", "Abc"},
+                      TextOrder{"UnderscoreAfterLetters", "Ab", "_x"},
+                      TextOrder{"DigitsBeforeLetters", "9 Lives", "Abc"},
                       TextOrder{"HighBytesAfterLetters", "zz", "\xE9"}, TextOrder{"HighBytesNotFolded", "\xC9", "\xE9"},
                       TextOrder{"EmptyFirst", "", "a"}),
     [](const ::testing::TestParamInfo<TextOrder>& order) { return std::string(order.param.Name); });
 
-TEST(CompareSortTexts, EqualWhenOnlyAsciiCaseDiffers)
-{
+TEST(CompareSortTexts, EqualWhenOnlyAsciiCaseDiffers) {
     EXPECT_EQ(CompareSortTexts("ABBA", "abba"), 0);
     EXPECT_EQ(CompareSortTexts("", ""), 0);
 }
@@ -53,13 +52,12 @@ struct NumberCase {
     std::int32_t Value;
 };
 
-TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly)
-{
+TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly) {
     const NumberCase cases[] = {
-        {"12", true, 12},           {"  7", true, 7},     {"+3", true, 3},          {"-4", true, -4},
-        {"$1F", true, 31},          {"x10", true, 16},    {"0x10", true, 16},       {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0},   {"3/12", false, 0},   {"12 ", false, 0},        {"", false, 0},
-        {"-", false, 0},            {"0x", false, 0},     {"1.5", false, 0},
+        {"12", true, 12},         {"  7", true, 7},   {"+3", true, 3},    {"-4", true, -4},
+        {"$1F", true, 31},        {"x10", true, 16},  {"0x10", true, 16}, {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0}, {"3/12", false, 0}, {"12 ", false, 0},  {"", false, 0},
+        {"-", false, 0},          {"0x", false, 0},   {"1.5", false, 0},
     };
     for (const NumberCase& c : cases) {
         std::int32_t value = 0;
@@ -73,22 +71,19 @@ TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly)
 // A song list of its own, filled with rows of Name, Track and Length.
 class SongListSortTest : public ProgramTest {
 protected:
-    void StartWith(const std::vector<TSongRecord>& songs)
-    {
+    void StartWith(const std::vector<TSongRecord>& songs) {
         InsertSongs(Library.DatabasePath(), songs);
         Start();
     }
     TSortListView& Songs() { return *Main().SongList; }
     Texts Column(int column) { return ColumnTexts(Songs(), column); }
-    void ClickHeader(int column)
-    {
+    void ClickHeader(int column) {
         QHeaderView* header = Songs().header();
         const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
-    std::vector<int> HeaderImages()
-    {
+    std::vector<int> HeaderImages() {
         std::vector<int> images;
         for (int column = 0; column < Songs().ColumnCount(); ++column)
             images.push_back(Songs().ColumnImageIndex(column));
@@ -96,8 +91,7 @@ protected:
     }
 };
 
-TEST_F(SongListSortTest, TrackSortsAsIntegersWithTextsThatAreNoNumberAsZero)
-{
+TEST_F(SongListSortTest, TrackSortsAsIntegersWithTextsThatAreNoNumberAsZero) {
     StartWith({{"a", "10"}, {"b", "2"}, {"c", "1"}, {"d", ""}, {"e", "3/12"}});
     ClickHeader(1);
     EXPECT_EQ(Column(1), (Texts{"", "3/12", "1", "2", "10"}));
@@ -105,23 +99,23 @@ TEST_F(SongListSortTest, TrackSortsAsIntegersWithTextsThatAreNoNumberAsZero)
     EXPECT_EQ(Column(1), (Texts{"10", "2", "1", "", "3/12"}));
 }
 
-TEST_F(SongListSortTest, LengthSortsByMinutesThenSeconds)
-{
-    StartWith({{"a", "", "", "", "", 600}, {"b", "", "", "", "", 599}, {"c", "", "", "", "", 110},
-               {"d", "", "", "", "", 65}, {"e", "", "", "", "", 4503}});
+TEST_F(SongListSortTest, LengthSortsByMinutesThenSeconds) {
+    StartWith({{"a", "", "", "", "", 600},
+               {"b", "", "", "", "", 599},
+               {"c", "", "", "", "", 110},
+               {"d", "", "", "", "", 65},
+               {"e", "", "", "", "", 4503}});
     ClickHeader(5);
     EXPECT_EQ(Column(5), (Texts{"1:05", "1:50", "9:59", "10:00", "75:03"}));
 }
 
-TEST_F(SongListSortTest, NameSortsWithoutRegardToAsciiCase)
-{
+TEST_F(SongListSortTest, NameSortsWithoutRegardToAsciiCase) {
     StartWith({{"Banana"}, {"_x"}, {"Rock and Roll"}, {"apple"}, {"Rock"}, {"9 Lives"}, {"Ab"}});
     ClickHeader(0);
     EXPECT_EQ(Column(0), (Texts{"9 Lives", "Ab", "apple", "Banana", "Rock", "Rock and Roll", "_x"}));
 }
 
-TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsItsArrow)
-{
+TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsItsArrow) {
     StartWith({{"b", "", "Y"}, {"a", "", "Z"}, {"c", "", "X"}});
     const int up = Songs().UpImageIndex();
     const int down = Songs().DownImageIndex();
@@ -143,8 +137,7 @@ TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsIt
     EXPECT_TRUE(Songs().Rows().HeaderIcon(0).isNull());
 }
 
-TEST_F(SongListSortTest, RefillKeepsTheArrowButNotTheOrder)
-{
+TEST_F(SongListSortTest, RefillKeepsTheArrowButNotTheOrder) {
     StartWith({{"a"}, {"b"}, {"c"}});
     ClickHeader(0);
     ClickHeader(0);
@@ -157,8 +150,7 @@ TEST_F(SongListSortTest, RefillKeepsTheArrowButNotTheOrder)
     EXPECT_TRUE(Songs().SortAscending());
 }
 
-TEST_F(SongListSortTest, SelectionFollowsItsRowThroughASort)
-{
+TEST_F(SongListSortTest, SelectionFollowsItsRowThroughASort) {
     StartWith({{"a"}, {"b"}, {"c"}});
     Songs().setCurrentIndex(Songs().Rows().index(0, 0));
     ClickHeader(0);
@@ -167,12 +159,10 @@ TEST_F(SongListSortTest, SelectionFollowsItsRowThroughASort)
     EXPECT_EQ(Songs().Rows().Row(2).Cell(0), "a");
 }
 
-TEST_F(SongListSortTest, AComparisonThatFailsLeavesTheRowsAsTheyWere)
-{
+TEST_F(SongListSortTest, AComparisonThatFailsLeavesTheRowsAsTheyWere) {
     StartWith({{"c"}, {"a"}, {"b"}, {"d"}});
     Songs().OnCustomSort = [](TSortListView*, int, const std::string&, const std::string& Str2, int&, bool&) {
-        if (Str2 == "b")
-            throw std::runtime_error("comparison failed");
+        if (Str2 == "b") throw std::runtime_error("comparison failed");
     };
     ClickHeader(0);
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
@@ -180,8 +170,7 @@ TEST_F(SongListSortTest, AComparisonThatFailsLeavesTheRowsAsTheyWere)
     EXPECT_EQ(Column(0), (Texts{"a", "b", "c", "d"}));
 }
 
-TEST_F(SongListSortTest, HandlerThatLeavesAColumnUnhandledGetsTheDefaultComparison)
-{
+TEST_F(SongListSortTest, HandlerThatLeavesAColumnUnhandledGetsTheDefaultComparison) {
     StartWith({{"b"}, {"A"}, {"c"}});
     int calls = 0;
     Songs().OnCustomSort = [&](TSortListView* Sender, int ColIndex, const std::string&, const std::string&, int& Res,
@@ -203,8 +192,7 @@ struct ArrowRow {
     int To;
 };
 
-void ExpectArrow(const QPixmap& image, const ArrowRow (&rows)[6])
-{
+void ExpectArrow(const QPixmap& image, const ArrowRow (&rows)[6]) {
     const QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(pixels.size(), QSize(16, 16));
     for (int y = 0; y < 16; ++y) {
@@ -221,8 +209,7 @@ void ExpectArrow(const QPixmap& image, const ArrowRow (&rows)[6])
     }
 }
 
-TEST_F(SongListSortTest, OwnImagesHoldABlankAndTheTwoArrowsCentred)
-{
+TEST_F(SongListSortTest, OwnImagesHoldABlankAndTheTwoArrowsCentred) {
     Start();
     TImageList* images = Songs().SmallImages();
     ASSERT_NE(images, nullptr);
@@ -237,8 +224,7 @@ TEST_F(SongListSortTest, OwnImagesHoldABlankAndTheTwoArrowsCentred)
     ExpectArrow(images->Image(2), down);
 }
 
-TEST(SortListView, AssignedImageListGetsTheThreeImagesAtItsEnd)
-{
+TEST(SortListView, AssignedImageListGetsTheThreeImagesAtItsEnd) {
     TImageList assigned(16, 16);
     QPixmap other(16, 16);
     other.fill(Qt::red);

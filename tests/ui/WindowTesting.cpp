@@ -12,26 +12,22 @@
 #include "library/sqlite3dll.h"
 #include "ui/ReportListView.h"
 
-TErrorBoxWatcher::TErrorBoxWatcher()
-{
+TErrorBoxWatcher::TErrorBoxWatcher() {
     FTimer.setInterval(5);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseOpenBoxes(); });
     FTimer.start();
 }
 
-void TErrorBoxWatcher::CloseOpenBoxes()
-{
+void TErrorBoxWatcher::CloseOpenBoxes() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(window);
-        if (box == nullptr || !box->isVisible())
-            continue;
+        if (box == nullptr || !box->isVisible()) continue;
         FBoxes.push_back({box->windowTitle(), box->text()});
         box->done(QMessageBox::Ok);
     }
 }
 
-bool ShowsItsTextPlainly(QLabel& Label)
-{
+bool ShowsItsTextPlainly(QLabel& Label) {
     QLabel plain;
     plain.setTextFormat(Qt::PlainText);
     plain.setWordWrap(Label.wordWrap());
@@ -47,21 +43,17 @@ bool ShowsItsTextPlainly(QLabel& Label)
     return pixels(Label) == pixels(plain);
 }
 
-std::vector<std::string> ColumnTexts(const TReportListView& List, int Column)
-{
+std::vector<std::string> ColumnTexts(const TReportListView& List, int Column) {
     std::vector<std::string> texts;
-    for (int row = 0; row < List.Rows().Count(); ++row)
-        texts.push_back(List.Rows().Row(row).Cell(Column));
+    for (int row = 0; row < List.Rows().Count(); ++row) texts.push_back(List.Rows().Row(row).Cell(Column));
     return texts;
 }
 
-bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout)
-{
+bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout) {
     QElapsedTimer clock;
     clock.start();
     while (!Done()) {
-        if (clock.elapsed() > Timeout.count())
-            return false;
+        if (clock.elapsed() > Timeout.count()) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -69,13 +61,11 @@ bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Time
 
 namespace {
 
-long long NameId(TSqliteDatabase& database, const std::string& table, const std::string& name)
-{
+long long NameId(TSqliteDatabase& database, const std::string& table, const std::string& name) {
     const std::string lookup = "SELECT id FROM " + table + " WHERE Name = " + SqlLiteral(name);
     {
         auto found = database.OpenQuery(lookup);
-        if (!found->AtEnd())
-            return found->ColumnInteger(0);
+        if (!found->AtEnd()) return found->ColumnInteger(0);
     }
     database.RunStatement("INSERT INTO " + table + " VALUES (NULL, " + SqlLiteral(name) + ")");
     return database.OpenQuery(lookup)->ColumnInteger(0);
@@ -83,8 +73,7 @@ long long NameId(TSqliteDatabase& database, const std::string& table, const std:
 
 }  // namespace
 
-void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs)
-{
+void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs) {
     TSqliteDatabase database(DatabasePath);
     database.RunStatement("BEGIN");
     for (const TSongRecord& song : Songs) {
