@@ -9,7 +9,7 @@
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"
 

@@ -10,8 +10,9 @@
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
+#include "common/PathText.h"
+#include "database/SongColumns.h"
+#include "database/sqlite3dll.h"
 #include "platform/FlushVolume.h"
 
 namespace {
@@ -27,26 +28,30 @@ int BarValue(std::int64_t Value) {
 }
 
 // The library error, with the file that it kept from being written.
-[[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& FilePath) {
-    throw EExportError("Cannot read the library database \"" + LibraryDatabasePath() + "\" to write \"" + FilePath +
+[[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& LibraryPath,
+                                    const std::string& FilePath) {
+    throw EExportError("Cannot read the library database \"" + LibraryPath + "\" to write \"" + FilePath +
                        "\": " + Error.Message());
 }
 
 // Creates the file, opens the pass's connection, writes, closes both.
-void RunIndexPass(const std::string& FilePath, const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
+void RunIndexPass(const TLibraryLocation& Library, const std::string& FilePath,
+                  const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
     TDeviceFile file(FilePath);
+    const std::string library = Library.DatabasePath();
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library);
         Write(database, file);
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, FilePath);
+        RaiseLibraryError(error, library, FilePath);
     }
     file.Close();
 }
 
 }  // namespace
 
-Thread1::Thread1(TExportProgress& Progress) : FProgress(Progress) {}
+Thread1::Thread1(TExportProgress& Progress, TLibraryLocation Library)
+    : FProgress(Progress), FLibrary(std::move(Library)) {}
 
 Thread1::~Thread1() {
     Terminate();
@@ -66,7 +71,7 @@ void Thread1::Start(const std::string& Destination) {
     // This object's previous worker, if any, has written its last byte and
     // at most still reports its end.
     Wait();
-    FDestination = Destination.back() == '/' ? Destination : Destination + "/";
+    FDestination = WithTrailingSlash(Destination);
     FTerminated = false;
     FRunning = true;
     try {
@@ -119,12 +124,12 @@ bool Thread1::Execute() {
     CheckSpace();
 
     for (const auto& list : kListFiles) {
-        RunIndexPass(FDestination + std::string(list.FileName),
+        RunIndexPass(FLibrary, FDestination + std::string(list.FileName),
                      [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); });
         FProgress.StepIt();
         if (Terminated()) return false;
     }
-    RunIndexPass(FDestination + std::string(kSongsFileName), WriteSongsFile);
+    RunIndexPass(FLibrary, FDestination + std::string(kSongsFileName), WriteSongsFile);
     FProgress.StepIt();
     if (Terminated()) return false;
 
@@ -140,7 +145,7 @@ bool Thread1::Execute() {
 
 void Thread1::CheckSpace() {
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(FLibrary.DatabasePath());
         CheckFreeSpace(database, FDestination);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
@@ -151,8 +156,9 @@ void Thread1::CheckSpace() {
 bool Thread1::CopySongs() {
     const std::string name_path = FDestination + std::string(kNameFileName);
     TDeviceFile name_file(name_path);
+    const std::string library = FLibrary.DatabasePath();
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library);
         const std::int64_t song_count = database.OpenQuery(std::string(kSongCountStatement))->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
@@ -181,7 +187,7 @@ bool Thread1::CopySongs() {
             }
         }
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, name_path);
+        RaiseLibraryError(error, library, name_path);
     }
     name_file.Close();
     return true;

@@ -65,19 +65,6 @@ void TListRowsModel::AppendCell(int row, const std::string& text) {
     emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-void TListRowsModel::MoveRow(int from, int to) {
-    if (from == to) return;
-    // beginMoveRows wants the index before which the row lands.
-    const int destination = to > from ? to + 1 : to;
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), destination);
-    auto first = rows_.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    endMoveRows();
-}
-
 void TListRowsModel::SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare) {
     // The column's texts side by side: a sort of 100,000 rows then reads one
     // compact array instead of every row's own cells.

@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "library/FolderImport.h"
-#include "library/SongImport.h"
+#include "browser/SongOrder.h"
+#include "import/FolderImport.h"
+#include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "ui/AnchorLayout.h"
@@ -26,7 +27,6 @@
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
 #include "ui/SelectFolder.h"
-#include "ui/SongListSort.h"
 #include "ui/SortListViews.h"
 
 namespace {
@@ -38,7 +38,7 @@ const QSize kMinimumClientSize(962, 769);
 
 }  // namespace
 
-TMainForm::TMainForm() {
+TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     setWindowTitle(QStringLiteral("Orvanta Database Manager"));
     // The design's small dialog font: the captions fit their buttons with it.
     QFont small = font();
@@ -59,10 +59,10 @@ TMainForm::TMainForm() {
     OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
 
     FSongRows = std::make_unique<TQtListView>(*SongList);
-    FGenreRows = std::make_unique<TQtListView>(*GenreList, true);
+    FGenreRows = std::make_unique<TQtListView>(*GenreList);
     FArtistRows = std::make_unique<TQtListView>(*ArtistList);
     FAlbumRows = std::make_unique<TQtListView>(*AlbumList);
-    FBrowser = std::make_unique<TLibraryBrowser>(*FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
+    FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
 }
 
@@ -170,7 +170,7 @@ void TMainForm::SongListCustomSort(TSortListView* /*Sender*/, int ColIndex, cons
 }
 
 void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
-    ::Addsong(*ID3Engine, *MediaPlayer1, FileName, Directory);
+    ::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
 }
 
 void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
@@ -189,7 +189,7 @@ void TMainForm::AddFolderBtnClick() {
 void TMainForm::SelectFolderOK() {
     // A file that fails does not stop the scan; the error that names every
     // such file comes after the refresh, with the dialog already gone.
-    ::SelectFolderOK(*ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
+    ::SelectFolderOK(FLibrary, *ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
         UpdateDatabaseView();
         setEnabled(true);
         FSelectFolder->hide();

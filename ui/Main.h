@@ -29,7 +29,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    TMainForm();
+    // The window over the library at Library.
+    explicit TMainForm(TLibraryLocation Library);
     ~TMainForm() override;
 
     // The dialogs that the buttons open; they are created after this window.
@@ -96,4 +97,5 @@ private:
     std::unique_ptr<TQtListView> FArtistRows;
     std::unique_ptr<TQtListView> FAlbumRows;
     std::unique_ptr<TLibraryBrowser> FBrowser;
+    TLibraryLocation FLibrary;
 };

@@ -68,8 +68,11 @@ struct TForm3::TJob {
     ~TJob() { Worker.reset(); }
 };
 
-TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
-    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive) {
+TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Library)
+    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize),
+      FMainForm(MainForm),
+      FSelectDrive(SelectDrive),
+      FLibrary(std::move(Library)) {
     // File names and error texts are shown as they are, never as markup.
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
@@ -107,7 +110,7 @@ void TForm3::CreateDB() {
     const int id = FLastJob + 1;
     auto job = std::make_unique<TJob>();
     job->Progress = std::make_unique<TQueuedProgress>(*this, id);
-    job->Worker = std::make_unique<Thread1>(*job->Progress);
+    job->Worker = std::make_unique<Thread1>(*job->Progress, FLibrary);
     ResetToDesign();
     // Start refuses an empty destination and a second export while one runs;
     // the Select Drive dialog then stays open for another choice.

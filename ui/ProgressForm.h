@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "database/LibraryPath.h"
 #include "ui/DialogForm.h"
 
 class QLabel;
@@ -18,7 +19,8 @@ class TForm3 : public TDialogForm {
     Q_OBJECT
 
 public:
-    TForm3(TMainForm& MainForm, TForm2& SelectDrive);
+    // Exports the library at Library.
+    TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Library);
     // Stops a job that still runs and waits for it.
     ~TForm3() override;
 
@@ -61,6 +63,7 @@ private:
 
     TMainForm& FMainForm;
     TForm2& FSelectDrive;
+    TLibraryLocation FLibrary;
     int FStep = 1;
     int FLastJob = 0;
     int FCurrentJob = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CliLibrary.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 

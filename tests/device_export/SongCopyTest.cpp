@@ -108,7 +108,7 @@ TEST_F(FatVolumeTest, NameBinHoldsTheShortNameOfEachCopy) {
     WriteFile(std::filesystem::path(library.SongFolder()) / "Season of the Witch.mp3", "song");
     library.AddSong({9, 7, 5, 2, 3, 245, "Sea", "Season of the Witch.mp3", library.SongFolder()});
     TRecordingProgress progress;
-    Thread1 job(progress);
+    Thread1 job(progress, library.Library());
     job.Start(FMountPoint.string());
     job.Wait();
     ASSERT_EQ(progress.Failure(), std::nullopt);

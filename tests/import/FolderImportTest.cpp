@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "import/ImportFixture.h"
-#include "library/FolderImport.h"
+#include "import/FolderImport.h"
 #include "platform/MediaLength.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
@@ -26,20 +26,15 @@ TEST(FolderImportTest, DirectoryEndsInOneSlash) {
     EXPECT_EQ(FolderDirectory("/media/PLAYER/"), "/media/PLAYER/");
 }
 
-class FolderScan : public ::testing::Test {
+class FolderScan : public ImportTest {
 protected:
-    FolderScan() {
-        FEngine.SetFullID3TagSeek(false);
-        FEngine.SetWriteID3V1(false);
-    }
-
     void Song(const std::string& FileName, const std::string& Title) {
         WriteSong(FMusic / FileName, {"Album", "Artist", "Genre", "1", Title}, Frames48k(10));
     }
 
     // Runs the scan, recording what the songs table held when it ended.
     int Scan(const std::string& Folder) {
-        return SelectFolderOK(FEngine, FMedia, Folder,
+        return SelectFolderOK(FLibrary.Library(), FEngine, FMedia, Folder,
                               [this] {
                                   ++FScanEnded;
                                   FRowsAtEnd = ReadSongs().size();
@@ -54,10 +49,6 @@ protected:
         return names;
     }
 
-    TempLibrary FLibrary;
-    TempDir FMusic;
-    TID3Engine FEngine;
-    TMpg123MediaLength FMedia;
     int FScanEnded = 0;
     std::size_t FRowsAtEnd = 0;
 };

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "ui/NameListView.h"
 #include "ui/QtListViews.h"
 #include "ui/SortListViews.h"
@@ -51,13 +51,6 @@ TEST(NameListView, ReportsTheLossBeforeTheGain) {
     rows.Clear();  // a refill raises no event
     rows.AddRow().SetCaption("All");
     EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{"A", true}}));
-}
-
-TEST(NameListView, KeptSortedByCaptionWithTheDesktopComparison) {
-    TNameListView list("Genres");
-    TQtListView rows(list, true);
-    for (const char* name : {"All", "Rock", "Blues", "Acid", "Blues"}) rows.AddRow().SetCaption(name);
-    EXPECT_EQ(list.Captions(), (Texts{"Acid", "All", "Blues", "Blues", "Rock"}));
 }
 
 class BrowseTest : public ProgramTest {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
@@ -130,8 +130,7 @@ TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames) {
 TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables) {
     TErrorBoxWatcher errors;
     TempDir folder;
-    TProgramFolderOverride program(folder.Folder());
-    auto forms = StartProgram();
+    auto forms = StartProgram(TLibraryLocation::AtPath(folder.Folder() + "Database.db"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Database.db"));
     ExpectEmptyLists(*forms->MainForm);
     EXPECT_TRUE(errors.Boxes().empty());
@@ -140,9 +139,8 @@ TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables) {
 TEST(ProgramStart, LibraryWithoutTablesShowsOneErrorNamingTheMissingTable) {
     TErrorBoxWatcher errors;
     TempDir folder;
-    TProgramFolderOverride program(folder.Folder());
     TSqliteDatabase(folder.Folder() + "Database.db").RunStatement("CREATE TABLE Other (x)");
-    auto forms = StartProgram();
+    auto forms = StartProgram(TLibraryLocation::AtPath(folder.Folder() + "Database.db"));
     ASSERT_EQ(errors.Boxes().size(), 1u);
     EXPECT_EQ(errors.Boxes()[0].Caption, "Orvanta Database Manager");
     EXPECT_TRUE(errors.Boxes()[0].Text.contains("no such table: Songs")) << errors.Boxes()[0].Text.toStdString();

@@ -17,12 +17,18 @@ public:
     using Exception::Exception;
 };
 
+// Finalizes a prepared statement when its owner goes.
+struct TSqliteStatementFinalizer {
+    void operator()(sqlite3_stmt* Statement) const;
+};
+using TSqliteStatementHandle = std::unique_ptr<sqlite3_stmt, TSqliteStatementFinalizer>;
+
 class TSqliteQueryResults;
 
 class TSqliteDatabase {
 public:
     // Opens FileName (creating an empty file when there is none) and applies
-    // the connection's two settings.
+    // the connection's settings.
     explicit TSqliteDatabase(const std::string& FileName);
     virtual ~TSqliteDatabase();
 
@@ -33,6 +39,10 @@ public:
     // ESqliteException, so that a lost write never goes unnoticed.
     int RunStatement(const std::string& SQL);
 
+    // Runs every statement of Script in turn, the schema for instance; the
+    // first one that fails raises ESqliteException naming the script.
+    void Execute(const std::string& Script);
+
     // A cursor positioned on the first row of SQL's result, or at its end.
     // The cursor must be freed before this connection.
     std::unique_ptr<TSqliteQueryResults> OpenQuery(const std::string& SQL);
@@ -40,22 +50,21 @@ public:
     // Raises ESqliteException with "Error: <sqlite's text>\r\n\r\n<SQL>".
     [[noreturn]] void RaiseDatabaseError(const std::string& SQL) const;
 
-    sqlite3* Handle() const { return FHandle.get(); }
-
 private:
+    friend class TSqliteQueryResults;
+
     struct ConnectionCloser {
-        void operator()(sqlite3* handle) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
+        void operator()(sqlite3* Handle) const;
     };
 
+    // A new statement for SQL on this connection, or ESqliteException.
+    TSqliteStatementHandle Prepare(const std::string& SQL);
     void PrepareStatement(const std::string& SQL);
     int StepStatement();
     void FinalizeStatement();
 
     std::unique_ptr<sqlite3, ConnectionCloser> FHandle;
-    std::unique_ptr<sqlite3_stmt, StatementFinalizer> FStatement;
+    TSqliteStatementHandle FStatement;
 };
 
 class TSqliteQueryResults {
@@ -79,6 +88,6 @@ public:
 
 private:
     TSqliteDatabase& FDatabase;
-    sqlite3_stmt* FStatement = nullptr;
+    TSqliteStatementHandle FStatement;
     bool FAtEnd = false;
 };

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,9 +1,12 @@
-#include "ui/SongListSort.h"
+#include "browser/SongOrder.h"
+
+#include <algorithm>
+
+#include "browser/LengthText.h"
+#include "browser/SongListColumns.h"
+#include "common/AsciiText.h"
 
 namespace {
-
-constexpr int kTrackColumn = 1;
-constexpr int kLengthColumn = 5;
 
 int Digit(char c, int base) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,22 +56,28 @@ std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default) {
     return TextToInteger(Text, value) ? value : Default;
 }
 
+int CompareSortTexts(std::string_view A, std::string_view B) {
+    const std::size_t shorter = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < shorter; ++i) {
+        if (A[i] == B[i]) continue;
+        const auto a = static_cast<unsigned char>(UpperAscii(A[i]));
+        const auto b = static_cast<unsigned char>(UpperAscii(B[i]));
+        if (a != b) return int{a} - int{b};
+    }
+    if (A.size() == B.size()) return 0;
+    return A.size() < B.size() ? -1 : 1;
+}
+
 void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled) {
-    if (ColIndex == kTrackColumn) {
+    if (ColIndex == slTrack) {
         Res = Compare(TextToIntegerDef(Str1, 0), TextToIntegerDef(Str2, 0));
         Handled = true;
-    } else if (ColIndex == kLengthColumn) {
-        // "m:ss": the minutes are all but the last three characters, the
-        // seconds the last two. A part that is no number (only a negative
-        // stored length gives one) counts as 0, so the sort always completes.
-        const auto minutes = [](std::string_view text) {
-            return text.size() > 3 ? TextToIntegerDef(text.substr(0, text.size() - 3), 0) : 0;
-        };
-        const auto seconds = [](std::string_view text) {
-            return TextToIntegerDef(text.size() >= 2 ? text.substr(text.size() - 2) : text, 0);
-        };
-        const int by_minutes = Compare(minutes(Str1), minutes(Str2));
-        Res = by_minutes != 0 ? by_minutes : Compare(seconds(Str1), seconds(Str2));
+    } else if (ColIndex == slLength) {
+        // A part that is no number counts as 0, so the sort always completes.
+        const TLengthParts first = ReadLengthText(Str1);
+        const TLengthParts second = ReadLengthText(Str2);
+        const int by_minutes = Compare(first.Minutes, second.Minutes);
+        Res = by_minutes != 0 ? by_minutes : Compare(first.Seconds, second.Seconds);
         Handled = true;
     }
 }

@@ -1,4 +1,4 @@
-#include "library/SqlText.h"
+#include "database/SqlText.h"
 
 std::string EscapeChar(std::string_view Text) {
     std::string result;

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "library/SqlText.h"  // EscapeChar, SqlLiteral
+#include "database/LibraryPath.h"
+#include "database/SqlText.h"  // EscapeChar, SqlLiteral
 
 class TID3Engine;
 class IMediaLength;
@@ -17,9 +18,9 @@ std::string GetDirectory(const std::string& Path);
 
 // Imports the file whose full path is Directory (ending in "/") followed by
 // FileName: its length from MediaPlayer, its album, artist, genre, track and
-// title from ID3Engine (which must be inactive), into the library database at
-// LibraryDatabasePath() through a connection of its own. Every call adds one
-// Songs row. Raises whatever error stops it; the media file is closed, the
-// engine inactive and the connection freed again on every way out.
-void Addsong(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& FileName,
-             const std::string& Directory);
+// title from ID3Engine (which must be inactive), into Library through a
+// connection of its own. Every call adds one Songs row. Raises whatever error
+// stops it; the media file is closed, the engine inactive and the connection
+// freed again on every way out.
+void Addsong(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+             const std::string& FileName, const std::string& Directory);

@@ -1,14 +1,14 @@
-#include "library/FolderImport.h"
+#include "import/FolderImport.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "common/AsciiText.h"
-#include "library/SongImport.h"
+#include "common/PathText.h"
+#include "common/SystemText.h"
+#include "import/SongImport.h"
 
 namespace {
-
-std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
 
 // One error for the whole scan: why the listing stopped, if it did, then each
 // file that failed with its own message.
@@ -32,13 +32,10 @@ EFolderImportException::EFolderImportException(const std::string& Message, TFold
 
 bool IsMp3FileName(std::string_view Name) { return EndsWithIgnoringAsciiCase(Name, ".mp3"); }
 
-std::string FolderDirectory(const std::string& Folder) {
-    if (!Folder.empty() && Folder.back() == '/') return Folder;
-    return Folder + "/";
-}
+std::string FolderDirectory(const std::string& Folder) { return Folder.empty() ? "/" : WithTrailingSlash(Folder); }
 
-TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
-                                 const std::function<void()>& ScanEnded) {
+TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+                                 const std::string& Folder, const std::function<void()>& ScanEnded) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
 
@@ -55,7 +52,7 @@ TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlaye
             continue;
         }
         try {
-            Addsong(ID3Engine, MediaPlayer, name, directory);
+            Addsong(Library, ID3Engine, MediaPlayer, name, directory);
             ++report.Imported;
         } catch (const std::exception& failure) {
             // The files after it are still imported; running the scan again

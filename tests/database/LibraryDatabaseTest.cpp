@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "library/LibraryDatabase.h"
-#include "library/SqlText.h"
-#include "library/sqlite3dll.h"
+#include "database/LibraryPath.h"
+#include "database/LibrarySchema.h"
+#include "database/SqlText.h"
+#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {
 
-TEST(LibraryDatabaseTest, PathIsProgramFolderPlusFileName) {
+TEST(LibraryDatabaseTest, PortablePathIsProgramFolderPlusFileName) {
+    ASSERT_TRUE(PortableBuild());
     const std::string path = LibraryDatabasePath();
-    ASSERT_GE(path.size(), 12u);
-    EXPECT_EQ(path.substr(path.size() - 12), "/Database.db");
-    TempDir dir;
-    TProgramFolderOverride override(dir.Path().string());
-    EXPECT_EQ(LibraryDatabasePath(), dir.Folder() + "Database.db");
+    EXPECT_EQ(path, ProgramFolder() + "Database.db");
+    EXPECT_EQ(ProgramLibrary().DatabasePath(), path);
+    EXPECT_EQ(TLibraryLocation::AtPath("/x/Database.db").DatabasePath(), "/x/Database.db");
 }
 
 TEST(LibraryDatabaseTest, MissingFileIsCreatedWithItsTables) {
     TempDir dir;
-    TProgramFolderOverride override(dir.Folder());
-    EnsureLibraryDatabase();
-    TSqliteDatabase db(LibraryDatabasePath());
+    const std::string path = dir.Folder() + "Database.db";
+    EnsureLibraryDatabase(path);
+    TSqliteDatabase db(path);
     for (const char* table : {"Genre", "Artist", "Album"}) {
         db.RunStatement(std::string("INSERT INTO ") + table + " VALUES (Null, '')");
         auto cursor = db.OpenQuery(std::string("SELECT id FROM ") + table);
@@ -40,10 +40,10 @@ TEST(LibraryDatabaseTest, MissingFileIsCreatedWithItsTables) {
 
 TEST(LibraryDatabaseTest, ExistingFileWithoutTablesIsLeftAlone) {
     TempDir dir;
-    TProgramFolderOverride override(dir.Folder());
-    WriteFile(dir / "Database.db", "");
-    EnsureLibraryDatabase();
-    TSqliteDatabase db(LibraryDatabasePath());
+    const std::string path = dir.Folder() + "Database.db";
+    WriteFile(path, "");
+    EnsureLibraryDatabase(path);
+    TSqliteDatabase db(path);
     EXPECT_THROW(db.OpenQuery("SELECT * FROM Songs ORDER BY Name"), ESqliteException);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Folder import: every MP3 file of one folder (one level, hidden files too)
-// imported with Addsong.
+// imported with Addsong into the library given.
 
 #include <functional>
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Exception.h"
+#include "database/LibraryPath.h"
 
 class TID3Engine;
 class IMediaLength;
@@ -57,5 +58,5 @@ std::string FolderDirectory(const std::string& Folder);
 // after ScanEnded instead, naming each file that failed and why.
 // An empty Folder (none chosen) raises EFolderImportException at once,
 // before ScanEnded, so that the dialog stays open; it imports nothing.
-TFolderScanReport SelectFolderOK(TID3Engine& ID3Engine, IMediaLength& MediaPlayer, const std::string& Folder,
-                                 const std::function<void()>& ScanEnded);
+TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+                                 const std::string& Folder, const std::function<void()>& ScanEnded);
