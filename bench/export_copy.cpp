@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "export_support.h"
 #include "database/sqlite3dll.h"
+#include "export_support.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/sqlite3dll.h"
 #include "device_export/SpaceCheck.h"
 #include "export_support.h"
-#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {

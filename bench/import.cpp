@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "import/FolderImport.h"
 #include "database/sqlite3dll.h"
+#include "import/FolderImport.h"
 #include "platform/MediaLength.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"

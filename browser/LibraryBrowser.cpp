@@ -70,7 +70,8 @@ void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStar
     TSqliteDatabase Database(FLibrary.DatabasePath());
     std::string SQL = kAllSongs;
     // No matching row gives id 0, which no row has: an empty list.
-    if (Caption != kAllEntry) SQL = FilterStart + std::to_string(FindNameId(Database, Table, Caption)) + "' ORDER BY Name";
+    if (Caption != kAllEntry)
+        SQL = FilterStart + std::to_string(FindNameId(Database, Table, Caption)) + "' ORDER BY Name";
     TNameLookups Names(Database);
     FSongList.Clear();
     FillSongList(Names, SQL, Database);

@@ -12,7 +12,6 @@
 
 class TMemoryListRow : public IListRow {
 public:
-
     void SetCaption(const std::string& Caption) override;
     void AppendSubItem(const std::string& Text) override;
 

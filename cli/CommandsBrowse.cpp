@@ -13,7 +13,8 @@ constexpr TOptionSpec kSongFilters[] = {{"--genre", true}, {"--artist", true}, {
 
 // The main window's four lists, in memory, filled by the window's browser.
 struct TBrowserLists {
-    explicit TBrowserLists(const TLibraryLocation& Library) : Browser(Library, SongList, GenreList, ArtistList, AlbumList) {}
+    explicit TBrowserLists(const TLibraryLocation& Library)
+        : Browser(Library, SongList, GenreList, ArtistList, AlbumList) {}
     TMemoryListView SongList;
     TMemoryListView GenreList;
     TMemoryListView ArtistList;
@@ -78,6 +79,12 @@ int RunNameList(const TLibraryLocation& library, const char* command, std::span<
 
 }  // namespace
 
-int RunGenres(const TLibraryLocation& Library, std::span<const std::string> Words) { return RunNameList(Library, "genres", Words, &TBrowserLists::GenreList); }
-int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Words) { return RunNameList(Library, "artists", Words, &TBrowserLists::ArtistList); }
-int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words) { return RunNameList(Library, "albums", Words, &TBrowserLists::AlbumList); }
+int RunGenres(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "genres", Words, &TBrowserLists::GenreList);
+}
+int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "artists", Words, &TBrowserLists::ArtistList);
+}
+int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "albums", Words, &TBrowserLists::AlbumList);
+}

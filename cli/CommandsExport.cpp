@@ -9,8 +9,8 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/StopSignal.h"
-#include "device_export/CreateDB.h"
 #include "database/LibrarySchema.h"
+#include "device_export/CreateDB.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "cli/Commands.h"
 #include "common/ErrorText.h"
-#include "import/FolderImport.h"
 #include "database/LibrarySchema.h"
+#include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"

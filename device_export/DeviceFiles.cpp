@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "device_export/DeviceFile.h"
 #include "database/SongColumns.h"
 #include "database/sqlite3dll.h"
+#include "device_export/DeviceFile.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <functional>
 #include <optional>
 
+#include "common/PathText.h"
+#include "database/SongColumns.h"
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFile.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
-#include "common/PathText.h"
-#include "database/SongColumns.h"
-#include "database/sqlite3dll.h"
 #include "platform/FlushVolume.h"
 
 namespace {

@@ -244,8 +244,8 @@ TEST_F(BrowserFailureTest, MissingNameTableWithoutSongsStopsAtItsList) {
 }
 
 TEST_F(BrowserFailureTest, OpenFailureTouchesNoList) {
-    TLibraryBrowser missing{TLibraryLocation::AtPath(dir.Folder() + "no/such/folder/Database.db"), songList,
-                            genreList, artistList, albumList};
+    TLibraryBrowser missing{TLibraryLocation::AtPath(dir.Folder() + "no/such/folder/Database.db"), songList, genreList,
+                            artistList, albumList};
     try {
         missing.UpdateDatabaseView();
         FAIL() << "no error";

@@ -16,6 +16,7 @@ std::string AddSongRow(const TCliSandbox& Sandbox, const std::string& Title, con
                        const std::string& Folder, const std::string& Content) {
     const std::filesystem::path folder = Sandbox.Folder(Folder);
     WriteFile(folder / FileName, Content);
-    InsertSongs(Sandbox.DatabasePath().string(), {{Title, "1", Album, Artist, Genre, 61, FileName, folder.string() + "/"}});
+    InsertSongs(Sandbox.DatabasePath().string(),
+                {{Title, "1", Album, Artist, Genre, 61, FileName, folder.string() + "/"}});
     return (folder / FileName).string();
 }

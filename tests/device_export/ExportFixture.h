@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device_export/CreateDB.h"
 #include "database/sqlite3dll.h"
+#include "device_export/CreateDB.h"
 #include "support/SongRows.h"
 #include "support/TempDir.h"
 

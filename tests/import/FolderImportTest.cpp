@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "import/ImportFixture.h"
 #include "import/FolderImport.h"
+#include "import/ImportFixture.h"
 #include "platform/MediaLength.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"

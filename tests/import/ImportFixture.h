@@ -41,7 +41,9 @@ protected:
 
     // The Songs rows of the library, by id; the rows of one name table, by id.
     std::vector<SongRow> ReadSongs() const { return ::ReadSongs(FLibrary.DatabasePath()); }
-    std::vector<NameRow> ReadNames(const std::string& Table) const { return ::ReadNames(FLibrary.DatabasePath(), Table); }
+    std::vector<NameRow> ReadNames(const std::string& Table) const {
+        return ::ReadNames(FLibrary.DatabasePath(), Table);
+    }
 
     TempLibrary FLibrary;
     TempDir FMusic;

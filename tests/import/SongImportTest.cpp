@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "database/sqlite3dll.h"
 #include "import/ImportFixture.h"
 #include "import/SongImport.h"
-#include "database/sqlite3dll.h"
 #include "platform/MediaLength.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
