@@ -1,6 +1,13 @@
 #include "database/sqlite3dll.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/PathText.h"
+#include "common/SystemText.h"
 
 namespace {
 
@@ -8,6 +15,21 @@ constexpr const char* kSettings[] = {
     "pragma synchronous = off",
     "pragma temp_store = memory",
 };
+
+// How long a statement waits for another program's lock on the library.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+
+// Why a file could not be opened. SQLite tries once more for reading only
+// when it may not create or write the file, and reports that try's error: a
+// missing file in a folder the user may not write to is a matter of rights.
+int OpenErrno(const std::string& FileName, int Reported) {
+    if (Reported != ENOENT) return Reported;
+    const std::string folder = SplitAtLastSlash(FileName).Folder;
+    const char* where = folder.empty() ? "." : folder.c_str();
+    if (::faccessat(AT_FDCWD, where, F_OK, AT_EACCESS) == 0 && ::faccessat(AT_FDCWD, where, W_OK, AT_EACCESS) != 0)
+        return errno;
+    return Reported;
+}
 
 bool IsStepSuccess(int code) { return code == SQLITE_ROW || code == SQLITE_DONE; }
 
@@ -22,9 +44,16 @@ TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
     const int result = sqlite3_open(FileName.c_str(), &handle);
     FHandle.reset(handle);  // released even when the open failed
     if (result != SQLITE_OK) {
+        // The library's reason and the system's, on a line of their own.
+        std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+        if (const int error = OpenErrno(FileName, handle != nullptr ? sqlite3_system_errno(handle) : 0); error != 0)
+            reason += " (" + SystemText(error) + ")";
         FHandle.reset();
-        throw ESqliteException("Failed to open database \"" + FileName + "\"");
+        throw ESqliteException("Failed to open database \"" + FileName + "\"\n" + reason);
     }
+    // Another program writing the library holds its lock for a moment: wait
+    // for it rather than fail at once.
+    sqlite3_busy_timeout(FHandle.get(), kBusyTimeoutMilliseconds);
     for (const char* setting : kSettings) RunStatement(setting);
 }
 

@@ -52,6 +52,7 @@ public:
 
 private:
     friend class TSqliteQueryResults;
+    friend class TSqliteStatement;
 
     struct ConnectionCloser {
         void operator()(sqlite3* Handle) const;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+#include <vector>
+
 #include "database/LibraryPath.h"
 #include "database/LibrarySchema.h"
 #include "database/SqlText.h"
@@ -53,6 +57,46 @@ TEST(SqlTextTest, EscapeCharDoublesSingleQuotesOnly) {
     EXPECT_EQ(EscapeChar("''"), "''''");
     EXPECT_EQ(EscapeChar("\"a\\b\""), "\"a\\b\"");
     EXPECT_EQ(SqlLiteral("it's"), "'it''s'");
+}
+
+}  // namespace
+
+namespace {
+
+// Programs started together on a fresh install: each sees either no library
+// or a complete one, and no half-made file is left behind.
+TEST(LibraryDatabaseTest, ProgramsStartingTogetherAllFindTheTables) {
+    for (int round = 0; round < 20; ++round) {
+        TempDir dir;
+        const std::string path = dir.Folder() + "data/orvanta/Database.db";
+        std::vector<std::string> failures(8);
+        std::vector<std::thread> programs;
+        for (std::size_t i = 0; i < failures.size(); ++i)
+            programs.emplace_back([&, i] {
+                try {
+                    EnsureLibraryDatabase(path);
+                    TSqliteDatabase db(path);
+                    db.OpenQuery("SELECT * FROM Songs ORDER BY Name");
+                } catch (const std::exception& error) {
+                    failures[i] = error.what();
+                }
+            });
+        for (auto& program : programs) program.join();
+        for (const std::string& failure : failures) EXPECT_EQ(failure, "") << "round " << round;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "data/orvanta"))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"Database.db"});
+    }
+}
+
+TEST(LibraryDatabaseTest, MissingFoldersAreCreatedForTheUserAlone) {
+    TempDir dir;
+    const std::string path = dir.Folder() + "home/.local/share/orvanta/Database.db";
+    EnsureLibraryDatabase(path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const auto rights = std::filesystem::status(dir / "home/.local/share/orvanta").permissions();
+    EXPECT_EQ(rights, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

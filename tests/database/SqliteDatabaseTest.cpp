@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -56,14 +57,52 @@ TEST_F(SqliteDatabaseTest, TextKeepsEmbeddedZeroAndHighBytes) {
     EXPECT_EQ(cursor->ColumnText(0), "\xE9\xFF");
 }
 
-TEST_F(SqliteDatabaseTest, OpenFailureNamesThePath) {
+// The message of a failed open, as a user other than root sees it, run in a
+// child process so that this one keeps its rights.
+std::string OpenFailureAsUser(const std::string& Path) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string message = "opened";
+        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+            try {
+                TSqliteDatabase db(Path);
+            } catch (const ESqliteException& e) {
+                message = e.Message();
+            }
+        }
+        if (::write(channel[1], message.data(), message.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
+TEST_F(SqliteDatabaseTest, OpenFailureNamesThePathAndSaysWhy) {
     const std::string missing = dir.Folder() + "no/such/folder/x.db";
     try {
         TSqliteDatabase db(missing);
         FAIL() << "opened " << missing;
     } catch (const ESqliteException& e) {
-        EXPECT_EQ(e.Message(), "Failed to open database \"" + missing + "\"");
+        EXPECT_EQ(e.Message(), "Failed to open database \"" + missing +
+                                   "\"\nunable to open database file (No such file or directory)");
     }
+    // A folder the user may not write to.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const std::string locked = dir.Folder() + "Database.db";
+    EXPECT_EQ(OpenFailureAsUser(locked),
+              "Failed to open database \"" + locked + "\"\nunable to open database file (Permission denied)");
 }
 
 TEST_F(SqliteDatabaseTest, PrepareFailureCarriesErrorAndStatement) {
