@@ -22,3 +22,5 @@ CREATE INDEX AlbumName ON Album (Name);
 CREATE INDEX SongsGenre ON Songs (Genre);
 CREATE INDEX SongsArtist ON Songs (Artist);
 CREATE INDEX SongsAlbum ON Songs (Album);
+-- Whether a file is in the library already: one lookup per song of an import.
+CREATE INDEX SongsFile ON Songs (Directory, FileName);

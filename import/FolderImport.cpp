@@ -40,6 +40,7 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     const std::string directory = FolderDirectory(Folder);
 
     TFolderScanReport report;
+    TImportSession session(Library, ID3Engine, MediaPlayer);
     std::error_code error;
     // One level only; hidden entries are listed like any other.
     std::filesystem::directory_iterator entry(Folder, error), end;
@@ -52,7 +53,7 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
             continue;
         }
         try {
-            Addsong(Library, ID3Engine, MediaPlayer, name, directory);
+            session.Addsong(name, directory);
             ++report.Imported;
         } catch (const std::exception& failure) {
             // The files after it are still imported; running the scan again

@@ -139,3 +139,26 @@ TEST_F(FolderScan, FolderThatCannotBeListedIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scan whose songs are removed as they are measured: each counts as failed,
+// names its file, and the scan goes on to the end.
+TEST_F(FolderScan, SongsRemovedDuringTheScanCountAsFailed) {
+    Song("a.mp3", "A");
+    Song("b.mp3", "B");
+    TVanishingAfterLength vanishing(FMedia);
+    try {
+        SelectFolderOK(FLibrary.Library(), FEngine, vanishing, FMusic.Folder(), {});
+        FAIL() << "no failure reported";
+    } catch (const EFolderImportException& error) {
+        ASSERT_EQ(error.Failures().size(), 2u);
+        EXPECT_EQ(error.Report().Imported, 0);
+        for (const auto& failure : error.Failures())
+            EXPECT_EQ(failure.Message, "Cannot read the tag of \"" + FMusic.Folder() + failure.FileName +
+                                           "\": No such file or directory");
+    }
+    EXPECT_TRUE(ReadSongs().empty());
+}
+
+}  // namespace

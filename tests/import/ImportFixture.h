@@ -33,6 +33,27 @@ void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recip
 // Audio of Frames frames at 48 kHz: 24 ms a frame, so 2500 frames are 60 s.
 Mp3Recipe Frames48k(int Frames);
 
+// The length service, which removes the song right after measuring it: the
+// file is gone by the time the tag engine opens it, as when another program
+// deletes or moves it during the import.
+class TVanishingAfterLength : public IMediaLength {
+public:
+    explicit TVanishingAfterLength(IMediaLength& Real) : FReal(Real) {}
+    void Open(const std::string& FileName) override {
+        FFileName = FileName;
+        FReal.Open(FileName);
+    }
+    std::int64_t Length() override { return FReal.Length(); }
+    void Close() noexcept override {
+        FReal.Close();
+        if (!FFileName.empty()) std::filesystem::remove(FFileName);
+    }
+
+private:
+    IMediaLength& FReal;
+    std::string FFileName;
+};
+
 // What the import tests share: a library, a music folder, an engine set up as
 // the main window sets up its own, and the media service.
 class ImportTest : public ::testing::Test {

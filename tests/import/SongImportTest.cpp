@@ -199,3 +199,22 @@ TEST_F(Import, FailedImportLeavesTheEngineInactive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Import, SongRemovedDuringItsImportFailsAndStoresNothing) {
+    WriteSong(FMusic / "gone.mp3", {"Album", "Artist", "Rock", "1", "Gone"}, Frames48k(10));
+    TVanishingAfterLength vanishing(FMedia);
+    try {
+        Addsong(FLibrary.Library(), FEngine, vanishing, "gone.mp3", FMusic.Folder());
+        FAIL() << "imported a file that is gone";
+    } catch (const EImportError& error) {
+        EXPECT_EQ(error.Message(),
+                  "Cannot read the tag of \"" + FMusic.Folder() + "gone.mp3\": No such file or directory");
+    }
+    EXPECT_TRUE(ReadSongs().empty());
+    for (const char* table : {"Album", "Artist", "Genre"}) EXPECT_TRUE(ReadNames(table).empty()) << table;
+    EXPECT_FALSE(FEngine.Active());
+}
+
+}  // namespace
