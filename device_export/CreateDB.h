@@ -86,6 +86,5 @@ private:
     TLibraryLocation FLibrary;
     std::string FDestination;
     std::atomic<bool> FTerminated{false};
-    std::atomic<bool> FRunning{false};
     std::thread FWorker;
 };

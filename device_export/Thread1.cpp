@@ -17,8 +17,9 @@
 
 namespace {
 
-// One export at a time in the whole program, whichever job object runs it.
-std::atomic<bool> gExportRunning{false};
+// The job that is exporting now, if any: one export at a time in the whole
+// program, whichever job object runs it.
+std::atomic<const Thread1*> gRunningExport{nullptr};
 
 constexpr int kIndexPassCount = 4;
 
@@ -65,20 +66,18 @@ void Thread1::Start(const std::string& Destination) {
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
     if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
         throw EExportError("An export cannot start another from its own progress report.");
-    bool idle = false;
-    if (!gExportRunning.compare_exchange_strong(idle, true))
+    const Thread1* idle = nullptr;
+    if (!gRunningExport.compare_exchange_strong(idle, this))
         throw EExportError("An export is still running: wait until it has ended before starting another.");
     // This object's previous worker, if any, has written its last byte and
     // at most still reports its end.
     Wait();
     FDestination = WithTrailingSlash(Destination);
     FTerminated = false;
-    FRunning = true;
     try {
         FWorker = std::thread(&Thread1::Run, this);
     } catch (const std::system_error& error) {
-        FRunning = false;
-        gExportRunning = false;
+        gRunningExport = nullptr;
         throw EExportError(std::string("Cannot start the export: ") + error.what());
     }
 }
@@ -87,7 +86,7 @@ void Thread1::Terminate() { FTerminated = true; }
 
 bool Thread1::Terminated() const { return FTerminated; }
 
-bool Thread1::Running() const { return FRunning; }
+bool Thread1::Running() const { return gRunningExport.load() == this; }
 
 void Thread1::Wait() {
     if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id()) FWorker.join();
@@ -104,8 +103,7 @@ void Thread1::Run() {
         failure = "The export failed for an unknown reason.";
     }
     // Everything is written: another export may begin while this one reports.
-    FRunning = false;
-    gExportRunning = false;
+    gRunningExport = nullptr;
     try {
         if (failure)
             FProgress.Failed(*failure);

@@ -1,5 +1,7 @@
 #include "ui/ListRowsModel.h"
 
+#include "ui/QtText.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -105,8 +107,7 @@ int TListRowsModel::columnCount(const QModelIndex& parent) const {
 QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        const std::string& text = Row(index.row()).Cell(index.column());
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return TagText(Row(index.row()).Cell(index.column()));
     }
     if (role == Qt::DecorationRole && index.column() == 0 && !row_icon_.isNull()) return row_icon_;
     return QVariant();

@@ -26,6 +26,7 @@
 #include "ui/DriveSelect.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
+#include "ui/QtText.h"
 #include "ui/SelectFolder.h"
 #include "ui/SortListViews.h"
 
@@ -176,13 +177,19 @@ void TMainForm::Addsong(const std::string& FileName, const std::string& Director
 void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
 
 void TMainForm::OpenDialogCanClose(bool& /*CanClose*/) {
-    const std::string path = QFile::encodeName(OpenDialog->FileName()).toStdString();
+    const std::string path = FileNameBytes(OpenDialog->FileName());
     Addsong(GetFileName(path), GetDirectory(path));
     UpdateDatabaseView();
 }
 
+void TMainForm::BeginBusy() {
+    if (!FBusy) FBusy.emplace(*this);
+}
+
+void TMainForm::EndBusy() { FBusy.reset(); }
+
 void TMainForm::AddFolderBtnClick() {
-    setEnabled(false);
+    BeginBusy();
     FSelectFolder->ShowAbove(*this);
 }
 
@@ -191,14 +198,14 @@ void TMainForm::SelectFolderOK() {
     // such file comes after the refresh, with the dialog already gone.
     ::SelectFolderOK(FLibrary, *ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
         UpdateDatabaseView();
-        setEnabled(true);
+        EndBusy();
         FSelectFolder->hide();
     });
 }
 
 void TMainForm::LoadBtnClick() {
     FSelectDrive->ShowAbove(*this);
-    setEnabled(false);
+    BeginBusy();
 }
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }

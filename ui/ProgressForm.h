@@ -30,7 +30,7 @@ public:
     void CancelBTNClick();
 
     // True from CreateDB until the job's end has been shown, or Cancel.
-    bool JobRunning() const { return FJobRunning; }
+    bool JobRunning() const { return FCurrentJob != 0; }
     // Waits until the job's worker has ended (its last reports may still be
     // queued for the main thread).
     void WaitForJob();
@@ -66,7 +66,7 @@ private:
     TLibraryLocation FLibrary;
     int FStep = 1;
     int FLastJob = 0;
+    // The job whose reports are shown; 0 for none.
     int FCurrentJob = 0;
-    bool FJobRunning = false;
     std::unique_ptr<TJob> FJob;
 };

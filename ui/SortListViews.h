@@ -52,7 +52,6 @@ public:
 
     TSLVOnCustomSort OnCustomSort;
 
-    int SortColumn() const { return FSortColumn; }
     bool SortAscending() const { return FSortAscending; }
     int UpImageIndex() const { return FUpImageIndex; }
     int DownImageIndex() const { return FDownImageIndex; }
