@@ -8,6 +8,8 @@
 
 namespace {
 
+using ::testing::ThrowsMessage;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Captions = std::vector<std::string>;
@@ -246,13 +248,9 @@ TEST_F(BrowserFailureTest, MissingNameTableWithoutSongsStopsAtItsList) {
 TEST_F(BrowserFailureTest, OpenFailureTouchesNoList) {
     TLibraryBrowser missing{TLibraryLocation::AtPath(dir.Folder() + "no/such/folder/Database.db"), songList, genreList,
                             artistList, albumList};
-    try {
-        missing.UpdateDatabaseView();
-        FAIL() << "no error";
-    } catch (const ESqliteException& error) {
-        EXPECT_THAT(error.Message(),
-                    HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\""));
-    }
+    EXPECT_THAT([&] { missing.UpdateDatabaseView(); },
+                ThrowsMessage<ESqliteException>(
+                    HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\"")));
     EXPECT_THROW(missing.GenreListSelectItem("Rock", true), ESqliteException);
     for (const TMemoryListView* list : {&songList, &genreList, &artistList, &albumList})
         EXPECT_EQ(list->Captions(), Captions{"old"});

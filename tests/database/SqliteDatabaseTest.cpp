@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "support/TempDir.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 class SqliteDatabaseTest : public ::testing::Test {
 protected:
@@ -88,13 +91,9 @@ std::string OpenFailureAsUser(const std::string& Path) {
 
 TEST_F(SqliteDatabaseTest, OpenFailureNamesThePathAndSaysWhy) {
     const std::string missing = dir.Folder() + "no/such/folder/x.db";
-    try {
-        TSqliteDatabase db(missing);
-        FAIL() << "opened " << missing;
-    } catch (const ESqliteException& e) {
-        EXPECT_EQ(e.Message(), "Failed to open database \"" + missing +
-                                   "\"\nunable to open database file (No such file or directory)");
-    }
+    EXPECT_THAT([&] { TSqliteDatabase db(missing); },
+                ThrowsMessage<ESqliteException>("Failed to open database \"" + missing +
+                                                "\"\nunable to open database file (No such file or directory)"));
     // A folder the user may not write to.
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                                  std::filesystem::perms::group_exec |
@@ -107,12 +106,9 @@ TEST_F(SqliteDatabaseTest, OpenFailureNamesThePathAndSaysWhy) {
 
 TEST_F(SqliteDatabaseTest, PrepareFailureCarriesErrorAndStatement) {
     TSqliteDatabase db(path);
-    try {
-        db.OpenQuery("SELECT * FROM Songs ORDER BY Name");
-        FAIL();
-    } catch (const ESqliteException& e) {
-        EXPECT_EQ(e.Message(), "Error: no such table: Songs\r\n\r\nSELECT * FROM Songs ORDER BY Name");
-    }
+    EXPECT_THAT(
+        [&] { db.OpenQuery("SELECT * FROM Songs ORDER BY Name"); },
+        ThrowsMessage<ESqliteException>("Error: no such table: Songs\r\n\r\nSELECT * FROM Songs ORDER BY Name"));
     // The connection stays usable.
     EXPECT_EQ(db.RunStatement("CREATE TABLE t (a)"), 101);
 }
@@ -122,12 +118,9 @@ TEST_F(SqliteDatabaseTest, FailingInsertRaisesWithStatement) {
         TSqliteDatabase db(path);
         db.RunStatement("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)");
         db.RunStatement("INSERT INTO t VALUES (1, 'x')");
-        try {
-            db.RunStatement("INSERT INTO t VALUES (1, 'y')");
-            FAIL();
-        } catch (const ESqliteException& e) {
-            EXPECT_EQ(e.Message(), "Error: UNIQUE constraint failed: t.a\r\n\r\nINSERT INTO t VALUES (1, 'y')");
-        }
+        EXPECT_THAT([&] { db.RunStatement("INSERT INTO t VALUES (1, 'y')"); },
+                    ThrowsMessage<ESqliteException>(
+                        "Error: UNIQUE constraint failed: t.a\r\n\r\nINSERT INTO t VALUES (1, 'y')"));
     }
     // A read-only file: the write is refused and reported, not lost.
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
@@ -154,12 +147,7 @@ TEST_F(SqliteDatabaseTest, FailingStepEndsCursorWithError) {
     TSqliteDatabase db(path);
     // abs() of the smallest integer overflows while stepping, not while preparing.
     const std::string sql = "SELECT abs(-9223372036854775807 - 1)";
-    try {
-        db.OpenQuery(sql);
-        FAIL();
-    } catch (const ESqliteException& e) {
-        EXPECT_EQ(e.Message(), "Error: integer overflow\r\n\r\n" + sql);
-    }
+    EXPECT_THAT([&] { db.OpenQuery(sql); }, ThrowsMessage<ESqliteException>("Error: integer overflow\r\n\r\n" + sql));
 }
 
 }  // namespace

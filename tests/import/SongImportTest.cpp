@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +11,9 @@
 #include "tags/ID3Engine.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 struct PathCase {
     const char* Path;
@@ -165,12 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Songs, TrackAndLength, ::testing::ValuesIn(kTrackAndLen
 
 TEST_F(Import, FileWithoutAudioWritesNothing) {
     WriteFile(FMusic / "notes.mp3", "These are words, not audio.\n");
-    try {
-        Addsong(FLibrary.Library(), FEngine, FMedia, "notes.mp3", FMusic.Folder());
-        FAIL();
-    } catch (const EMediaLengthException& error) {
-        EXPECT_NE(error.Message().find(FMusic.Folder() + "notes.mp3"), std::string::npos) << error.Message();
-    }
+    EXPECT_THAT([&] { Addsong(FLibrary.Library(), FEngine, FMedia, "notes.mp3", FMusic.Folder()); },
+                ThrowsMessage<EMediaLengthException>(HasSubstr(FMusic.Folder() + "notes.mp3")));
     EXPECT_TRUE(ReadSongs().empty());
     EXPECT_TRUE(ReadNames("Album").empty());
     AddSong("next.mp3", {"Next", "", "", "", "Next"});
@@ -205,13 +205,9 @@ namespace {
 TEST_F(Import, SongRemovedDuringItsImportFailsAndStoresNothing) {
     WriteSong(FMusic / "gone.mp3", {"Album", "Artist", "Rock", "1", "Gone"}, Frames48k(10));
     TVanishingAfterLength vanishing(FMedia);
-    try {
-        Addsong(FLibrary.Library(), FEngine, vanishing, "gone.mp3", FMusic.Folder());
-        FAIL() << "imported a file that is gone";
-    } catch (const EImportError& error) {
-        EXPECT_EQ(error.Message(),
-                  "Cannot read the tag of \"" + FMusic.Folder() + "gone.mp3\": No such file or directory");
-    }
+    EXPECT_THAT([&] { Addsong(FLibrary.Library(), FEngine, vanishing, "gone.mp3", FMusic.Folder()); },
+                ThrowsMessage<EImportError>("Cannot read the tag of \"" + FMusic.Folder() +
+                                            "gone.mp3\": No such file or directory"));
     EXPECT_TRUE(ReadSongs().empty());
     for (const char* table : {"Album", "Artist", "Genre"}) EXPECT_TRUE(ReadNames(table).empty()) << table;
     EXPECT_FALSE(FEngine.Active());
