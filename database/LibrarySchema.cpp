@@ -34,7 +34,7 @@ std::string NewFileBeside(const std::string& Path) {
     for (int attempt = 0;; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
-        const std::string name = Path + suffix;
+        std::string name = Path + suffix;
         const int handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle >= 0) {
             ::close(handle);
