@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   dosfstools
   librsvg2-bin
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()
