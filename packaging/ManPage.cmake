@@ -275,6 +275,9 @@ endforeach()
 
 file(WRITE "${OUTPUT}.tmp"
 ".TH ORVANTA\\-CLI 1 \"${DATE}\" \"orvanta ${VERSION}\" \"User Commands\"
+.\\\" Written by ManPage.cmake from orvanta-cli's help. No hyphenation: file
+.\\\" names, commands and options stay whole.
+.nh
 .SH NAME
 orvanta\\-cli \\- ${name_line}
 .SH SYNOPSIS
