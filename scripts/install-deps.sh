@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dosfstools
+  librsvg2-bin
+  dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then builds the Debian package and tests it. JOBS limits the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
+export JOBS="$jobs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
@@ -15,3 +17,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The package (build-package/), and the library's place in it and in the
+# portable build above.
+bash tests/packaging/test-package.sh build

@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -44,6 +46,15 @@ void ReportCurrentException() {
 
 TOrvantaApplication::TOrvantaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("orvanta"));
+    // Every window carries the program's icon, at each size it is rendered in;
+    // the desktop file's name lets the window manager match the windows to
+    // the menu entry.
+    QIcon icon;
+    const QString sizes = QStringLiteral(":/icons/hicolor");
+    for (const QString& size : QDir(sizes).entryList(QDir::Dirs))
+        icon.addFile(sizes + "/" + size + "/apps/orvanta.png");
+    setWindowIcon(icon);
+    setDesktopFileName(QStringLiteral("orvanta"));
 }
 
 bool TOrvantaApplication::notify(QObject* receiver, QEvent* event) {

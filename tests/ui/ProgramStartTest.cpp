@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -67,6 +70,33 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
     EXPECT_FALSE(Forms->Form1->isVisible());
     EXPECT_FALSE(Forms->Form2->isVisible());
     EXPECT_FALSE(Forms->Form3->isVisible());
+}
+
+// The icon is compiled in at every size it is rendered in; a window shows the
+// one its title bar or task list asks for, drawn from the program's drawing.
+TEST_F(ProgramTest, EveryWindowCarriesTheProgramIconAndTheDesktopEntryName) {
+    Start();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "orvanta");
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{&Main(), Forms->Form1.get(), Forms->Form2.get(), Forms->Form3.get()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QIcon icon = window->windowIcon();
+        std::vector<int> sizes;
+        for (const QSize size : icon.availableSizes())
+            sizes.push_back(size.width() == size.height() ? size.width() : -1);
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128, 256}));
+        // Not a blank square: the drawing's amber notes are there at 16 px.
+        const QImage small = icon.pixmap(16, 16).toImage();
+        EXPECT_FALSE(small.isNull());
+        int amber = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const QColor pixel = small.pixelColor(x, y);
+                if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.blue() < 100) ++amber;
+            }
+        EXPECT_GT(amber, 10);
+    }
 }
 
 TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum) {
