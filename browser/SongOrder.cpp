@@ -15,7 +15,20 @@ int Digit(char c, int base) {
     return -1;
 }
 
-int Compare(std::int32_t a, std::int32_t b) { return a == b ? 0 : (a > b ? 1 : -1); }
+template <typename Integer>
+int Compare(Integer a, Integer b) {
+    return a == b ? 0 : (a > b ? 1 : -1);
+}
+
+int CompareTracks(std::string_view a, std::string_view b) {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    const bool first_numbered = LeadingTrackNumber(a, first);
+    const bool second_numbered = LeadingTrackNumber(b, second);
+    if (first_numbered && second_numbered) return Compare(first, second);
+    if (first_numbered != second_numbered) return first_numbered ? -1 : 1;
+    return CompareSortTexts(a, b);
+}
 
 }  // namespace
 
@@ -56,6 +69,23 @@ std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default) {
     return TextToInteger(Text, value) ? value : Default;
 }
 
+bool LeadingTrackNumber(std::string_view Text, std::int64_t& Number) {
+    std::size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
+        negative = Text[i] == '-';
+        ++i;
+    }
+    if (i >= Text.size() || Digit(Text[i], 10) < 0) return false;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 32;
+    std::int64_t magnitude = 0;
+    for (; i < Text.size() && Digit(Text[i], 10) >= 0; ++i)
+        magnitude = std::min(kLimit, magnitude * 10 + Digit(Text[i], 10));
+    Number = negative ? -magnitude : magnitude;
+    return true;
+}
+
 int CompareSortTexts(std::string_view A, std::string_view B) {
     const std::size_t shorter = std::min(A.size(), B.size());
     for (std::size_t i = 0; i < shorter; ++i) {
@@ -70,7 +100,7 @@ int CompareSortTexts(std::string_view A, std::string_view B) {
 
 void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled) {
     if (ColIndex == slTrack) {
-        Res = Compare(TextToIntegerDef(Str1, 0), TextToIntegerDef(Str2, 0));
+        Res = CompareTracks(Str1, Str2);
         Handled = true;
     } else if (ColIndex == slLength) {
         // A part that is no number counts as 0, so the sort always completes.

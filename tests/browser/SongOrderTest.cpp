@@ -1,11 +1,13 @@
-// The orders of the song list's columns: the default text comparison and the
-// reading of Track texts as integers.
+// The orders of the song list's columns: the default text comparison, Track by
+// its leading number, and the reading of texts as integers.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/LengthText.h"
 #include "browser/SongListColumns.h"
@@ -63,6 +65,42 @@ TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly) {
         if (c.IsNumber) {
             EXPECT_EQ(value, c.Value) << c.Text;
         }
+    }
+}
+
+// Track texts in ascending order, in groups that compare equal: every text
+// must come before every text of a later group.
+TEST(TrackOrder, ByTheLeadingNumberThenTextsWithoutOne) {
+    const std::vector<std::vector<std::string>> ascending = {
+        {"-2"}, {"1"}, {"02/12", "2"}, {"3/12"}, {" 4"}, {"10", "10x"}, {"99999999999"}, {""}, {"a1"}, {"B"}, {"x10"},
+    };
+    const auto compare = [](const std::string& a, const std::string& b) {
+        int res = 0;
+        bool handled = false;
+        CompareSongColumns(slTrack, a, b, res, handled);
+        EXPECT_TRUE(handled);
+        return res;
+    };
+    for (std::size_t g = 0; g < ascending.size(); ++g)
+        for (std::size_t h = 0; h < ascending.size(); ++h)
+            for (const std::string& a : ascending[g])
+                for (const std::string& b : ascending[h]) {
+                    const int expected = g < h ? -1 : (g > h ? 1 : 0);
+                    EXPECT_EQ((compare(a, b) > 0) - (compare(a, b) < 0), expected) << '"' << a << "\" / \"" << b << '"';
+                }
+}
+
+TEST(TrackOrder, LeadingNumberReadsWhatTheTextBeginsWith) {
+    const std::pair<const char*, std::int64_t> numbered[] = {
+        {"3/12", 3}, {"07", 7}, {"  5 of 9", 5}, {"+8", 8}, {"-1", -1}, {"99999999999", std::int64_t{1} << 32}};
+    for (const auto& [text, number] : numbered) {
+        std::int64_t value = 0;
+        EXPECT_TRUE(LeadingTrackNumber(text, value)) << text;
+        EXPECT_EQ(value, number) << text;
+    }
+    for (const char* text : {"", " ", "-", "A1", "x10", "$1F", "/12"}) {
+        std::int64_t value = 0;
+        EXPECT_FALSE(LeadingTrackNumber(text, value)) << text;
     }
 }
 

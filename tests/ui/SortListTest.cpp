@@ -37,12 +37,12 @@ protected:
     }
 };
 
-TEST_F(SongListSortTest, TrackSortsAsIntegersWithTextsThatAreNoNumberAsZero) {
-    StartWith({{"a", "10"}, {"b", "2"}, {"c", "1"}, {"d", ""}, {"e", "3/12"}});
+TEST_F(SongListSortTest, TrackSortsByTheLeadingNumberWithTextsWithoutOneLast) {
+    StartWith({{"a", "10"}, {"b", "2"}, {"c", "1"}, {"d", ""}, {"e", "3/12"}, {"f", "11/12"}});
     ClickHeader(1);
-    EXPECT_EQ(Column(1), (Texts{"", "3/12", "1", "2", "10"}));
+    EXPECT_EQ(Column(1), (Texts{"1", "2", "3/12", "10", "11/12", ""}));
     ClickHeader(1);
-    EXPECT_EQ(Column(1), (Texts{"10", "2", "1", "", "3/12"}));
+    EXPECT_EQ(Column(1), (Texts{"", "11/12", "10", "3/12", "2", "1"}));
 }
 
 TEST_F(SongListSortTest, LengthSortsByMinutesThenSeconds) {
