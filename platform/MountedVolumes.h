@@ -1,0 +1,60 @@
+#pragma once
+// The mounted volumes that a user would export the library to: read from the
+// kernel's mount table, without the system's own machinery (pseudo file
+// systems, the places under /proc, /sys, /dev, /run, /boot and /snap), without
+// what is read-only, not ready or not writable, the user's own mounts first.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of a mount table in the form of /proc/self/mountinfo, its escapes
+// (\040 for a blank, ...) undone.
+struct TMountEntry {
+    unsigned Major = 0;  // the device of the mounted file system
+    unsigned Minor = 0;
+    std::string MountPoint;
+    std::string FileSystem;  // "vfat", "ext4", "fuse.sshfs", ...
+    std::string Source;      // "/dev/sdb1", ...
+    bool ReadOnly = false;   // mounted read-only, or its file system is
+};
+
+// The entries of a mount table's text, in its order; lines that are not in
+// its form are passed over.
+std::vector<TMountEntry> ParseMountInfo(std::string_view Text);
+
+// Where removable media and the user's own mounts go: /media, /run/media and
+// /mnt, and anything below them.
+bool IsUserMountPlace(std::string_view MountPoint);
+
+// Whether the entry may take an export, by what the table says: a real file
+// system (memory file systems only in the user's places), not read-only, not
+// in a place of the system's own.
+bool IsExportCandidate(const TMountEntry& Entry);
+
+struct TExportVolume {
+    std::string RootFolder;  // the mount point, ending in "/"
+    std::string Label;       // the file system's label, or the mount point's folder name
+    std::uint64_t FreeBytes = 0;
+    bool UserMount = false;  // IsUserMountPlace
+};
+
+// The candidates of the mount table MountInfo that are there now: the last
+// mount on each point (it hides those before it), a folder, ready (its free
+// space can be read) and writable by this program's user. Labels come from
+// the links of LabelFolder (as /dev/disk/by-label holds them) to the block
+// device of the volume. User mounts first, then the others, each group by
+// path.
+std::vector<TExportVolume> ExportVolumes(std::string_view MountInfo, const std::string& LabelFolder);
+
+// ExportVolumes of /proc/self/mountinfo and /dev/disk/by-label. An unreadable
+// mount table gives none.
+std::vector<TExportVolume> MountedExportVolumes();
+
+// A size for people: "512 bytes", "3.2 GB", "14 GB" (powers of 1000, one
+// decimal below 10).
+std::string SizeText(std::uint64_t Bytes);
+
+// How a volume is offered (UTF-8): "PLAYER — /media/me/PLAYER (3.2 GB free)".
+std::string VolumeCaption(const TExportVolume& Volume);
