@@ -30,7 +30,7 @@ void TLibraryBrowser::UpdateDatabaseView() {
     TSqliteDatabase Database(FLibrary.DatabasePath());
     TNameLookups Names(Database);
     FSongList.Clear();
-    FillSongList(Names, kAllSongs, Database);
+    FLibrarySongCount = FillSongList(Names, kAllSongs, Database);
     FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database, true);
     FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database, false);
     FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database, false);
@@ -64,6 +64,7 @@ void TLibraryBrowser::AddSongRow(TNameLookups& Names, const TSqliteQueryResults&
     Row.AppendSubItem(Names.ArtistName(static_cast<std::int32_t>(Songs.ColumnInteger(scArtist))));
     Row.AppendSubItem(Names.GenreName(static_cast<std::int32_t>(Songs.ColumnInteger(scGenre))));
     Row.AppendSubItem(FormatLength(Songs.ColumnInteger(scLength)));
+    Row.SetFilePath(Songs.ColumnText(scDirectory) + Songs.ColumnText(scFileName));
 }
 
 void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption) {
@@ -74,15 +75,24 @@ void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStar
         SQL = FilterStart + std::to_string(FindNameId(Database, Table, Caption)) + "' ORDER BY Name";
     TNameLookups Names(Database);
     FSongList.Clear();
-    FillSongList(Names, SQL, Database);
+    const int Shown = FillSongList(Names, SQL, Database);
+    if (SQL == kAllSongs) {
+        FLibrarySongCount = Shown;
+    } else {
+        auto Count = Database.OpenQuery("SELECT COUNT(*) FROM Songs");
+        FLibrarySongCount = static_cast<int>(Count->ColumnInteger(0));
+    }
 }
 
-void TLibraryBrowser::FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database) {
+int TLibraryBrowser::FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database) {
+    int Added = 0;
     auto Songs = Database.OpenQuery(SQL);
     while (!Songs->AtEnd()) {
         AddSongRow(Names, *Songs);
+        ++Added;
         Songs->NextRow();
     }
+    return Added;
 }
 
 void TLibraryBrowser::FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered) {

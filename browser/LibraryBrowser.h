@@ -40,6 +40,11 @@ public:
     void ArtistListSelectItem(const std::string& Caption, bool Selected);
     void AlbumListSelectItem(const std::string& Caption, bool Selected);
 
+    // How many songs the library held at the last refresh or selection (0
+    // before the first): the song list shows that many or, after a
+    // selection, some of them.
+    int LibrarySongCount() const { return FLibrarySongCount; }
+
     // Width rule for column 0, run after every row added to the song list.
     // The browser calls it itself right after each AddRow on SongList, so the
     // list need not raise an insert event of its own.
@@ -52,7 +57,8 @@ public:
 
 private:
     void ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption);
-    void FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
+    // Returns the number of rows added.
+    int FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
     void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered);
 
     TLibraryLocation FLibrary;
@@ -60,4 +66,5 @@ private:
     IListView& FGenreList;
     IListView& FArtistList;
     IListView& FAlbumList;
+    int FLibrarySongCount = 0;
 };

@@ -13,6 +13,10 @@ public:
     virtual void SetCaption(const std::string& Caption) = 0;
     // Appends the next cell text: column 1 first.
     virtual void AppendSubItem(const std::string& Text) = 0;
+    // The file that a song row stands for (its folder followed by its name),
+    // for a view to show beside the cells, as a tool tip say; it is no cell.
+    // Views that show no file take nothing.
+    virtual void SetFilePath(const std::string& /*Path*/) {}
 };
 
 class IListView {

@@ -14,13 +14,16 @@ class TMemoryListRow : public IListRow {
 public:
     void SetCaption(const std::string& Caption) override;
     void AppendSubItem(const std::string& Text) override;
+    void SetFilePath(const std::string& Path) override { FFilePath = Path; }
 
     const std::string& Caption() const { return FCaption; }
     const std::vector<std::string>& SubItems() const { return FSubItems; }
+    const std::string& FilePath() const { return FFilePath; }
 
 private:
     std::string FCaption;
     std::vector<std::string> FSubItems;
+    std::string FFilePath;
 };
 
 class TMemoryListView : public IListView {

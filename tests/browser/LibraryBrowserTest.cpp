@@ -38,6 +38,8 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
     EXPECT_THAT(Cells(songList.Row(2)), ElementsAre("C title", "", "Abbey Road", "The Band", "Rock", "0:00"));
     EXPECT_THAT(Cells(songList.Row(3)), ElementsAre("D no album row", "1", "", "The Band", "Rock", "0:09"));
     EXPECT_THAT(Cells(songList.Row(4)), ElementsAre("E no artist or genre row", "2", "Abbey Road", "", "", "1:00"));
+    // The file beside the cells, which stay six.
+    EXPECT_EQ(songList.Row(0).FilePath(), "/m/f.mp3");
 }
 
 TEST_F(BrowserTest, NameListsFollowTheirOrder) {
@@ -117,6 +119,18 @@ TEST_F(BrowserFilterTest, AllShowsEverySongOnlyWhenSpelledExactly) {
     // In small letters it is a name like any other.
     browser.GenreListSelectItem("all", true);
     EXPECT_EQ(songList.Captions(), Captions{"x small all"});
+}
+
+TEST_F(BrowserFilterTest, TheLibrarySongCountIsTheWholeLibraryWhateverIsShown) {
+    EXPECT_EQ(browser.LibrarySongCount(), 4);
+    browser.GenreListSelectItem("Rock", true);
+    EXPECT_EQ(songList.RowCount(), 2);
+    EXPECT_EQ(browser.LibrarySongCount(), 4);
+    AddSong(1, 1, 1, "5", "10", "added by another program");
+    browser.ArtistListSelectItem("Guns N' Roses", true);
+    EXPECT_EQ(browser.LibrarySongCount(), 5);
+    browser.GenreListSelectItem("All", true);
+    EXPECT_EQ(browser.LibrarySongCount(), 5);
 }
 
 TEST_F(BrowserFilterTest, UnknownNameShowsNoSongs) {
