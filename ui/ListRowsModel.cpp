@@ -33,38 +33,101 @@ QIcon TListRowsModel::HeaderIcon(int column) const {
 
 void TListRowsModel::SetRowIcon(const QIcon& icon) {
     row_icon_ = icon;
-    if (!rows_.empty()) emit dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::DecorationRole});
+    if (Count() > 0) emit dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::DecorationRole});
 }
 
 void TListRowsModel::ClearRows() {
     beginResetModel();
     rows_.clear();
+    shown_.clear();
     endResetModel();
 }
 
 int TListRowsModel::AppendRow() {
-    const int row = Count();
-    beginInsertRows(QModelIndex(), row, row);
+    const int held = HeldCount();
+    const int shown = Count();
+    beginInsertRows(QModelIndex(), shown, shown);
     rows_.emplace_back();
     rows_.back().Cells.reserve(columns_.size());
     rows_.back().Cells.emplace_back();
+    if (accept_) shown_.push_back(held);
     endInsertRows();
-    return row;
+    return held;
 }
 
-void TListRowsModel::SetCell(int row, int column, const std::string& text) {
-    auto& cells = rows_[static_cast<std::size_t>(row)].Cells;
+int TListRowsModel::ShownAt(int held) const {
+    if (!accept_) return held;
+    const auto found = std::lower_bound(shown_.begin(), shown_.end(), held);
+    return found != shown_.end() && *found == held ? static_cast<int>(found - shown_.begin()) : -1;
+}
+
+void TListRowsModel::CellChanged(int held, int column) {
+    const int shown = ShownAt(held);
+    if (shown < 0) return;
+    const QModelIndex cell = index(shown, column);
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void TListRowsModel::SetCell(int held, int column, const std::string& text) {
+    auto& cells = rows_[static_cast<std::size_t>(held)].Cells;
     if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1);
     cells[static_cast<std::size_t>(column)] = text;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    CellChanged(held, column);
 }
 
-void TListRowsModel::AppendCell(int row, const std::string& text) {
-    auto& cells = rows_[static_cast<std::size_t>(row)].Cells;
+void TListRowsModel::AppendCell(int held, const std::string& text) {
+    auto& cells = rows_[static_cast<std::size_t>(held)].Cells;
     cells.push_back(text);
-    const QModelIndex cell = index(row, static_cast<int>(cells.size()) - 1);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    CellChanged(held, static_cast<int>(cells.size()) - 1);
+}
+
+void TListRowsModel::SetFilePath(int held, const std::string& path) {
+    rows_[static_cast<std::size_t>(held)].FilePath = path;
+}
+
+void TListRowsModel::ChangeLayout(const std::function<void()>& change, const std::function<int(int)>& new_held_of) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selection and current row follow their rows to the new places, or go
+    // with rows that are no longer shown.
+    const QModelIndexList old_indexes = persistentIndexList();
+    std::vector<int> held_rows;
+    held_rows.reserve(static_cast<std::size_t>(old_indexes.size()));
+    for (const QModelIndex& old_index : old_indexes) held_rows.push_back(new_held_of(HeldAt(old_index.row())));
+    change();
+    QModelIndexList new_indexes;
+    new_indexes.reserve(old_indexes.size());
+    for (qsizetype i = 0; i < old_indexes.size(); ++i) {
+        const int shown = ShownAt(held_rows[static_cast<std::size_t>(i)]);
+        new_indexes.append(shown < 0 ? QModelIndex() : index(shown, old_indexes[i].column()));
+    }
+    changePersistentIndexList(old_indexes, new_indexes);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<int> TListRowsModel::AcceptedRows(const TRowFilter& accept) const {
+    std::vector<int> shown;
+    if (!accept) return shown;
+    for (int held = 0; held < HeldCount(); ++held)
+        if (accept(rows_[static_cast<std::size_t>(held)])) shown.push_back(held);
+    return shown;
+}
+
+void TListRowsModel::SetRowFilter(TRowFilter Accept) {
+    if (!Accept && !accept_) return;
+    std::vector<int> shown = AcceptedRows(Accept);
+    // The rows held stay where they are; only which of them show changes.
+    ChangeLayout(
+        [&] {
+            accept_ = std::move(Accept);
+            shown_ = std::move(shown);
+        },
+        [](int held) { return held; });
+}
+
+void TListRowsModel::ApplyRowFilter() {
+    if (!accept_) return;
+    std::vector<int> shown = AcceptedRows(accept_);
+    ChangeLayout([&] { shown_ = std::move(shown); }, [](int held) { return held; });
 }
 
 void TListRowsModel::SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare) {
@@ -79,23 +142,19 @@ void TListRowsModel::SortRows(int column, const std::function<int(const std::str
         return compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
     });
 
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<TListRow> sorted;
-    sorted.reserve(rows_.size());
     std::vector<int> new_row_of(rows_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
-        new_row_of[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
-    }
-    rows_ = std::move(sorted);
-    // Selection and current row follow their rows to the new places.
-    const QModelIndexList old_indexes = persistentIndexList();
-    QModelIndexList new_indexes;
-    new_indexes.reserve(old_indexes.size());
-    for (const QModelIndex& old_index : old_indexes)
-        new_indexes.append(index(new_row_of[static_cast<std::size_t>(old_index.row())], old_index.column()));
-    changePersistentIndexList(old_indexes, new_indexes);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    for (std::size_t i = 0; i < order.size(); ++i) new_row_of[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    ChangeLayout(
+        [&] {
+            std::vector<TListRow> sorted;
+            sorted.reserve(rows_.size());
+            for (const int old_row : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(old_row)]));
+            rows_ = std::move(sorted);
+            // The same rows stay shown, in their new order.
+            for (int& held : shown_) held = new_row_of[static_cast<std::size_t>(held)];
+            std::sort(shown_.begin(), shown_.end());
+        },
+        [&](int held) { return new_row_of[static_cast<std::size_t>(held)]; });
 }
 
 int TListRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
@@ -106,9 +165,10 @@ int TListRowsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return TagText(Row(index.row()).Cell(index.column()));
-    }
+    const TListRow& row = Row(index.row());
+    if (role == Qt::DisplayRole) return TagText(row.Cell(index.column()));
+    if (role == Qt::ToolTipRole)
+        return row.FilePath.empty() ? TagText(row.Cell(index.column())) : FileNameText(row.FilePath);
     if (role == Qt::DecorationRole && index.column() == 0 && !row_icon_.isNull()) return row_icon_;
     return QVariant();
 }

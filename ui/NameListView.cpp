@@ -19,8 +19,14 @@ std::vector<std::string> TNameListView::Captions() const {
     return captions;
 }
 
+void TNameListView::ClearChoice() {
+    FQuiet = true;
+    clearSelection();
+    FQuiet = false;
+}
+
 void TNameListView::ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected) {
-    if (!OnSelectItem) return;
+    if (!OnSelectItem || FQuiet) return;
     // Each entry is reported once, from its caption column; every report is an
     // event of its own, so an error in the first does not swallow the second.
     const auto report = [this](const QItemSelection& range, bool now_selected) {

@@ -23,6 +23,12 @@ public:
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;
 
+    // Takes the selection away without a selection event: when a name is
+    // chosen in another list, this one's choice no longer shows.
+    void ClearChoice();
+
 private:
     void ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
+
+    bool FQuiet = false;
 };

@@ -12,10 +12,15 @@ IListRow& TQtListView::AddRow() {
     return FRow;
 }
 
-int TQtListView::RowCount() const { return FView.Rows().Count(); }
+int TQtListView::RowCount() const { return FView.Rows().HeldCount(); }
 
-void TQtListView::SetColumnWidth(int Column, int Width) { FView.setColumnWidth(Column, Width); }
+void TQtListView::SetColumnWidth(int Column, int Width) {
+    // A column that fills the list has the width the others leave it.
+    if (!FView.IsFillColumn(Column)) FView.setColumnWidth(Column, Width);
+}
 
 void TQtListView::TRow::SetCaption(const std::string& Caption) { FOwner.FView.Rows().SetCell(FIndex, 0, Caption); }
 
 void TQtListView::TRow::AppendSubItem(const std::string& Text) { FOwner.FView.Rows().AppendCell(FIndex, Text); }
+
+void TQtListView::TRow::SetFilePath(const std::string& Path) { FOwner.FView.Rows().SetFilePath(FIndex, Path); }

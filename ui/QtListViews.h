@@ -6,7 +6,8 @@
 
 class TQtListView : public IListView {
 public:
-    // Rows are shown in the order they are added.
+    // Rows are shown in the order they are added (a filter of the view's
+    // rows may hide some); RowCount counts every row added.
     explicit TQtListView(TReportListView& View);
 
     void Clear() override;
@@ -20,6 +21,7 @@ private:
         explicit TRow(TQtListView& Owner) : FOwner(Owner) {}
         void SetCaption(const std::string& Caption) override;
         void AppendSubItem(const std::string& Text) override;
+        void SetFilePath(const std::string& Path) override;
 
         int FIndex = -1;
 

@@ -2,6 +2,16 @@
 
 #include <QStringDecoder>
 
+std::optional<std::string> TagTextBytes(const QString& Text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(Text.size()));
+    for (const QChar c : Text) {
+        if (c.unicode() > 0xFF) return std::nullopt;
+        bytes += static_cast<char>(c.unicode());
+    }
+    return bytes;
+}
+
 QString MessageText(const std::string& Message) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(Message.data(), static_cast<qsizetype>(Message.size())));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,15 @@ inline QString TagText(std::string_view Latin1) {
     return QString::fromLatin1(Latin1.data(), static_cast<qsizetype>(Latin1.size()));
 }
 
+// What the user typed, as the library's texts hold it; none when it has a
+// character beyond Latin-1, which no text of the library can hold.
+std::optional<std::string> TagTextBytes(const QString& Text);
+
 inline std::string FileNameBytes(const QString& Name) { return QFile::encodeName(Name).toStdString(); }
+
+inline QString FileNameText(std::string_view Bytes) {
+    return QFile::decodeName(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+}
 
 // A message of the core. One that is no valid UTF-8 (a file name in another
 // encoding) is shown as Latin-1, so that none of its bytes is lost.

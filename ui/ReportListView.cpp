@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <algorithm>
+
 TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this)) {
     setModel(FRows);
     setRootIsDecorated(false);
@@ -24,6 +26,27 @@ TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new T
     connect(header(), &QHeaderView::sectionResized, this, &TReportListView::KeepWithinMaxWidth);
 }
 
+void TReportListView::SetFillColumn(int Column, int MinWidth) {
+    FFillColumn = Column;
+    FFillMinWidth = MinWidth;
+    FitFillColumn();
+}
+
+void TReportListView::FitFillColumn() {
+    if (FFillColumn < 0 || FFillColumn >= header()->count()) return;
+    int others = 0;
+    for (int column = 0; column < header()->count(); ++column)
+        if (column != FFillColumn && !header()->isSectionHidden(column)) others += header()->sectionSize(column);
+    const int width = std::max(FFillMinWidth, viewport()->width() - others);
+    if (header()->sectionSize(FFillColumn) != width) header()->resizeSection(FFillColumn, width);
+}
+
+void TReportListView::resizeEvent(QResizeEvent* event) {
+    // Also reached when only the viewport changes, as a scroll bar comes or goes.
+    QTreeView::resizeEvent(event);
+    FitFillColumn();
+}
+
 void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth) {
     FRows->AddColumn(Caption);
     FMaxWidths.push_back(MaxWidth);
@@ -37,7 +60,11 @@ QString TReportListView::ColumnCaption(int Column) const {
 void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth) {
     if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size()) return;
     const int max = FMaxWidths[static_cast<std::size_t>(Column)];
-    if (max > 0 && NewWidth > max) header()->resizeSection(Column, max);
+    if (max > 0 && NewWidth > max) {
+        header()->resizeSection(Column, max);
+        return;
+    }
+    if (!IsFillColumn(Column)) FitFillColumn();
 }
 
 void TReportListView::SetGridLines(bool GridLines) {

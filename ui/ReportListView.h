@@ -23,16 +23,26 @@ public:
     // Thin lines between rows and between columns.
     void SetGridLines(bool GridLines);
 
+    // Column takes the width that the others leave in the list, never less
+    // than MinWidth (then the list scrolls sideways), whenever the list or
+    // another column changes its width.
+    void SetFillColumn(int Column, int MinWidth);
+    bool IsFillColumn(int Column) const { return Column >= 0 && Column == FFillColumn; }
+
     TListRowsModel& Rows() { return *FRows; }
     const TListRowsModel& Rows() const { return *FRows; }
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void KeepWithinMaxWidth(int Column, int OldWidth, int NewWidth);
+    void FitFillColumn();
 
     TListRowsModel* FRows;  // owned through Qt's parent
     std::vector<int> FMaxWidths;
     bool FGridLines = false;
+    int FFillColumn = -1;
+    int FFillMinWidth = 0;
 };

@@ -109,6 +109,12 @@ void TSortListView::HeaderClick(int Column) {
     FSortAscending = Column == FSortColumn ? !FSortAscending : true;
     FSortColumn = Column;
     SetColumnImage(Column, FSortAscending ? FUpImageIndex : FDownImageIndex);
+    SortAgain();
+}
+
+void TSortListView::SortAgain() {
+    if (FSortColumn < 0) return;
+    const int Column = FSortColumn;
     if (OnCustomSort)
         Rows().SortRows(Column,
                         [this](const std::string& a, const std::string& b) { return CompareTextsWithHandler(a, b); });

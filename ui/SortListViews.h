@@ -36,8 +36,13 @@ public:
     void SetSmallImages(TImageList* List);
     TImageList* SmallImages() const { return FSmallImages; }
 
-    // The column-click handler: sorts by Column (Algorithms of the control).
+    // The column-click handler: sorts by Column, ascending on the first
+    // click, the other way on each further click of the same column.
     void HeaderClick(int Column);
+    // Sorts the rows again in the order last chosen, as its arrow shows (when
+    // a header has been clicked): rows that were refilled keep that order.
+    void SortAgain();
+    int SortColumn() const { return FSortColumn; }
 
     // Appends the blank, up and down images to List and records the indexes.
     void AddSortImages(TImageList* List);
