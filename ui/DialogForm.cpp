@@ -2,7 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "ui/Application.h"
 
@@ -10,15 +15,39 @@ TDialogForm::TDialogForm(const QString& Caption, QSize ClientSize)
     // No parent: a disabled main window would disable its child windows too,
     // and the dialogs must work while it is disabled.
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint) {
+                           Qt::MSWindowsFixedSizeDialogHint),
+      FDesignSize(ClientSize) {
     setWindowTitle(Caption);
     setFixedSize(ClientSize);
     setModal(false);
 }
 
+void TDialogForm::FitToContents() {
+    QSize size = FDesignSize;
+    if (layout() != nullptr) {
+        layout()->activate();
+        size = size.expandedTo(layout()->totalMinimumSize());
+        if (layout()->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
+    }
+    setFixedSize(size);
+}
+
 void TDialogForm::ShowAbove(QWidget& Owner) {
     winId();  // creates the native window, so that it can be tied to its owner
     if (QWindow* owner = Owner.windowHandle()) windowHandle()->setTransientParent(owner);
+    // A place of the design beyond a small screen's edge moves onto it; a
+    // dialog without one is centred by the window system.
+    const QScreen* screen = Owner.screen();
+    if (testAttribute(Qt::WA_Moved) && screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        QRect place = frameGeometry();
+        if (place.right() > area.right()) place.moveRight(area.right());
+        if (place.bottom() > area.bottom()) place.moveBottom(area.bottom());
+        if (place.left() < area.left()) place.moveLeft(area.left());
+        if (place.top() < area.top()) place.moveTop(area.top());
+        move(place.topLeft());
+    }
     show();
     raise();
     activateWindow();
@@ -32,14 +61,15 @@ void TDialogForm::closeEvent(QCloseEvent* event) {
 }
 
 void TDialogForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        if (FEscapeButton != nullptr && FEscapeButton->isEnabled()) FEscapeButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 void TDialogForm::reject() {
-    // Neither Escape nor the window system's close request rejects a dialog
-    // here; each dialog handles its close box itself.
+    // Neither Escape (which presses Cancel) nor the window system's close
+    // request rejects a dialog here; each dialog handles its close box itself.
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The common frame of the program's three dialogs: a fixed dialog border with
-// a close box and no resizing. No button answers Escape; the close box runs
-// the dialog's own CloseBoxClick instead of rejecting.
+// a close box and no resizing, sized to their design or, where the desktop's
+// font needs it, to what their controls ask for. Escape presses the dialog's
+// Cancel button; the close box runs the dialog's own CloseBoxClick instead of
+// rejecting.
 
 #include <QDialog>
 
+class QPushButton;
 class QWidget;
 
 class TDialogForm : public QDialog {
@@ -19,7 +22,17 @@ public:
 protected:
     virtual void CloseBoxClick() = 0;
 
+    // The button that Escape presses, as a click would.
+    void SetEscapeButton(QPushButton* Button) { FEscapeButton = Button; }
+    // Fixes the size: the design's client size, or larger where the layout's
+    // controls need more for their texts.
+    void FitToContents();
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+
+private:
+    QSize FDesignSize;
+    QPushButton* FEscapeButton = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/DriveSelect.h"
 
+#include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QFileIconProvider>
@@ -7,8 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStorageInfo>
+#include <QStyle>
 
+#include <algorithm>
+
+#include "platform/MountedVolumes.h"
 #include "ui/Application.h"
 #include "ui/Main.h"
 #include "ui/ProgressForm.h"
@@ -19,24 +24,37 @@ namespace {
 // Volumes are listed beneath the computer entry.
 const QString kIndent = QStringLiteral("    ");
 
-QString RootFolderOf(const QStorageInfo& volume) {
-    QString root = volume.rootPath();
-    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-    return root;
-}
+// The widest the closed list may grow; its drop-down shows longer entries whole.
+constexpr int kMaxListWidth = 480;
 
 }  // namespace
 
 TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive"), QSize(201, 97)), FMainForm(MainForm) {
     Label1 = new QLabel(QStringLiteral("Select Destination Drive"), this);
-    Label1->setGeometry(8, 8, 185, 13);
     ShellComboBox1 = new QComboBox(this);
-    ShellComboBox1->setGeometry(8, 32, 185, 22);
     ShellComboBox1->setMaxVisibleItems(8);
+    ShellComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ShellComboBox1->setMaximumWidth(kMaxListWidth);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(120, 64, 75, 25);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(40, 64, 75, 25);
+    SetEscapeButton(CancelBtn);
+
+    // The design's places as a layout: the label, the list below it, OK and
+    // Cancel at the bottom right.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(Label1);
+    layout->addWidget(ShellComboBox1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(5);
+    buttons->addStretch(1);
+    for (QPushButton* button : {OKBtn, CancelBtn}) {
+        button->setMinimumWidth(75);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
     setTabOrder(ShellComboBox1, CancelBtn);
     setTabOrder(CancelBtn, OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
@@ -53,15 +71,17 @@ void TForm2::FillDrives() {
     QFileIconProvider icons;
     ShellComboBox1->clear();
     ShellComboBox1->addItem(icons.icon(QFileIconProvider::Computer), QStringLiteral("Computer"), QString());
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady()) continue;
-        const QString root = RootFolderOf(volume);
-        QString name = volume.displayName();
-        if (name != volume.rootPath()) name += QStringLiteral(" (%1)").arg(volume.rootPath());
-        ShellComboBox1->addItem(icons.icon(QFileInfo(root)), kIndent + name, root);
+    for (const TExportVolume& volume : MountedExportVolumes()) {
+        const QString root = FileNameText(volume.RootFolder);
+        ShellComboBox1->addItem(icons.icon(QFileIconProvider::Drive), kIndent + MessageText(VolumeCaption(volume)),
+                                root);
     }
     const int again = ShellComboBox1->findData(chosen);
     ShellComboBox1->setCurrentIndex(again >= 0 ? again : 0);
+    // The drop-down shows every entry whole, however narrow the list.
+    ShellComboBox1->view()->setMinimumWidth(ShellComboBox1->view()->sizeHintForColumn(0) +
+                                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    FitToContents();
 }
 
 void TForm2::OKBtnClick() { FProgressDialog->CreateDB(); }

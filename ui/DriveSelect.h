@@ -1,6 +1,7 @@
 #pragma once
-// The Select Drive dialog of the device export: the computer and its mounted
-// volumes, OK to export the library to the chosen one, Cancel to go back.
+// The Select Drive dialog of the device export: the computer and the mounted
+// volumes a user would export to (each with its label, place and free
+// space), OK to export the library to the chosen one, Cancel to go back.
 
 #include <string>
 

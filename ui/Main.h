@@ -1,23 +1,30 @@
 #pragma once
-// The main window: the library's song list and its three name lists, the
-// buttons and menu entries that add songs and export the library, and the
-// components that those actions share.
+// The main window: the library's song list with its filter and its three name
+// lists, the buttons and menu entries that add songs and export the library,
+// the status bar that counts the songs and tells how the last import or
+// export went, and the components that those actions share.
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/LibraryBrowser.h"
 #include "ui/QtListViews.h"
 #include "ui/WindowDisabler.h"
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMimeData;
 class QPushButton;
 class QSlider;
+class QSplitter;
 class QStatusBar;
 class TForm1;
 class TForm2;
@@ -27,10 +34,20 @@ class TNameListView;
 class TOpenDialog;
 class TSortListView;
 
+// The main window's first place on a screen whose free area is Available: the
+// window's size of the design, shrunk to fit that area with the window's
+// frame, never below Minimum; centred on the area, but never with its frame's
+// top or left edge outside it, so that the title bar and the menu stay on the
+// screen.
+QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, const QMargins& Frame);
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The smallest the window can be made, in logical pixels.
+    static constexpr QSize kMinimumSize{640, 480};
+
     // The window over the library at Library.
     explicit TMainForm(TLibraryLocation Library);
     ~TMainForm() override;
@@ -46,12 +63,18 @@ public:
     void SongListCustomSort(TSortListView* Sender, int ColIndex, const std::string& Str1, const std::string& Str2,
                             int& Res, bool& Handled);
 
-    // Import: one file through the open-file dialog, or a whole folder.
+    // Import. Every import of the window goes through ImportPaths: each file
+    // as Add File imports it and each folder as Add Folder does, then the
+    // refresh, then ImportEnded (the caller's own clean-up), then the outcome
+    // in the status bar and one error that names every file that failed.
+    void ImportPaths(const std::vector<std::string>& Paths, const std::function<void()>& ImportEnded = {});
     void Addsong(const std::string& FileName, const std::string& Directory);
     void AddFileBtnClick();
     void OpenDialogCanClose(bool& CanClose);
     void AddFolderBtnClick();
     void SelectFolderOK();
+    // The local files and folders of a drag's data; empty when it has none.
+    static std::vector<std::string> DroppedPaths(const QMimeData& Data);
 
     // Export: the Select Drive dialog.
     void LoadBtnClick();
@@ -65,16 +88,28 @@ public:
     void BeginBusy();
     void EndBusy();
 
-    // Controls, under their design names.
+    // The window's first size and place on a screen whose free area is
+    // Available (the show handler gives it the window's own screen's).
+    void PlaceOnScreen(const QRect& Available);
+
+    // The status bar's outcome of the last import or export (UTF-8).
+    void ShowOutcome(const std::string& Text);
+
+    // Controls, under their design names; the filter, the splitter and the
+    // status bar's two panels are the window's own.
     QSlider* TrackBar1;
     TNameListView* GenreList;
     TNameListView* ArtistList;
     TNameListView* AlbumList;
+    QSplitter* ListSplitter;
+    QLineEdit* SongFilter;
     TSortListView* SongList;
     QPushButton* AddFolderBtn;
     QPushButton* AddFileBtn;
     QPushButton* LoadBtn;
     QStatusBar* StatusBar;
+    QLabel* SongCountPanel;
+    QLabel* OutcomePanel;
     QMenuBar* Menu;
     QMenu* File1;
     QAction* AddFile1;
@@ -83,6 +118,7 @@ public:
     QAction* SelectDestenationDisc1;
     QAction* N2;
     QAction* Close1;
+    QAction* FilterSongs1;  // Ctrl+F: to the filter field
     // The components that every import uses: the length service stands in for
     // the media player, the tag engine reads the tags.
     TOpenDialog* OpenDialog;
@@ -92,10 +128,20 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls(QWidget* client);
     void CreateMenu();
+    void CreateStatusBar();
+
+    // Runs Fill, which refills the song list, then (also when it fails) puts
+    // the rows in the order the user chose, applies the filter and counts them.
+    void FillSongs(const std::function<void()>& Fill);
+    void ApplySongFilter();
+    void ShowSongCount();
 
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;

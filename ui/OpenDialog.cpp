@@ -7,16 +7,11 @@ TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner) {
     // while the dialog is still open.
     setOption(QFileDialog::DontUseNativeDialog, true);
     setOption(QFileDialog::ReadOnly, false);
-    setFileMode(QFileDialog::ExistingFile);
+    setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilters({QStringLiteral("MPEG3 Files (*.mp3)"), QStringLiteral("All Files (*)")});
     selectNameFilter(QStringLiteral("MPEG3 Files (*.mp3)"));
     setSizeGripEnabled(true);
-}
-
-QString TOpenDialog::FileName() const {
-    const QStringList files = selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
 }
 
 void TOpenDialog::done(int result) {

@@ -1,6 +1,7 @@
 #pragma once
-// The open-file dialog of Add File. OnCanClose runs when the user confirms a
-// file that exists, before the dialog closes.
+// The open-file dialog of Add File, which takes one or several files at once.
+// OnCanClose runs when the user confirms files that exist, before the dialog
+// closes.
 
 #include <QFileDialog>
 
@@ -17,8 +18,8 @@ public:
     // closes all the same.
     std::function<void(bool& CanClose)> OnCanClose;
 
-    // The full path of the confirmed file.
-    QString FileName() const;
+    // The full paths of the confirmed files, in the order chosen.
+    QStringList FileNames() const { return selectedFiles(); }
 
     void done(int result) override;
 };

@@ -1,9 +1,14 @@
 #include "ui/ProgressForm.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "device_export/CreateDB.h"
 #include "ui/Application.h"
@@ -14,7 +19,30 @@
 namespace {
 
 const QSize kClientSize(465, 97);
-const QRect kCancelPlace(384, 64, 75, 25);
+
+// A one-line label that shows a text too long for it with "..." in its middle
+// instead of cutting it off at its end, and is as high as its font needs,
+// descenders included.
+class TProgressLabel : public QLabel {
+public:
+    explicit TProgressLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        // Its width is the dialog's, whatever its text.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect room = contentsRect();
+        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()), foregroundRole());
+    }
+};
 
 }  // namespace
 
@@ -71,18 +99,32 @@ TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Librar
       FSelectDrive(SelectDrive),
       FLibrary(std::move(Library)) {
     // File names and error texts are shown as they are, never as markup.
-    Label1 = new QLabel(this);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(11, 8, 445, 13);
+    Label1 = new TProgressLabel(this);
+    Label1->setIndent(3);
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(8, 32, 449, 25);
+    ProgressBar1->setMinimumHeight(25);
     ProgressBar1->setTextVisible(false);
     ErrorLabel = new QLabel(this);
     ErrorLabel->setTextFormat(Qt::PlainText);
     ErrorLabel->setWordWrap(true);
     ErrorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBTN->setMinimumWidth(75);
+    SetEscapeButton(CancelBTN);
     connect(CancelBTN, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBTNClick(); }); });
+
+    // The label, the bar below it, a failure's text below that while there is
+    // one, and Cancel at the bottom right; the dialog is as high as they need.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(7);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(ErrorLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CancelBTN);
+    layout->addLayout(buttons);
     ResetToDesign();
 }
 
@@ -93,13 +135,13 @@ TForm3::~TForm3() {
 
 void TForm3::ResetToDesign() {
     Label1->clear();
+    Label1->setToolTip(QString());
     ProgressBar1->setRange(0, 4);
     ProgressBar1->setValue(0);
     FStep = 1;
     ErrorLabel->clear();
     ErrorLabel->hide();
-    CancelBTN->setGeometry(kCancelPlace);
-    setFixedSize(kClientSize);
+    FitToContents();
 }
 
 void TForm3::CreateDB() {
@@ -112,6 +154,7 @@ void TForm3::CreateDB() {
     // Start refuses an empty destination and a second export while one runs;
     // the Select Drive dialog then stays open for another choice.
     job->Worker->Start(destination);
+    FDestination = destination;
     FLastJob = id;
     FCurrentJob = id;
     FJob = std::move(job);  // an earlier job has written its last byte by now
@@ -120,7 +163,10 @@ void TForm3::CreateDB() {
 }
 
 void TForm3::CancelBTNClick() {
-    if (JobRunning() && FJob) FJob->Worker->Terminate();
+    if (JobRunning() && FJob) {
+        FJob->Worker->Terminate();
+        FMainForm.ShowOutcome("Export to " + DestinationText() + " stopped.");
+    }
     FCurrentJob = 0;  // what the stopped job still reports is not shown
     FMainForm.EndBusy();
     hide();
@@ -142,7 +188,9 @@ void TForm3::WaitForJob() {
 void TForm3::StepIt() { ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum())); }
 
 void TForm3::ShowLabelText(int job, const std::string& text) {
-    if (job == FCurrentJob) Label1->setText(MessageText(text));
+    if (job != FCurrentJob) return;
+    Label1->setText(MessageText(text));
+    Label1->setToolTip(Label1->text());  // whole, where the label has to shorten it
 }
 
 void TForm3::ShowStep(int job) {
@@ -157,9 +205,19 @@ void TForm3::ShowMax(int job, int max) {
     if (job == FCurrentJob) ProgressBar1->setMaximum(max);
 }
 
+std::string TForm3::DestinationText() const {
+    std::string folder = FDestination;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 void TForm3::ShowCompleted(int job) {
     if (job != FCurrentJob) return;
     FCurrentJob = 0;
+    // The job steps the bar once for each song it copies.
+    const int songs = std::max(0, ProgressBar1->value());
+    FMainForm.ShowOutcome("Export complete: " + std::to_string(songs) + (songs == 1 ? " song" : " songs") + " to " +
+                          DestinationText() + ".");
     FMainForm.EndBusy();
     hide();
 }
@@ -168,6 +226,7 @@ void TForm3::ShowFailed(int job, const std::string& message) {
     if (job != FCurrentJob) return;
     // The job reports nothing after its failure.
     FCurrentJob = 0;
+    FMainForm.ShowOutcome("Export to " + DestinationText() + " failed.");
     if (!isVisible()) {
         // The user closed the dialog while the job ran: nothing else would
         // ever give the main window back.
@@ -177,9 +236,6 @@ void TForm3::ShowFailed(int job, const std::string& message) {
     }
     // The failure stays in the dialog until Cancel.
     ErrorLabel->setText(MessageText(message));
-    const int height = ErrorLabel->heightForWidth(449);
-    ErrorLabel->setGeometry(8, 64, 449, height);
     ErrorLabel->show();
-    CancelBTN->move(kCancelPlace.x(), 64 + height + 8);
-    setFixedSize(kClientSize.width(), CancelBTN->geometry().bottom() + 9);
+    FitToContents();
 }

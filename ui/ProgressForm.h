@@ -60,11 +60,14 @@ private:
     void ShowFailed(int job, const std::string& message);
 
     void ResetToDesign();
+    // The destination as the outcome names it: without its trailing "/".
+    std::string DestinationText() const;
 
     TMainForm& FMainForm;
     TForm2& FSelectDrive;
     TLibraryLocation FLibrary;
     int FStep = 1;
+    std::string FDestination;
     int FLastJob = 0;
     // The job whose reports are shown; 0 for none.
     int FCurrentJob = 0;

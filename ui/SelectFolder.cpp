@@ -1,5 +1,6 @@
 #include "ui/SelectFolder.h"
 
+#include <QBoxLayout>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -16,7 +17,6 @@ TForm1::TForm1(TMainForm& MainForm)
     move(600, 355);
 
     Label1 = new QLabel(QStringLiteral("Add Folder to Library"), this);
-    Label1->setGeometry(8, 8, 265, 13);
 
     ShellFolders = new QFileSystemModel(this);
     // Folders only, no hidden ones, and no refresh on changes of the disk.
@@ -26,7 +26,6 @@ TForm1::TForm1(TMainForm& MainForm)
 
     ShellTreeView1 = new QTreeView(this);
     ShellTreeView1->setModel(ShellFolders);
-    ShellTreeView1->setGeometry(8, 28, 265, 261);
     ShellTreeView1->setHeaderHidden(true);
     for (int column = 1; column < ShellFolders->columnCount(); ++column) ShellTreeView1->hideColumn(column);
     ShellTreeView1->setIndentation(19);
@@ -35,9 +34,26 @@ TForm1::TForm1(TMainForm& MainForm)
     ShellTreeView1->expand(ShellFolders->index(QStringLiteral("/")));
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(112, 296, 75, 25);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(198, 296, 75, 25);
+    SetEscapeButton(CancelBtn);
+
+    // The design's places, as a layout: the label, the tree taking the
+    // height, the buttons at the bottom right; a font larger than the
+    // design's gets the room its texts need.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(7);
+    layout->addWidget(Label1);
+    layout->addWidget(ShellTreeView1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(11);
+    buttons->addStretch(1);
+    for (QPushButton* button : {OKBtn, CancelBtn}) {
+        button->setMinimumWidth(75);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    FitToContents();
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
 }

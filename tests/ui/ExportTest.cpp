@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTest>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
+#include "support/TestMount.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +61,10 @@ TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing) {
         EXPECT_TRUE(Main().isEnabled());
     }
     Main().LoadBtn->click();
-    QTest::keyClick(&Drives(), Qt::Key_Escape);  // presses neither button
-    EXPECT_TRUE(Drives().isVisible());
-    EXPECT_FALSE(Main().isEnabled());
+    QTest::keyClick(&Drives(), Qt::Key_Escape);  // as Cancel
+    EXPECT_FALSE(Drives().isVisible());
+    EXPECT_TRUE(Main().isEnabled());
+    Main().LoadBtn->click();
     Drives().close();  // the close box
     EXPECT_FALSE(Drives().isVisible());
     EXPECT_TRUE(Main().isEnabled());
@@ -102,6 +103,7 @@ TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBa
     EXPECT_EQ(Progress().ProgressBar1->value(), 2);
     EXPECT_EQ(Progress().Label1->text(), "Copying Files: two.mp3");
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export complete: 2 songs to " + Player.Path().string() + ".");
 
     // The next export starts from the bar's design values.
     ChoosePlayer();
@@ -174,29 +176,65 @@ TEST_F(ExportTest, TheCloseBoxWhileTheJobRunsOnlyHidesTheDialog) {
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
-TEST_F(ExportTest, CancelStopsTheJobAndGivesTheMainWindowBack) {
-    ChoosePlayer();
-    Drives().OKBtn->click();
-    Progress().CancelBTN->click();
-    EXPECT_FALSE(Progress().isVisible());
-    EXPECT_TRUE(Main().isEnabled());
-    Progress().WaitForJob();
-    WaitUntil([] { return false; }, std::chrono::milliseconds(50));  // whatever it still reports
-    EXPECT_FALSE(Progress().isVisible());
-    EXPECT_TRUE(Main().isEnabled());
-    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+TEST_F(ExportTest, CancelAndEscapeStopTheJobAndGiveTheMainWindowBack) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        ChoosePlayer();
+        Drives().OKBtn->click();
+        if (escape)
+            QTest::keyClick(&Progress(), Qt::Key_Escape);
+        else
+            Progress().CancelBTN->click();
+        EXPECT_FALSE(Progress().isVisible());
+        EXPECT_TRUE(Main().isEnabled());
+        Progress().WaitForJob();
+        WaitUntil([] { return false; }, std::chrono::milliseconds(50));  // whatever it still reports
+        EXPECT_FALSE(Progress().isVisible());
+        EXPECT_TRUE(Main().isEnabled());
+        EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+        EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export to " + Player.Path().string() + " stopped.");
+    }
 }
 
-TEST_F(ExportTest, TheDriveChosenLastTimeIsStillChosen) {
-    const QString root = QStorageInfo::root().rootPath();
+// A player mounted where the desktop mounts them (a tmpfs under /media).
+TEST_F(ExportTest, TheListOffersMountedPlayersAfterTheComputerAndKeepsTheChoice) {
     Main().LoadBtn->click();
-    const int entry = Drives().ShellComboBox1->findData(root.endsWith('/') ? root : root + '/');
+    Drives().CancelBtn->click();
+    const TestMount player("/media", "PLAYER");
+    ASSERT_TRUE(player.Mounted());
+    // Mounted while the dialog was closed: there at its next opening.
+    Main().LoadBtn->click();
+    QComboBox& drives = *Drives().ShellComboBox1;
+    EXPECT_EQ(drives.itemText(0), "Computer");
+    const int entry = drives.findData(QString::fromStdString(player.RootFolder()));
     ASSERT_GT(entry, 0);
-    Drives().ShellComboBox1->setCurrentIndex(entry);
+    EXPECT_EQ(drives.itemText(entry).trimmed(),
+              QString::fromStdString("PLAYER \u2014 " + player.Path().string() + " (4.2 MB free)"));
+    for (int i = 1; i < drives.count(); ++i)
+        EXPECT_FALSE(drives.itemData(i).toString().startsWith("/proc")) << drives.itemText(i).toStdString();
+    drives.setCurrentIndex(entry);
     Drives().CancelBtn->click();
     Main().LoadBtn->click();
-    EXPECT_EQ(Drives().ShellComboBox1->currentIndex(), entry);
-    EXPECT_EQ(Drives().GetDrive(), "/");
+    EXPECT_EQ(drives.currentIndex(), entry);
+    EXPECT_EQ(Drives().GetDrive(), player.RootFolder());
+    Drives().CancelBtn->click();
+}
+
+// The label is as high as its font needs, and a name too long for it keeps
+// the whole text (shown shortened in its middle, whole in the tool tip).
+TEST_F(ExportTest, TheProgressLabelShowsItsWholeText) {
+    const std::string long_name = "gypsy_jazz_quality_" + std::string(120, 'q') + "_jjj.mp3";
+    InsertSongs(Library.DatabasePath(), {{"A", "", "A", "B", "C", 1, long_name, Songs.Folder()}});
+    ChoosePlayer();
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());  // fails on the missing file, the label still on it
+    QLabel& label = *Progress().Label1;
+    EXPECT_EQ(label.text().toStdString(), "Copying Files: " + long_name);
+    EXPECT_EQ(label.toolTip(), label.text());
+    EXPECT_GE(label.contentsRect().height(), label.fontMetrics().height());
+    EXPECT_LE(label.geometry().right(), Progress().width());
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export to " + Player.Path().string() + " failed.");
+    Progress().CancelBTN->click();
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 // Add Folder through the Select Folder dialog, on real MP3 files.
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +60,7 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.nameFilters(), (QStringList{"MPEG3 Files (*.mp3)", "All Files (*)"}));
     EXPECT_EQ(dialog.selectedNameFilter(), "MPEG3 Files (*.mp3)");
-    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
 
     bool refreshed_while_open = false;
     QObject::connect(&Main().SongList->Rows(), &QAbstractItemModel::modelReset, &dialog,
@@ -65,6 +72,82 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     EXPECT_EQ(Main().SongList->Rows().Row(0).Cells, (Texts{"Song", "3", "Album", "O'Hara", "Rock", "0:00"}));
     EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "O'Hara"}));
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song.");
+}
+
+TEST_F(ImportTest, AddFileTakesSeveralFilesAndReportsThoseThatFailedOnce) {
+    WriteSong(Music / "a.mp3", "A", "Artist");
+    WriteSong(Music / "b.mp3", "B", "Artist");
+    WriteFile(Music / "broken.mp3", "not audio");
+    Main().AddFileBtn->click();
+    TOpenDialog& dialog = *Main().OpenDialog;
+    dialog.setDirectory(QString::fromStdString(Music.Path().string()));
+    // Several names in the name field, as a selection of several files puts them there.
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(R"("a.mp3" "broken.mp3" "b.mp3")");
+    ClickOpen(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Titles(), (Texts{"A", "B"}));
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    const QString report = ErrorBoxes.Boxes()[0].Text;
+    EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported:")) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromStdString((Music / "broken.mp3").string()))) << report.toStdString();
+    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 2 songs, 1 failed.");
+}
+
+// Files and folders dropped on the main window, with the data a file manager
+// gives a drag: their URLs.
+class DropTest : public ImportTest {
+protected:
+    static std::unique_ptr<QMimeData> Urls(const std::vector<fs::path>& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const fs::path& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+        data->setUrls(urls);
+        return data;
+    }
+    bool Enter(const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Main(), &enter);
+        return enter.isAccepted();
+    }
+    bool Drop(const QMimeData& data) {
+        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Main(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(DropTest, DroppedFilesAndFoldersAreImportedWithOneReport) {
+    fs::create_directories(Music / "Album" / "Disc 2");
+    WriteSong(Music / "Album" / "a.mp3", "A", "Artist");
+    WriteSong(Music / "Album" / "b.mp3", "B", "Artist");
+    WriteSong(Music / "Album" / "Disc 2" / "c.mp3", "C", "Artist");  // one level, as Add Folder
+    WriteSong(Music / "single.mp3", "Single", "Artist");
+    WriteFile(Music / "broken.mp3", "not audio");
+
+    const auto data = Urls({Music / "Album", Music / "single.mp3", Music / "broken.mp3"});
+    ASSERT_TRUE(Enter(*data));
+    ASSERT_TRUE(Drop(*data));
+    ASSERT_TRUE(WaitUntil([this] { return !ErrorBoxes.Boxes().empty(); }));
+    EXPECT_EQ(Titles(), (Texts{"A", "B", "Single"}));
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(ErrorBoxes.Boxes()[0].Text.contains("broken.mp3")) << ErrorBoxes.Boxes()[0].Text.toStdString();
+    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 3 songs, 1 failed.");
+    EXPECT_EQ(Main().SongCountPanel->text(), "3 songs");
+}
+
+TEST_F(DropTest, OnlyLocalFilesAreTaken) {
+    QMimeData text;
+    text.setText("/home/me/song.mp3");
+    EXPECT_FALSE(Enter(text));
+    QMimeData web;
+    web.setUrls({QUrl("https://example.com/song.mp3")});
+    EXPECT_FALSE(Enter(web));
+    EXPECT_FALSE(Drop(web));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_TRUE(Titles().empty());
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(Main().OutcomePanel->text(), "");
 }
 
 TEST_F(ImportTest, CancellingTheOpenFileDialogImportsNothing) {

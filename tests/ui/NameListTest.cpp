@@ -83,6 +83,36 @@ TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong) {
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
+std::vector<int> SelectedRows(const TNameListView& list) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
+    return rows;
+}
+
+// What is highlighted is what is shown: a name chosen in one list takes the
+// choice away from the others, which refill nothing for it.
+TEST_F(BrowseTest, ChoosingANameClearsTheChoiceOfTheOtherListsWithoutRefillingForThem) {
+    const int rock = RowOf(*Main().GenreList, "Rock");
+    const int abba = RowOf(*Main().ArtistList, "Abba");
+    ClickRow(*Main().GenreList, rock);
+    ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "Third"));
+    EXPECT_TRUE(SelectedRows(*Main().GenreList).empty());
+
+    int refills = 0;
+    QObject::connect(&Main().SongList->Rows(), &QAbstractItemModel::modelReset, [&] { ++refills; });
+    ClickRow(*Main().ArtistList, abba);
+    EXPECT_EQ(refills, 1);  // the artist's songs, and no refill for the album that lost its choice
+    EXPECT_EQ(Titles(), (Texts{"One", "Two"}));
+    EXPECT_EQ(SelectedRows(*Main().ArtistList), std::vector<int>{abba});
+    EXPECT_TRUE(SelectedRows(*Main().GenreList).empty());
+    EXPECT_TRUE(SelectedRows(*Main().AlbumList).empty());
+
+    ClickRow(*Main().GenreList, rock);
+    EXPECT_EQ(Titles(), (Texts{"One", "Three"}));
+    EXPECT_TRUE(SelectedRows(*Main().ArtistList).empty());
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+}
+
 TEST_F(BrowseTest, ClickingBesideTheEntriesKeepsTheSongsOfTheEntryThatLostTheSelection) {
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Acid"));
     ClickBelowTheEntries(*Main().GenreList);

@@ -5,14 +5,17 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -44,25 +47,31 @@ void ExpectEmptyLists(TMainForm& main) {
 
 TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
     Start();
+    Main().PlaceOnScreen(QRect(0, 0, 1920, 1080));
     EXPECT_EQ(Main().windowTitle(), "Orvanta Database Manager");
-    EXPECT_EQ(Main().centralWidget()->size(), QSize(969, 776));
+    // The client area of the design below the menu bar, the status bar in it.
+    EXPECT_EQ(Main().size(), QSize(969, 776 + Main().menuBar()->height()));
     EXPECT_EQ(HeaderCaptions(*Main().SongList), (Texts{"Name", "Track", " Album", "Artist", "Genre", "Length"}));
-    const std::vector<int> widths{351, 68, 152, 152, 152, 74};
-    for (int column = 0; column < 6; ++column)
-        EXPECT_EQ(Main().SongList->columnWidth(column), widths[static_cast<std::size_t>(column)]) << column;
+    const std::vector<int> widths{68, 152, 152, 152, 74};
+    for (int column = 1; column < 6; ++column)
+        EXPECT_EQ(Main().SongList->columnWidth(column), widths[static_cast<std::size_t>(column - 1)]) << column;
+    EXPECT_EQ(Main().SongList->columnWidth(0), Main().SongList->viewport()->width() - 598);  // the width left
     EXPECT_EQ(HeaderCaptions(*Main().GenreList), Texts{"Genres"});
     EXPECT_EQ(HeaderCaptions(*Main().ArtistList), Texts{"Artists"});
     EXPECT_EQ(HeaderCaptions(*Main().AlbumList), Texts{"Albums"});
-    EXPECT_EQ(Main().AddFolderBtn->text(), "Add Folder");
-    EXPECT_EQ(Main().AddFileBtn->text(), "Add File");
-    EXPECT_EQ(Main().LoadBtn->text(), "Create Device DB");
+    EXPECT_EQ(Main().AddFolderBtn->text(), "Add F&older");
+    EXPECT_EQ(Main().AddFileBtn->text(), "Add F&ile");
+    EXPECT_EQ(Main().LoadBtn->text(), "&Create Device DB");
+    EXPECT_EQ(Main().SongFilter->placeholderText(), "Filter songs");
 
-    EXPECT_EQ(Main().File1->title(), "File");
+    EXPECT_EQ(Main().File1->title(), "&File");
     QStringList entries;
     for (const QAction* entry : Main().File1->actions())
-        entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    EXPECT_EQ(entries, (QStringList{"Add File To Database", "Add Folder to Database", "-", "Create Device Database",
-                                    "-", "Close"}));
+        entries << (entry->isSeparator()
+                        ? QStringLiteral("-")
+                        : entry->text() + " " + entry->shortcut().toString(QKeySequence::PortableText));
+    EXPECT_EQ(entries, (QStringList{"Add F&ile To Database Ctrl+O", "Add F&older to Database Ctrl+Shift+O", "-",
+                                    "&Create Device Database Ctrl+E", "-", "C&lose Ctrl+Q"}));
 
     EXPECT_EQ(Forms->Form1->windowTitle(), "Select Folder");
     EXPECT_EQ(Forms->Form2->windowTitle(), "Select Drive");
@@ -109,35 +118,107 @@ TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum) {
     EXPECT_EQ(Main().SongList->columnWidth(2), 200);
 }
 
-TEST_F(ProgramTest, ResizingKeepsTheAnchoredControlsAtTheirEdges) {
-    Start();
-    QWidget* client = Main().centralWidget();
-    const QRect songs = Main().SongList->geometry();
-    const QRect genres = Main().GenreList->geometry();
-    const QRect albums = Main().AlbumList->geometry();
-    const QRect artists = Main().ArtistList->geometry();
-    const QRect load = Main().LoadBtn->geometry();
-    Main().resize(Main().width() + 100, Main().height() + 50);
-    ASSERT_TRUE(WaitUntil([&] { return client->width() == 1069; }));
-    EXPECT_EQ(Main().SongList->geometry(), songs.adjusted(0, 50, 100, 50));  // wider, moved down
-    EXPECT_EQ(Main().GenreList->geometry(), genres.adjusted(0, 0, 0, 50));   // taller
-    EXPECT_EQ(Main().AlbumList->geometry(), albums.adjusted(100, 0, 100, 50));
-    EXPECT_EQ(Main().ArtistList->geometry(), artists);
-    EXPECT_EQ(Main().LoadBtn->geometry(), load.translated(100, 50));
+// A control's place in the window, whichever pane holds it.
+QRect PlaceInWindow(QWidget& control, QWidget& window) {
+    return QRect(control.mapTo(&window, QPoint(0, 0)), control.size());
 }
 
-TEST_F(ProgramTest, ShrinkingStopsBeforeAnyControlCoversAnother) {
+TEST_F(ProgramTest, GrowingGivesTheRoomToTheSongListAndSharesTheWidthAmongTheNameLists) {
+    Start();
+    Main().PlaceOnScreen(QRect(0, 0, 1920, 1080));
+    const QSize songs = Main().SongList->size();
+    const QSize genres = Main().GenreList->size();
+    const int name_column = Main().SongList->columnWidth(0);
+    const QRect load = PlaceInWindow(*Main().LoadBtn, Main());
+    Main().resize(Main().width() + 90, Main().height() + 50);
+    ASSERT_TRUE(WaitUntil([&] { return Main().SongList->width() == songs.width() + 90; }));
+    EXPECT_EQ(Main().SongList->size(), songs + QSize(90, 50));
+    EXPECT_EQ(Main().SongList->columnWidth(0), name_column + 90);
+    for (TNameListView* list : {Main().GenreList, Main().ArtistList, Main().AlbumList}) {
+        EXPECT_EQ(list->height(), genres.height());
+        EXPECT_NEAR(list->width(), genres.width() + 30, 1);
+    }
+    EXPECT_EQ(PlaceInWindow(*Main().LoadBtn, Main()), load.translated(90, 50));
+
+    // The splitter moves the room between the name lists and the song list.
+    const QList<int> sizes = Main().ListSplitter->sizes();
+    Main().ListSplitter->setSizes({sizes[0] + 100, sizes[1] - 100});
+    EXPECT_EQ(Main().GenreList->height(), genres.height() + 100);
+    EXPECT_EQ(Main().SongList->height(), songs.height() + 50 - 100);
+}
+
+TEST_F(ProgramTest, ShrinkingStopsAtTheMinimumWithNoControlCoveringAnother) {
     Start();
     Main().resize(100, 100);
     WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Main().size(), TMainForm::kMinimumSize);
     const std::vector<std::pair<const char*, QWidget*>> controls{
-        {"TrackBar1", Main().TrackBar1},   {"GenreList", Main().GenreList}, {"ArtistList", Main().ArtistList},
-        {"AlbumList", Main().AlbumList},   {"SongList", Main().SongList},   {"AddFolderBtn", Main().AddFolderBtn},
-        {"AddFileBtn", Main().AddFileBtn}, {"LoadBtn", Main().LoadBtn},     {"StatusBar", Main().StatusBar}};
-    for (std::size_t i = 0; i < controls.size(); ++i)
+        {"TrackBar1", Main().TrackBar1},       {"GenreList", Main().GenreList},   {"ArtistList", Main().ArtistList},
+        {"AlbumList", Main().AlbumList},       {"SongFilter", Main().SongFilter}, {"SongList", Main().SongList},
+        {"AddFolderBtn", Main().AddFolderBtn}, {"AddFileBtn", Main().AddFileBtn}, {"LoadBtn", Main().LoadBtn},
+        {"StatusBar", Main().StatusBar}};
+    const QRect window(QPoint(0, 0), Main().size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QRect place = PlaceInWindow(*controls[i].second, Main());
+        EXPECT_TRUE(window.contains(place)) << controls[i].first;
+        EXPECT_GE(place.height(), controls[i].second->minimumSizeHint().height()) << controls[i].first;
         for (std::size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(controls[i].second->geometry().intersects(controls[j].second->geometry()))
+            EXPECT_FALSE(place.intersects(PlaceInWindow(*controls[j].second, Main())))
                 << controls[i].first << " and " << controls[j].first;
+    }
+    // Every button shows its whole caption, and the Name column its minimum.
+    for (QPushButton* button : {Main().AddFolderBtn, Main().AddFileBtn, Main().LoadBtn})
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    EXPECT_GE(Main().SongList->columnWidth(0), 150);
+}
+
+struct PlaceCase {
+    const char* Name;
+    QRect Available;
+};
+
+// The window of the design (969 by 776 below a menu bar of 22), its frame of
+// a title bar of 30 and borders of 4, on screens of several sizes: it always
+// fits the free area when the area can hold the minimum, with its title bar
+// on the screen.
+TEST(FirstWindowPlace, FitsTheFreeAreaOfTheScreenWithItsFrame) {
+    const QSize design(969, 798);
+    const QSize minimum(640, 480);
+    const QMargins frame(4, 30, 4, 4);
+    const PlaceCase cases[] = {
+        {"FullHd", QRect(0, 0, 1920, 1080)},
+        {"Laptop", QRect(0, 0, 1366, 768)},
+        {"FullHdAtOneAndAHalf", QRect(0, 0, 1280, 720)},
+        {"PanelAtTheTop", QRect(0, 27, 1366, 741)},
+        {"SecondScreenLeftOfTheFirst", QRect(-1280, 0, 1280, 1024)},
+        {"SmallerThanTheMinimum", QRect(0, 0, 600, 400)},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QRect place = FirstWindowPlace(design, minimum, c.Available, frame);
+        const QRect outer = place.marginsAdded(frame);
+        EXPECT_EQ(place.size(), design.boundedTo(c.Available.size().shrunkBy(frame)).expandedTo(minimum));
+        EXPECT_GE(outer.top(), c.Available.top());
+        EXPECT_GE(outer.left(), c.Available.left());
+        if (c.Available.size().shrunkBy(frame).expandedTo(minimum) == c.Available.size().shrunkBy(frame)) {
+            EXPECT_TRUE(c.Available.contains(outer));
+            // Centred, to the pixel that an odd difference leaves.
+            EXPECT_LE(std::abs(outer.center().x() - c.Available.center().x()), 1);
+            EXPECT_LE(std::abs(outer.center().y() - c.Available.center().y()), 1);
+        }
+    }
+    EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 1366, 768), frame).size(), QSize(969, 734));
+    EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 600, 400), frame), QRect(4, 30, 640, 480));
+}
+
+TEST_F(ProgramTest, OnALaptopScreenTheWholeWindowIsOnTheScreen) {
+    Start();
+    const QRect laptop(0, 0, 1366, 768);
+    Main().PlaceOnScreen(laptop);
+    EXPECT_TRUE(laptop.contains(Main().frameGeometry()));
+    EXPECT_EQ(Main().width(), 969);
+    EXPECT_LT(Main().height(), 776 + Main().menuBar()->height());
+    EXPECT_GT(Main().SongList->height(), 300);
 }
 
 TEST_F(ProgramTest, EmptyLibraryShowsAllInEveryNameListAndNoError) {

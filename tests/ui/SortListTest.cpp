@@ -83,16 +83,20 @@ TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsIt
     EXPECT_TRUE(Songs().Rows().HeaderIcon(0).isNull());
 }
 
-TEST_F(SongListSortTest, RefillKeepsTheArrowButNotTheOrder) {
-    StartWith({{"a"}, {"b"}, {"c"}});
+// The arrow always tells the order of the rows: a refill (a refresh, a
+// choice in a name list) keeps the order that the user chose.
+TEST_F(SongListSortTest, RefillKeepsTheOrderThatTheArrowShows) {
+    StartWith({{"a", "", "X", "P", "Rock"}, {"b", "", "Y", "Q", "Jazz"}, {"c", "", "Z", "R", "Rock"}});
     ClickHeader(0);
     ClickHeader(0);
     EXPECT_EQ(Column(0), (Texts{"c", "b", "a"}));
     Main().UpdateDatabaseView();
-    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(Column(0), (Texts{"c", "b", "a"}));
     EXPECT_EQ(Songs().ColumnImageIndex(0), Songs().DownImageIndex());
-    ClickHeader(0);  // reverses the recorded direction, whatever the rows show
-    EXPECT_EQ(Column(0), (Texts{"a", "b", "c"}));
+    Main().GenreListSelectItem(Main().GenreList, "Rock", true);
+    EXPECT_EQ(Column(0), (Texts{"c", "a"}));
+    ClickHeader(0);
+    EXPECT_EQ(Column(0), (Texts{"a", "c"}));
     EXPECT_TRUE(Songs().SortAscending());
 }
 

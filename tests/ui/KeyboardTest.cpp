@@ -1,0 +1,95 @@
+// The keyboard: the main window's shortcuts and mnemonics, Escape in each
+// dialog as its Cancel, through real key presses.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "WindowTesting.h"
+#include "ui/OpenDialog.h"
+#include "ui/SortListViews.h"
+
+namespace {
+
+class KeyboardTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        Start();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    }
+    // A key pressed in the main window as the user presses it: to its widget
+    // that has the focus.
+    void Press(QKeyCombination key) {
+        QWidget* focus = Main().focusWidget() != nullptr ? Main().focusWidget() : &Main();
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    }
+};
+
+TEST_F(KeyboardTest, ShortcutsOpenWhatTheButtonsOpenAndEscapeClosesEachDialogAsCancelDoes) {
+    struct Case {
+        const char* Name;
+        QKeyCombination Key;
+        QWidget* Dialog;
+    };
+    const Case cases[] = {
+        {"Add File", Qt::CTRL | Qt::Key_O, Main().OpenDialog},
+        {"Add Folder", Qt::CTRL | Qt::SHIFT | Qt::Key_O, Forms->Form1.get()},
+        {"Create Device DB", Qt::CTRL | Qt::Key_E, Forms->Form2.get()},
+        // The buttons' mnemonics.
+        {"Alt+I", Qt::ALT | Qt::Key_I, Main().OpenDialog},
+        {"Alt+O", Qt::ALT | Qt::Key_O, Forms->Form1.get()},
+        {"Alt+C", Qt::ALT | Qt::Key_C, Forms->Form2.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Press(c.Key);
+        // A mnemonic presses its button as a click that lasts a moment.
+        ASSERT_TRUE(WaitUntil([&] { return c.Dialog->isVisible(); }, std::chrono::seconds(2)));
+        if (c.Dialog != Main().OpenDialog) {
+            EXPECT_FALSE(Main().isEnabled());
+        }
+        QWidget* focus = c.Dialog->focusWidget() != nullptr ? c.Dialog->focusWidget() : c.Dialog;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(c.Dialog->isVisible());
+        EXPECT_TRUE(Main().isEnabled());
+        // The offscreen platform leaves the activation with the hidden dialog.
+        Main().activateWindow();
+        ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Main(); }));
+    }
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(Main().SongList->Rows().Count(), 0);
+}
+
+TEST_F(KeyboardTest, AltFOpensTheFileMenuAndCtrlQClosesTheWindow) {
+    Press(Qt::ALT | Qt::Key_F);
+    ASSERT_TRUE(WaitUntil([this] { return Main().File1->isVisible(); }, std::chrono::seconds(2)));
+    QTest::keyClick(Main().File1, Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([this] { return !Main().File1->isVisible(); }, std::chrono::seconds(2)));
+    Main().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Main(); }));
+    Press(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(Main().isVisible());
+}
+
+TEST_F(KeyboardTest, CtrlFGoesToTheFilterAndEscapeThereClearsIt) {
+    Main().SongList->setFocus();
+    Press(Qt::CTRL | Qt::Key_F);
+    ASSERT_EQ(QApplication::focusWidget(), Main().SongFilter);
+    QTest::keyClicks(Main().SongFilter, "abc");
+    EXPECT_EQ(Main().SongFilter->text(), "abc");
+    QTest::keyClick(Main().SongFilter, Qt::Key_Escape);
+    EXPECT_EQ(Main().SongFilter->text(), "");
+    // Ctrl+F again selects what was typed, so that typing replaces it.
+    QTest::keyClicks(Main().SongFilter, "old");
+    Main().SongList->setFocus();
+    Press(Qt::CTRL | Qt::Key_F);
+    QTest::keyClicks(Main().SongFilter, "new");
+    EXPECT_EQ(Main().SongFilter->text(), "new");
+}
+
+}  // namespace
