@@ -7,47 +7,16 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/SortListViews.h"
+#include "ui_library.h"
 
 namespace {
-
-constexpr int kSongs = 100000;
-constexpr int kSongsPerArtist = 10;
-constexpr int kSongsPerAlbum = 8;
-constexpr int kGenres = 200;
-
-// Titles in an order unrelated to the ids, so that ORDER BY Name has work.
-std::string Title(int song) {
-    const auto scrambled = static_cast<std::uint32_t>(song) * 2654435761u;
-    return "Song " + std::to_string(scrambled);
-}
-
-void FillLibrary(const std::string& path) {
-    TSqliteDatabase db(path);
-    db.RunStatement("BEGIN");
-    for (int i = 1; i <= kGenres; ++i)
-        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
-    for (int i = 1; i <= kSongs / kSongsPerArtist; ++i)
-        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
-    for (int i = 1; i <= kSongs / kSongsPerAlbum; ++i)
-        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
-    for (int i = 0; i < kSongs; ++i) {
-        db.RunStatement("INSERT INTO Songs VALUES (Null, " + std::to_string(i / kSongsPerAlbum + 1) + ", " +
-                        std::to_string(i / kSongsPerArtist + 1) + ", " + std::to_string(i % kGenres + 1) + ", " +
-                        std::to_string(i % 12 + 1) + ", " + std::to_string(30 + (i * 7) % 900) + ", '" + Title(i) +
-                        "', 'song" + std::to_string(i) + ".mp3', '/music/')");
-    }
-    db.RunStatement("COMMIT");
-}
 
 // Milliseconds of Work followed by one drawing of the main window.
 template <typename Work>
@@ -71,17 +40,17 @@ bool Sorted(TSortListView& list) {
 int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
     TempLibrary library;
-    FillLibrary(library.DatabasePath());
+    FillUiLibrary(library.DatabasePath());
     const auto forms = StartProgram(library.Library());
     TMainForm& main = *forms->MainForm;
     QApplication::processEvents();
 
     const double refresh = Milliseconds(main, [&] { main.UpdateDatabaseView(); });
-    if (main.SongList->Rows().Count() != kSongs) {
-        std::fprintf(stderr, "the refresh showed %d of %d songs\n", main.SongList->Rows().Count(), kSongs);
+    if (main.SongList->Rows().Count() != kUiSongs) {
+        std::fprintf(stderr, "the refresh showed %d of %d songs\n", main.SongList->Rows().Count(), kUiSongs);
         return EXIT_FAILURE;
     }
-    std::printf("refresh of %d songs into the window: %8.1f ms (aim: 1000)\n", kSongs, refresh);
+    std::printf("refresh of %d songs into the window: %8.1f ms (aim: 1000)\n", kUiSongs, refresh);
 
     double worst = 0;
     for (int column = 0; column < main.SongList->ColumnCount(); ++column) {

@@ -1,0 +1,37 @@
+#pragma once
+// The library of the window benchmarks: 100,000 songs, 10 songs per artist,
+// 8 per album, 200 genres, titles in an order unrelated to their ids.
+
+#include <cstdint>
+#include <string>
+
+#include "database/sqlite3dll.h"
+
+constexpr int kUiSongs = 100000;
+
+// Titles in an order unrelated to the ids, so that ORDER BY Name has work.
+inline std::string UiSongTitle(int song) {
+    const auto scrambled = static_cast<std::uint32_t>(song) * 2654435761u;
+    return "Song " + std::to_string(scrambled);
+}
+
+inline void FillUiLibrary(const std::string& path) {
+    constexpr int kSongsPerArtist = 10;
+    constexpr int kSongsPerAlbum = 8;
+    constexpr int kGenres = 200;
+    TSqliteDatabase db(path);
+    db.RunStatement("BEGIN");
+    for (int i = 1; i <= kGenres; ++i)
+        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
+    for (int i = 1; i <= kUiSongs / kSongsPerArtist; ++i)
+        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
+    for (int i = 1; i <= kUiSongs / kSongsPerAlbum; ++i)
+        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
+    for (int i = 0; i < kUiSongs; ++i) {
+        db.RunStatement("INSERT INTO Songs VALUES (Null, " + std::to_string(i / kSongsPerAlbum + 1) + ", " +
+                        std::to_string(i / kSongsPerArtist + 1) + ", " + std::to_string(i % kGenres + 1) + ", " +
+                        std::to_string(i % 12 + 1) + ", " + std::to_string(30 + (i * 7) % 900) + ", '" +
+                        UiSongTitle(i) + "', 'song" + std::to_string(i) + ".mp3', '/music/')");
+    }
+    db.RunStatement("COMMIT");
+}
