@@ -39,6 +39,22 @@ constexpr TCommand kCommands[] = {
      "Removes every song whose file no longer exists (moved or deleted) from the\n"
      "library, with the names no other song uses, and prints each one.\n",
      RunRemoveMissing},
+    {"set-tags", "FILE... [--title T] [--artist A] [--album L] [--genre G] [--track N]",
+     "Write tag texts into song files.",
+     "Writes the texts given into the ID3v2 tag of each FILE (and into its ID3v1\n"
+     "record when it has one), keeping every other frame, then updates the\n"
+     "library's rows of those files. Texts the player cannot show (characters\n"
+     "beyond Latin-1) are refused before anything is written. A file that cannot\n"
+     "be written is reported and its rows stay as they were; the exit code is 1.\n"
+     "\n"
+     "  --title T   --artist A   --album L   --genre G   --track N\n",
+     RunSetTags},
+    {"update", "", "Read every song's file again.",
+     "Reads the tag and the length of every song's file again, as the import\n"
+     "does, and updates the songs whose texts, track or length changed; prints\n"
+     "each change, then the songs whose files are gone (remove-missing takes them\n"
+     "out of the library).\n",
+     RunUpdate},
     {"songs", "[--genre NAME | --artist NAME | --album NAME]", "List the songs.",
      "Prints the songs as the song list shows them, one per line, tab-separated:\n"
      "Name, Track, Album, Artist, Genre, Length. A filter narrows the list as\n"

@@ -33,6 +33,8 @@ int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Wor
 int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunTags(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunLength(const TLibraryLocation& Library, std::span<const std::string> Words);
