@@ -9,7 +9,10 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  dosfstools
+  # FAT volumes in the tests: images, an independent reader of them, and a
+  # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
+  dosfstools mtools
+  user-mode-linux kmod
 )
 
 missing=()
