@@ -2,7 +2,20 @@
 # Runs a command under a user-mode Linux kernel that can mount FAT volumes, for
 # machines whose own kernel has no vfat (or no loop devices):
 #
-#   scripts/with-fat-kernel.sh COMMAND [ARGS...]
+#   scripts/with-fat-kernel.sh [--if-needed] COMMAND [ARGS...]
+#   scripts/with-fat-kernel.sh --machine-mounts-fat
+#
+# With --if-needed, COMMAND runs directly when this machine's own kernel mounts
+# a FAT image (and the caller is root), and under the user-mode kernel only
+# otherwise. Either way ORVANTA_FAT_REQUIRED=1 is set for it, so that a FAT
+# test that finds no FAT volume fails instead of being skipped.
+# --machine-mounts-fat only answers, by its exit status, whether the machine's
+# own kernel mounts a FAT image for this caller.
+#
+# AddressSanitizer does not run in this kernel: its processes have 512 GiB of
+# address space (three-level page tables), and the sanitizer needs its shadow
+# memory up to 16 TiB and its heap at 96 TiB, fixed in its runtime; no mem=
+# size or ASAN_OPTIONS setting changes that. UndefinedBehaviorSanitizer does.
 #
 # The kernel (Debian's user-mode-linux package, linux.uml) runs as an ordinary
 # process with the machine's own file system as its root (hostfs "/"), loads
@@ -12,7 +25,10 @@
 # COMMAND's exit status, 124 when it did not end in time, and 125 when the
 # kernel could not run it (the kernel's console is printed then).
 #
-# Carried into the kernel: PATH, HOME, USER, TMPDIR, LANG, TZ, CI,
+# COMMAND's standard output and standard error are terminals in the kernel (its
+# consoles); TERM is carried over as the caller has it, or left unset.
+#
+# Carried into the kernel: PATH, HOME, USER, TMPDIR, TERM, LANG, TZ, CI,
 # QT_QPA_PLATFORM, the sanitizer options (ASAN_OPTIONS, UBSAN_OPTIONS,
 # LSAN_OPTIONS), every GTEST_*, LC_* and ORVANTA_* variable, and the names
 # listed in FAT_KERNEL_ENV.
@@ -31,7 +47,36 @@ fail() {
   exit 125
 }
 
-[ $# -gt 0 ] || fail "usage: $me COMMAND [ARGS...]"
+if_needed=0
+query=0
+case "${1:-}" in
+  --if-needed) if_needed=1; shift ;;
+  --machine-mounts-fat) query=1; shift ;;
+esac
+[ $# -gt 0 ] || [ "$query" = 1 ] || fail "usage: $me [--if-needed] COMMAND [ARGS...] | --machine-mounts-fat"
+export ORVANTA_FAT_REQUIRED=1
+
+# Whether this machine's own kernel mounts a FAT image here and now.
+machine_mounts_fat() {
+  [ "$(id -u)" -eq 0 ] || return 1
+  command -v mkfs.vfat >/dev/null 2>&1 || PATH="/usr/sbin:/sbin:$PATH" command -v mkfs.vfat >/dev/null 2>&1 || return 1
+  local probe mounted=1
+  probe="$(mktemp -d "${TMPDIR:-/tmp}/fat-probe.XXXXXX")" || return 1
+  if truncate -s 2M "$probe/image" && PATH="/usr/sbin:/sbin:$PATH" mkfs.vfat "$probe/image" >/dev/null 2>&1 &&
+    mkdir "$probe/mnt" && mount -t vfat -o loop "$probe/image" "$probe/mnt" 2>/dev/null; then
+    umount "$probe/mnt"
+    mounted=0
+  fi
+  rm -rf "$probe"
+  return $mounted
+}
+if [ "$query" = 1 ]; then
+  machine_mounts_fat
+  exit $?
+fi
+if [ "$if_needed" = 1 ] && machine_mounts_fat; then
+  exec "$@"
+fi
 
 timeout_seconds="${FAT_KERNEL_TIMEOUT:-1800}"
 memory="${FAT_KERNEL_MEM:-1536M}"
@@ -74,13 +119,14 @@ trap 'exit 143' TERM
 
 # The caller's environment, as far as the command needs it.
 {
-  names=(PATH HOME USER TMPDIR LANG TZ CI QT_QPA_PLATFORM ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS)
+  names=(PATH HOME USER TMPDIR TERM LANG TZ CI QT_QPA_PLATFORM ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS)
   read -r -a extra <<<"${FAT_KERNEL_ENV:-}"
   names+=("${extra[@]}")
   while IFS= read -r name; do names+=("$name"); done < <(compgen -e | grep -E '^(GTEST_|LC_|ORVANTA_)' || true)
   for name in "${names[@]}"; do
     if [ -n "${!name+set}" ]; then printf 'export %s=%q\n' "$name" "${!name}"; fi
   done
+  [ -n "${TERM+set}" ] || echo 'unset TERM'
   printf 'export PATH=%q\n' "${PATH:+$PATH:}/usr/sbin:/usr/bin:/sbin:/bin"
   printf 'cd %q || { echo "%s: cannot enter %q in the kernel" >&2; exit 125; }\n' "$PWD" "$me" "$PWD"
   printf '%q ' "$@"
