@@ -84,7 +84,7 @@ std::map<std::string, std::string> TFatVolume::ShortNamesOnImage() {
     const std::string command = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mdir -a -i " + Quoted(FImage) + " :: 2>&1";
     if (RunCommand(command, &listing) != 0) throw std::runtime_error("mdir cannot read " + FImage + ": " + listing);
     // "SEASON~1 MP3       245 2024-05-01  12:00  Season of the Witch.mp3"
-    static const std::regex line(R"(^(\S+) +(\S*) +(\d+|<DIR>) +\d{4}-\d\d-\d\d +\d\d?:\d\d(?:  (.*))?$)");
+    static const std::regex line(R"(^(\S+) +(\S*) +(\d+|<DIR>) +\d{4}-\d\d-\d\d +\d\d?:\d\d ?(?:  (.*))?$)");
     std::map<std::string, std::string> names;
     std::size_t start = 0;
     while (start < listing.size()) {
