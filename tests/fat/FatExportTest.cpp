@@ -188,6 +188,47 @@ TEST_F(FatExportTest, SongsWhoseNamesDifferOnlyInCaseShareOneCopy) {
     EXPECT_EQ(in_name_bin.at(2), on_image.at("Song.mp3"));
 }
 
+// A song whose file name is the short name that the kernel gives another
+// song's copy: copied after that song, it lands in the same file.
+struct TShortNameClash {
+    const char* Name;
+    bool ShortNameFirst;
+};
+
+void PrintTo(const TShortNameClash& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class SongNamedLikeAShortName : public FatExportTest, public ::testing::WithParamInterface<TShortNameClash> {};
+
+TEST_P(SongNamedLikeAShortName, NameBinNamesTheFileThatHoldsItsCopy) {
+    const bool short_first = GetParam().ShortNameFirst;
+    library.AddSongWithFile(1, short_first ? "2" : "1", "Season of the Witch.mp3", "long name");
+    library.AddSongWithFile(2, short_first ? "1" : "2", "SEASON~1.MP3", "short name");
+    Export();
+    ASSERT_EQ(progress->Failure(), std::nullopt);
+    const auto in_name_bin = ShortNamesInNameBin();
+    const auto on_image = volume->ShortNamesOnImage();
+    ASSERT_EQ(on_image.count("Season of the Witch.mp3"), 1u);
+    EXPECT_EQ(in_name_bin.at(1), on_image.at("Season of the Witch.mp3"));
+    if (short_first) {
+        // Two files: the short name is taken, the long one gets the next tail.
+        ASSERT_EQ(on_image.count("SEASON~1.MP3"), 1u);
+        EXPECT_EQ(in_name_bin.at(2), "SEASON~1.MP3");
+        EXPECT_EQ(in_name_bin.at(1), "SEASON~2.MP3");
+    } else {
+        // One file, holding the later copy, under both records.
+        EXPECT_EQ(on_image.count("SEASON~1.MP3"), 0u);
+        EXPECT_EQ(in_name_bin.at(1), "SEASON~1.MP3");
+        EXPECT_EQ(in_name_bin.at(2), "SEASON~1.MP3");
+        ASSERT_TRUE(volume->Remount(""));
+        EXPECT_EQ(ReadFile(*volume / "Season of the Witch.mp3"), "short name");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SongNamedLikeAShortName,
+                         ::testing::Values(TShortNameClash{"LongNameFirst", false},
+                                           TShortNameClash{"ShortNameFirst", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // A FAT32 volume of 1 KiB clusters: a song of 1,025 bytes takes 2 KiB.
 class FatClusterTest : public FatExportTest {
 protected:

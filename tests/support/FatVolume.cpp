@@ -53,7 +53,10 @@ TFatVolume::TFatVolume(const TLayout& Layout) {
     Mount(Layout.MountOptions);
 }
 
-TFatVolume::~TFatVolume() { Unmount(); }
+TFatVolume::~TFatVolume() {
+    // A file still open on the volume keeps it busy: detach it then.
+    if (FMounted && ::umount(FMountPoint.c_str()) != 0) ::umount2(FMountPoint.c_str(), MNT_DETACH);
+}
 
 bool TFatVolume::Mount(const std::string& Options) {
     std::string output;
