@@ -93,10 +93,24 @@ insmod="$(PATH="/usr/sbin:/sbin:$PATH" command -v insmod || true)"
 [ -n "$insmod" ] || fail "insmod is not installed (Debian package kmod; scripts/install-deps.sh installs it)"
 
 # The kernel keeps its memory in a file that it maps with execute rights; it
-# takes the folder from TMPDIR. Use one that is writable and not noexec.
+# takes the folder from TMPDIR. Use one that is writable, not noexec, and has
+# room for all of the memory (a container's small /dev/shm has not).
+memory_bytes() {
+  local n="${memory%[KkMmGg]}"
+  case "$memory" in
+    *[Kk]) echo $((n * 1024)) ;;
+    *[Mm]) echo $((n * 1024 * 1024)) ;;
+    *[Gg]) echo $((n * 1024 * 1024 * 1024)) ;;
+    *) echo "$n" ;;
+  esac
+}
+[[ "$memory" =~ ^[0-9]+[KkMmGg]?$ ]] || fail "FAT_KERNEL_MEM=$memory is no size such as 1536M or 2G"
 usable_for_memory() {
   [ -d "$1" ] && [ -w "$1" ] || return 1
-  ! findmnt -n -o OPTIONS --target "$1" 2>/dev/null | tr ',' '\n' | grep -qx noexec
+  findmnt -n -o OPTIONS --target "$1" 2>/dev/null | tr ',' '\n' | grep -qx noexec && return 1
+  local free
+  free="$(df -P -k "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')"
+  [ -n "$free" ] && [ $((free * 1024)) -ge "$(memory_bytes)" ]
 }
 memory_dir=""
 for d in "${TMPDIR:-}" /dev/shm /tmp /var/tmp; do
@@ -105,7 +119,7 @@ for d in "${TMPDIR:-}" /dev/shm /tmp /var/tmp; do
     break
   fi
 done
-[ -n "$memory_dir" ] || fail "no folder for the kernel's memory file: TMPDIR, /dev/shm and /tmp are all missing, read-only or mounted noexec"
+[ -n "$memory_dir" ] || fail "no folder for the kernel's memory file ($memory): TMPDIR, /dev/shm, /tmp and /var/tmp are all missing, read-only, mounted noexec or too small"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/fat-kernel.XXXXXX")" || fail "cannot create a temporary folder"
 kernel_pid=""
