@@ -1,11 +1,13 @@
-// The desktop program: the four windows over the library database beside the
-// program, and the message loop until the main window closes.
+// The desktop program: the four windows over the program's library, and the
+// message loop until the main window closes.
 
+#include "database/LibraryPath.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 
 int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
-    const auto forms = StartProgram();
+    // The one place that decides which library the windows work on.
+    const auto forms = StartProgram(ProgramLibrary());
     return TOrvantaApplication::exec();
 }

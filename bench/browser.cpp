@@ -12,7 +12,7 @@
 
 #include "browser/LibraryBrowser.h"
 #include "browser/MemoryListView.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -70,10 +70,10 @@ int main() {
         TempLibrary library;
         FillLibrary(library.DatabasePath(), songs);
         TMemoryListView songList;
-        TMemoryListView genreList(true);
+        TMemoryListView genreList;
         TMemoryListView artistList;
         TMemoryListView albumList;
-        TLibraryBrowser browser(songList, genreList, artistList, albumList);
+        TLibraryBrowser browser(library.Library(), songList, genreList, artistList, albumList);
         const int runs = songs >= 100000 ? 3 : 5;
         const double refresh = BestMilliseconds(runs, [&] { browser.UpdateDatabaseView(); });
         if (songList.RowCount() != songs) {

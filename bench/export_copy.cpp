@@ -10,9 +10,8 @@
 #include <random>
 #include <string>
 
+#include "database/sqlite3dll.h"
 #include "export_support.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,10 +20,10 @@ constexpr int kSongs = 200;
 constexpr std::size_t kSongSize = 4 * 1024 * 1024;
 constexpr int kRounds = 3;
 
-void FillLibrary(const std::string& SongFolder) {
+void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder) {
     std::mt19937 random(7);
     std::string content(kSongSize, '\0');
-    TSqliteDatabase database(LibraryDatabasePath());
+    TSqliteDatabase database(DatabasePath);
     database.RunStatement("BEGIN");
     database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
     database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
@@ -55,7 +54,7 @@ int main() {
     TempDir songs;
     TempDir destination;
     std::printf("writing %d songs of %zu MB...\n", kSongs, kSongSize / (1024 * 1024));
-    FillLibrary(songs.Folder());
+    FillLibrary(library.DatabasePath(), songs.Folder());
     ::sync();
 
     // Alternating rounds, so that neither side always meets a warmer cache.
@@ -65,7 +64,7 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         Clear(destination.Path());
         TTimingProgress progress;
-        RunExport(progress, destination.Folder());
+        RunExport(library.Library(), progress, destination.Folder());
         best_export = std::min(best_export, Seconds(progress.CopyStart, progress.Finish));
 
         Clear(destination.Path());

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "database/sqlite3dll.h"
 #include "export_support.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
 #include "support/FatVolume.h"
 #include "support/TempDir.h"
 
@@ -33,9 +32,9 @@ std::string SongFileName(int Index) {
     return name;
 }
 
-void FillLibrary(const std::string& SongFolder, int Songs) {
+void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder, int Songs) {
     std::string content(kSongSize, '\0');
-    TSqliteDatabase database(LibraryDatabasePath());
+    TSqliteDatabase database(DatabasePath);
     database.RunStatement("DELETE FROM Songs");
     database.RunStatement("DELETE FROM Genre");
     database.RunStatement("DELETE FROM Artist");
@@ -65,11 +64,11 @@ std::unique_ptr<TFatVolume> FreshVolume(int Songs) {
     return volume;
 }
 
-double TimeExport(int Songs) {
+double TimeExport(const TempLibrary& Library, int Songs) {
     const auto volume = FreshVolume(Songs);
     TTimingProgress progress;
     const auto start = BenchClock::now();
-    RunExport(progress, volume->Folder());
+    RunExport(Library.Library(), progress, volume->Folder());
     return Seconds(start, progress.Finish);
 }
 
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
         TempDir folder;
         std::printf("%d songs of %zu KB in one folder, onto FAT32 with 4 KB clusters:\n", songs, kSongSize / 1024);
         std::fflush(stdout);
-        FillLibrary(folder.Folder(), songs);
+        FillLibrary(library.DatabasePath(), folder.Folder(), songs);
         // Read once, so that neither side meets a colder cache.
         const std::string warm = "cat " + folder.Folder() + "*.mp3 > /dev/null";
         if (std::system(warm.c_str()) != 0) return 1;
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
         double best_export = 1e9;
         double best_copy = 1e9;
         for (int round = 0; round < kRounds; ++round) {
-            const double exported = TimeExport(songs);
+            const double exported = TimeExport(library, songs);
             const double copied = TimeCopy(songs, folder.Folder());
             std::printf("  round %d: export %.2f s, cp + sync -f %.2f s\n", round + 1, exported, copied);
             std::fflush(stdout);

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/sqlite3dll.h"
 #include "device_export/SpaceCheck.h"
 #include "export_support.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,8 +26,8 @@ void Insert(TSqliteDatabase& Database, const char* Format, Values... Fields) {
     Database.RunStatement(statement);
 }
 
-void FillLibrary(const std::string& SongFolder) {
-    TSqliteDatabase database(LibraryDatabasePath());
+void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder) {
+    TSqliteDatabase database(DatabasePath);
     database.RunStatement("BEGIN");
     // Names in an order other than the ids', so that ORDER BY Name has work.
     for (int genre = 1; genre <= kGenres; ++genre)
@@ -57,17 +56,17 @@ int main(int argc, char** argv) {
     TempDir songs;
     TempDir destination;
     std::printf("building a library of %d songs...\n", kSongs);
-    FillLibrary(songs.Folder());
+    FillLibrary(library.DatabasePath(), songs.Folder());
 
     const auto check_start = BenchClock::now();
     {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library.DatabasePath());
         MeasureSpaceNeed(database, destination.Folder());
     }
     const double space_check = Seconds(check_start, BenchClock::now());
 
     TTimingProgress progress;
-    RunExport(progress, destination.Folder());
+    RunExport(library.Library(), progress, destination.Folder());
     const double index_phase = Seconds(progress.IndexStart, progress.IndexEnd);
     std::printf("free-space check alone: %.3f s\n", space_check);
     std::printf("index phase (four files, with the free-space check): %.3f s (aim: 2 s or less)\n", index_phase);

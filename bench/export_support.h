@@ -47,8 +47,8 @@ private:
 };
 
 // Runs one export into Destination; exits the program when it fails.
-inline void RunExport(TTimingProgress& Progress, const std::string& Destination) {
-    Thread1 job(Progress);
+inline void RunExport(const TLibraryLocation& Library, TTimingProgress& Progress, const std::string& Destination) {
+    Thread1 job(Progress, Library);
     job.Start(Destination);
     job.Wait();
     if (!Progress.Failure.empty()) {

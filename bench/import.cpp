@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "library/FolderImport.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
+#include "import/FolderImport.h"
 #include "platform/MediaLength.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -138,7 +137,7 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     engine.SetWriteID3V1(false);
     TTimedMediaLength media;
     const auto start = Clock::now();
-    const int imported = SelectFolderOK(engine, media, music.Path().string(), [] {}).Imported;
+    const int imported = SelectFolderOK(library.Library(), engine, media, music.Path().string(), [] {}).Imported;
     const double total = Seconds(Clock::now() - start);
     const double tags = Seconds(TagReadingTime(folder));
     const double lengths = Seconds(media.FTime);
@@ -146,7 +145,7 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     bool equal = imported == Songs && static_cast<int>(media.FLengths.size()) == Songs;
     for (std::int64_t length : media.FLengths) equal = equal && length == truth;
     {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library.DatabasePath());
         auto wrong = database.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Length <> " + std::to_string(truth / 1000));
         equal = equal && wrong->ColumnInteger(0) == 0;
     }

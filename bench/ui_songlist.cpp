@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
     TempLibrary library;
     FillLibrary(library.DatabasePath());
-    const auto forms = StartProgram();
+    const auto forms = StartProgram(library.Library());
     TMainForm& main = *forms->MainForm;
     QApplication::processEvents();
 

@@ -1,13 +1,15 @@
 #pragma once
 // The library browser: fills the main window's song list and its three name
-// lists from Database.db, and narrows the song list to one genre, artist or
-// album. It only reads the database, opens its own connection for every
-// refresh and selection, and keeps no state beyond what the lists hold.
+// lists from the library database, and narrows the song list to one genre,
+// artist or album. It only reads the database, opens its own connection for
+// every refresh and selection, and keeps no state beyond what the lists hold.
+// It decides the position of every entry; the lists only show them.
 
-#include <cstdint>
 #include <string>
 
 #include "browser/ListViews.h"
+#include "database/LibraryPath.h"
+#include "database/SongColumns.h"
 
 class TNameLookups;
 class TSqliteDatabase;
@@ -22,11 +24,14 @@ public:
     static constexpr int kNarrowRowCount = 30;
 
     // The lists are the window's; they must outlive the browser.
-    TLibraryBrowser(IListView& SongList, IListView& GenreList, IListView& ArtistList, IListView& AlbumList);
+    TLibraryBrowser(TLibraryLocation Library, IListView& SongList, IListView& GenreList, IListView& ArtistList,
+                    IListView& AlbumList);
 
     // Refills the song list with all songs by title and each name list with
-    // "All" and the names of its table. On an error the lists keep what was
-    // added up to the failing statement.
+    // "All" and the names of its table; the genre list in the order of
+    // CompareNames, "All" among the names, the other two as the statements
+    // return them, "All" first. On an error the lists keep what was added up
+    // to the failing statement.
     void UpdateDatabaseView();
 
     // Selection events of the name lists: show the songs of the entry whose
@@ -45,14 +50,12 @@ public:
     // connection the cursor runs on.
     void AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs);
 
-    // A length in whole seconds as minutes, then ":0" or ":", then seconds.
-    static std::string FormatLength(std::int64_t Length);
-
 private:
-    void ShowFilteredSongs(const char* Table, const char* FilterStart, const std::string& Caption);
+    void ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption);
     void FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
-    void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database);
+    void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered);
 
+    TLibraryLocation FLibrary;
     IListView& FSongList;
     IListView& FGenreList;
     IListView& FArtistList;

@@ -1,14 +1,15 @@
 #pragma once
 // The few list operations through which the browser fills the main window's
 // lists. The windows implement them over Qt views; tests, benchmarks and the
-// terminal program use TMemoryListView.
+// terminal program use TMemoryListView. Rows stay where they are added: the
+// browser decides the order.
 
 #include <string>
 
 class IListRow {
 public:
     virtual ~IListRow() = default;
-    // Sets the column 0 text. A list kept sorted by caption sorts itself again.
+    // Sets the column 0 text.
     virtual void SetCaption(const std::string& Caption) = 0;
     // Appends the next cell text: column 1 first.
     virtual void AppendSubItem(const std::string& Text) = 0;

@@ -1,6 +1,7 @@
 #include "browser/NameLookups.h"
 
-#include "library/sqlite3dll.h"
+#include "database/SongColumns.h"
+#include "database/sqlite3dll.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const std::string& TNameLookups::Lookup(TNameTable& Table, std::int32_t Id) {
         while (!Rows->AtEnd()) {
             // Should ids repeat, the first row in table order wins, as it
             // does for a lookup by id.
-            Table.Names.try_emplace(Rows->ColumnInteger(0), Rows->ColumnText(1));
+            Table.Names.try_emplace(Rows->ColumnInteger(ncId), Rows->ColumnText(ncName));
             Rows->NextRow();
         }
         Table.Loaded = true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Exception.h"
@@ -17,7 +18,7 @@ public:
 };
 
 struct TOptionSpec {
-    std::string Name;  // with its dashes, e.g. "--genre"
+    std::string_view Name;  // with its dashes, e.g. "--genre"
     bool TakesValue = false;
 };
 

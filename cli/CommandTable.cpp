@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "library/LibraryDatabase.h"
 
 #ifndef ORVANTA_VERSION
 #define ORVANTA_VERSION "unknown"
@@ -54,6 +53,13 @@ constexpr TCommand kCommands[] = {
      "Prints the length of FILE in milliseconds, as the import measures it.\n", RunLength},
 };
 
+// Where the library is, which differs between the portable and the installed build.
+std::string LibraryHelp(const TLibraryLocation& library) {
+    return std::string(PortableBuild() ? "The library is the file Database.db beside this program:\n"
+                                       : "The library is the file Database.db in your data folder:\n") +
+           "  " + library.DatabasePath() + "\n" + "It is created with its tables when it does not exist.\n";
+}
+
 std::string UsageLine(const TCommand& command) {
     std::string line = std::string("orvanta-cli ") + command.Name;
     if (*command.Synopsis) line += std::string(" ") + command.Synopsis;
@@ -62,15 +68,13 @@ std::string UsageLine(const TCommand& command) {
 
 }  // namespace
 
-std::span<const TCommand> CommandTable() { return kCommands; }
-
 const TCommand* FindCommand(const std::string& Name) {
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [&](const TCommand& command) { return Name == command.Name; });
     return it == std::end(kCommands) ? nullptr : &*it;
 }
 
-std::string ProgramHelp() {
+std::string ProgramHelp(const TLibraryLocation& Library) {
     std::string text =
         "Usage: orvanta-cli COMMAND [ARGUMENTS]\n"
         "       orvanta-cli COMMAND --help\n"
@@ -84,16 +88,10 @@ std::string ProgramHelp() {
         name.resize(14, ' ');
         text += name + command.Summary + "\n";
     }
-    text +=
-        "\n"
-        "The library is the file Database.db beside this program:\n"
-        "  " +
-        LibraryDatabasePath() +
-        "\n"
-        "It is created with its tables when it does not exist.\n"
-        "\n"
-        "Exit status: 0 when the command succeeded, 1 when its job or one of its\n"
-        "files failed, 2 when the command line is wrong.\n";
+    text += "\n" + LibraryHelp(Library) +
+            "\n"
+            "Exit status: 0 when the command succeeded, 1 when its job or one of its\n"
+            "files failed, 2 when the command line is wrong.\n";
     return text;
 }
 

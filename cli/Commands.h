@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "database/LibraryPath.h"
 
 enum TExitCode : int {
     ecSuccess = 0,
@@ -20,25 +21,25 @@ struct TCommand {
     const char* Synopsis;  // the words after the command's name
     const char* Summary;   // one line for the program's own help
     const char* Details;   // the rest of the command's --help
-    int (*Run)(std::span<const std::string> Words);
+    // Runs the command on Library with the words after its name.
+    int (*Run)(const TLibraryLocation& Library, std::span<const std::string> Words);
 };
 
-int RunAdd(std::span<const std::string> Words);
-int RunAddFolder(std::span<const std::string> Words);
-int RunSongs(std::span<const std::string> Words);
-int RunGenres(std::span<const std::string> Words);
-int RunArtists(std::span<const std::string> Words);
-int RunAlbums(std::span<const std::string> Words);
-int RunExport(std::span<const std::string> Words);
-int RunTags(std::span<const std::string> Words);
-int RunLength(std::span<const std::string> Words);
+int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunGenres(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunTags(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunLength(const TLibraryLocation& Library, std::span<const std::string> Words);
 
-// Every command, in the order the program's help lists them.
-std::span<const TCommand> CommandTable();
 const TCommand* FindCommand(const std::string& Name);
 
-// The text of "orvanta-cli --help", and of "orvanta-cli COMMAND --help".
-std::string ProgramHelp();
+// The text of "orvanta-cli --help" (naming the library that the commands use),
+// and of "orvanta-cli COMMAND --help".
+std::string ProgramHelp(const TLibraryLocation& Library);
 std::string CommandHelp(const TCommand& Command);
 std::string VersionText();
 

@@ -5,20 +5,21 @@
 #include "browser/MemoryListView.h"
 #include "cli/Commands.h"
 #include "cli/Latin1.h"
-#include "library/LibraryDatabase.h"
+#include "database/LibrarySchema.h"
 
 namespace {
 
 constexpr TOptionSpec kSongFilters[] = {{"--genre", true}, {"--artist", true}, {"--album", true}};
 
-// The main window's four lists, in memory. The genre list keeps itself sorted
-// by caption, as the window's does.
+// The main window's four lists, in memory, filled by the window's browser.
 struct TBrowserLists {
+    explicit TBrowserLists(const TLibraryLocation& Library)
+        : Browser(Library, SongList, GenreList, ArtistList, AlbumList) {}
     TMemoryListView SongList;
-    TMemoryListView GenreList{true};
+    TMemoryListView GenreList;
     TMemoryListView ArtistList;
     TMemoryListView AlbumList;
-    TLibraryBrowser Browser{SongList, GenreList, ArtistList, AlbumList};
+    TLibraryBrowser Browser;
 };
 
 void PrintCaptions(const TMemoryListView& list) {
@@ -40,14 +41,14 @@ void PrintSongRows(const TMemoryListView& list) {
 
 }  // namespace
 
-int RunSongs(std::span<const std::string> Words) {
+int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("songs", Words, kSongFilters);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     if (arguments->Options.size() > 1) throw EUsageError("only one of --genre, --artist and --album may be given");
-    EnsureLibraryDatabase();
+    EnsureLibraryDatabase(Library.DatabasePath());
 
-    TBrowserLists lists;
+    TBrowserLists lists(Library);
     if (arguments->Options.empty()) {
         lists.Browser.UpdateDatabaseView();
     } else {
@@ -64,12 +65,13 @@ int RunSongs(std::span<const std::string> Words) {
 
 namespace {
 
-int RunNameList(const char* command, std::span<const std::string> words, TMemoryListView TBrowserLists::*list) {
+int RunNameList(const TLibraryLocation& library, const char* command, std::span<const std::string> words,
+                TMemoryListView TBrowserLists::*list) {
     const auto arguments = ParseCommand(command, words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
-    EnsureLibraryDatabase();
-    TBrowserLists lists;
+    EnsureLibraryDatabase(library.DatabasePath());
+    TBrowserLists lists(library);
     lists.Browser.UpdateDatabaseView();
     PrintCaptions(lists.*list);
     return ecSuccess;
@@ -77,6 +79,12 @@ int RunNameList(const char* command, std::span<const std::string> words, TMemory
 
 }  // namespace
 
-int RunGenres(std::span<const std::string> Words) { return RunNameList("genres", Words, &TBrowserLists::GenreList); }
-int RunArtists(std::span<const std::string> Words) { return RunNameList("artists", Words, &TBrowserLists::ArtistList); }
-int RunAlbums(std::span<const std::string> Words) { return RunNameList("albums", Words, &TBrowserLists::AlbumList); }
+int RunGenres(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "genres", Words, &TBrowserLists::GenreList);
+}
+int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "artists", Words, &TBrowserLists::ArtistList);
+}
+int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    return RunNameList(Library, "albums", Words, &TBrowserLists::AlbumList);
+}

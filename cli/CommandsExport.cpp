@@ -9,8 +9,8 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/StopSignal.h"
+#include "database/LibrarySchema.h"
 #include "device_export/CreateDB.h"
-#include "library/LibraryDatabase.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ private:
 
 }  // namespace
 
-int RunExport(std::span<const std::string> Words) {
+int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("export", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
@@ -59,12 +59,12 @@ int RunExport(std::span<const std::string> Words) {
     // The drive dialog hands over a full path; so does this command.
     const std::string destination =
         given.empty() ? given : std::filesystem::absolute(given).lexically_normal().string();
-    EnsureLibraryDatabase();
+    EnsureLibraryDatabase(Library.DatabasePath());
 
     TCliExportProgress progress;
     TStopSignal interrupt;
     {
-        Thread1 job(progress);
+        Thread1 job(progress, Library);
         job.Start(destination);
         while (job.Running()) {
             if (interrupt.Requested() && !job.Terminated()) job.Terminate();

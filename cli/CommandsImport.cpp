@@ -5,9 +5,9 @@
 
 #include "cli/Commands.h"
 #include "common/ErrorText.h"
-#include "library/FolderImport.h"
-#include "library/LibraryDatabase.h"
-#include "library/SongImport.h"
+#include "database/LibrarySchema.h"
+#include "import/FolderImport.h"
+#include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -28,18 +28,18 @@ struct TImportTools {
 
 }  // namespace
 
-int RunAdd(std::span<const std::string> Words) {
+int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("add", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, kAnyNumber);
-    EnsureLibraryDatabase();
+    EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;
     std::size_t failed = 0;
     for (const std::string& given : arguments->Operands) {
         const std::string path = FullPath(given);
         try {
-            Addsong(tools.ID3Engine, tools.MediaPlayer, GetFileName(path), GetDirectory(path));
+            Addsong(Library, tools.ID3Engine, tools.MediaPlayer, GetFileName(path), GetDirectory(path));
             PrintOut("Added " + path + "\n");
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
@@ -55,18 +55,18 @@ int RunAdd(std::span<const std::string> Words) {
     return ecFailed;
 }
 
-int RunAddFolder(std::span<const std::string> Words) {
+int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("add-folder", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
     const std::string& given = arguments->Operands.front();
     const std::string folder = given.empty() ? given : FullPath(given);
-    EnsureLibraryDatabase();
+    EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;
     TFolderScanReport report;
     try {
-        report = SelectFolderOK(tools.ID3Engine, tools.MediaPlayer, folder, {});
+        report = SelectFolderOK(Library, tools.ID3Engine, tools.MediaPlayer, folder, {});
     } catch (const EFolderImportException& error) {
         // Without failed files the scan itself could not run: no summary.
         if (error.Failures().empty()) throw;

@@ -78,7 +78,7 @@ void RequireExistingFile(const std::string& path) {
 
 }  // namespace
 
-int RunTags(std::span<const std::string> Words) {
+int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("tags", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
@@ -106,7 +106,7 @@ int RunTags(std::span<const std::string> Words) {
     return ecSuccess;
 }
 
-int RunLength(std::span<const std::string> Words) {
+int RunLength(const TLibraryLocation& /*Library*/, std::span<const std::string> Words) {
     const auto arguments = ParseCommand("length", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);

@@ -16,11 +16,11 @@
 
 namespace {
 
-int Dispatch(const std::vector<std::string>& words) {
+int Dispatch(const TLibraryLocation& library, const std::vector<std::string>& words) {
     if (words.empty()) throw EUsageError("missing command");
     const std::string& first = words.front();
     if (first == "--help" || first == "-h" || first == "help") {
-        PrintOut(ProgramHelp());
+        PrintOut(ProgramHelp(library));
         return ecSuccess;
     }
     if (first == "--version") {
@@ -31,7 +31,7 @@ int Dispatch(const std::vector<std::string>& words) {
     if (!command) throw EUsageError("unknown command '" + first + "'");
     const std::span<const std::string> rest(words.begin() + 1, words.end());
     try {
-        return command->Run(rest);
+        return command->Run(library, rest);
     } catch (const EUsageError& error) {
         PrintErr(std::string("orvanta-cli ") + command->Name + ": " + error.what());
         PrintErr(std::string("Try 'orvanta-cli ") + command->Name + " --help'.");
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> words(argv + 1, argv + argc);
     try {
-        return FinishOutput(Dispatch(words));
+        // The one place that decides which library the commands work on.
+        return FinishOutput(Dispatch(ProgramLibrary(), words));
     } catch (const EUsageError& error) {
         PrintErr(std::string("orvanta-cli: ") + error.what());
         PrintErr("Try 'orvanta-cli --help'.");

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/Exception.h"
+#include "database/LibraryPath.h"
 
 // Every error of the export: what failed, and on which file.
 class EExportError : public Exception {
@@ -43,8 +44,9 @@ public:
 
 class Thread1 {
 public:
-    // Progress must outlive the job's worker (see Wait and the destructor).
-    explicit Thread1(TExportProgress& Progress);
+    // Exports the library at Library. Progress must outlive the job's worker
+    // (see Wait and the destructor).
+    Thread1(TExportProgress& Progress, TLibraryLocation Library);
     // Asks a running job to stop and waits for its worker to end.
     ~Thread1();
 
@@ -81,8 +83,8 @@ private:
     bool CopySongs();
 
     TExportProgress& FProgress;
+    TLibraryLocation FLibrary;
     std::string FDestination;
     std::atomic<bool> FTerminated{false};
-    std::atomic<bool> FRunning{false};
     std::thread FWorker;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 // Large enough that a file of 100,000 records takes a few hundred writes.
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 
 }  // namespace
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "database/SongColumns.h"
+#include "database/sqlite3dll.h"
 #include "device_export/DeviceFile.h"
-#include "library/sqlite3dll.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Stateme
     File.WriteInteger(QueryCount(Database, std::string(Statements.Count)));
     const auto records = Database.OpenQuery(std::string(Statements.Records));
     for (; !records->AtEnd(); records->NextRow()) {
-        File.WriteInteger(records->ColumnInteger(0));  // id
+        File.WriteInteger(records->ColumnInteger(ncId));
         // The id's own text goes into the statements, as the database gives it.
-        const std::string id = records->ColumnText(0);
+        const std::string id = records->ColumnText(ncId);
         WriteIdList(Database, Statements.FirstListCount, Statements.FirstList, id, File);
         WriteIdList(Database, Statements.SecondListCount, Statements.SecondList, id, File);
-        File.WriteText(records->ColumnText(1));  // name
+        File.WriteText(records->ColumnText(ncName));
     }
 }
 

@@ -41,19 +41,6 @@ inline constexpr std::string_view kSongCountStatement = "SELECT COUNT(*) FROM So
 // record k of the one and record k of the other describe the same song.
 inline constexpr std::string_view kSongRecordsStatement = "SELECT * FROM Songs ORDER BY Name";
 
-// Column positions of a Songs row.
-enum TSongColumn : int {
-    scId = 0,
-    scAlbum = 1,
-    scArtist = 2,
-    scGenre = 3,
-    scTrack = 4,
-    scLength = 5,
-    scName = 6,
-    scFileName = 7,
-    scDirectory = 8,
-};
-
 // Genre.bin, Artist.bin or Album.bin: the record count, then per name its id,
 // the ids of the two other kinds that occur with it, and the name.
 void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File);

@@ -21,7 +21,7 @@
 namespace {
 
 // Reads and writes in large blocks when the kernel cannot copy by itself.
-constexpr std::size_t kCopyBlockSize = 1024 * 1024;
+constexpr std::size_t kCopyBlockSize = std::size_t{1024} * 1024;
 // The most that one in-kernel copy call is asked to move.
 constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
 

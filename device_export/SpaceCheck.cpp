@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
-#include "library/sqlite3dll.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"
 

@@ -5,20 +5,22 @@
 #include <functional>
 #include <optional>
 
+#include "common/PathText.h"
+#include "database/SongColumns.h"
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFile.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
 #include "platform/FlushVolume.h"
 #include "platform/ShortNames.h"
 
 namespace {
 
-// One export at a time in the whole program, whichever job object runs it.
-std::atomic<bool> gExportRunning{false};
+// The job that is exporting now, if any: one export at a time in the whole
+// program, whichever job object runs it.
+std::atomic<const Thread1*> gRunningExport{nullptr};
 
 constexpr int kIndexPassCount = 4;
 
@@ -28,26 +30,30 @@ int BarValue(std::int64_t Value) {
 }
 
 // The library error, with the file that it kept from being written.
-[[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& FilePath) {
-    throw EExportError("Cannot read the library database \"" + LibraryDatabasePath() + "\" to write \"" + FilePath +
+[[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& LibraryPath,
+                                    const std::string& FilePath) {
+    throw EExportError("Cannot read the library database \"" + LibraryPath + "\" to write \"" + FilePath +
                        "\": " + Error.Message());
 }
 
 // Creates the file, opens the pass's connection, writes, closes both.
-void RunIndexPass(const std::string& FilePath, const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
+void RunIndexPass(const TLibraryLocation& Library, const std::string& FilePath,
+                  const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
     TDeviceFile file(FilePath);
+    const std::string library = Library.DatabasePath();
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library);
         Write(database, file);
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, FilePath);
+        RaiseLibraryError(error, library, FilePath);
     }
     file.Close();
 }
 
 }  // namespace
 
-Thread1::Thread1(TExportProgress& Progress) : FProgress(Progress) {}
+Thread1::Thread1(TExportProgress& Progress, TLibraryLocation Library)
+    : FProgress(Progress), FLibrary(std::move(Library)) {}
 
 Thread1::~Thread1() {
     Terminate();
@@ -61,20 +67,18 @@ void Thread1::Start(const std::string& Destination) {
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
     if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
         throw EExportError("An export cannot start another from its own progress report.");
-    bool idle = false;
-    if (!gExportRunning.compare_exchange_strong(idle, true))
+    const Thread1* idle = nullptr;
+    if (!gRunningExport.compare_exchange_strong(idle, this))
         throw EExportError("An export is still running: wait until it has ended before starting another.");
     // This object's previous worker, if any, has written its last byte and
     // at most still reports its end.
     Wait();
-    FDestination = Destination.back() == '/' ? Destination : Destination + "/";
+    FDestination = WithTrailingSlash(Destination);
     FTerminated = false;
-    FRunning = true;
     try {
         FWorker = std::thread(&Thread1::Run, this);
     } catch (const std::system_error& error) {
-        FRunning = false;
-        gExportRunning = false;
+        gRunningExport = nullptr;
         throw EExportError(std::string("Cannot start the export: ") + error.what());
     }
 }
@@ -83,7 +87,7 @@ void Thread1::Terminate() { FTerminated = true; }
 
 bool Thread1::Terminated() const { return FTerminated; }
 
-bool Thread1::Running() const { return FRunning; }
+bool Thread1::Running() const { return gRunningExport.load() == this; }
 
 void Thread1::Wait() {
     if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id()) FWorker.join();
@@ -100,8 +104,7 @@ void Thread1::Run() {
         failure = "The export failed for an unknown reason.";
     }
     // Everything is written: another export may begin while this one reports.
-    FRunning = false;
-    gExportRunning = false;
+    gRunningExport = nullptr;
     try {
         if (failure)
             FProgress.Failed(*failure);
@@ -120,12 +123,12 @@ bool Thread1::Execute() {
     CheckSpace();
 
     for (const auto& list : kListFiles) {
-        RunIndexPass(FDestination + std::string(list.FileName),
+        RunIndexPass(FLibrary, FDestination + std::string(list.FileName),
                      [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); });
         FProgress.StepIt();
         if (Terminated()) return false;
     }
-    RunIndexPass(FDestination + std::string(kSongsFileName), WriteSongsFile);
+    RunIndexPass(FLibrary, FDestination + std::string(kSongsFileName), WriteSongsFile);
     FProgress.StepIt();
     if (Terminated()) return false;
 
@@ -141,7 +144,7 @@ bool Thread1::Execute() {
 
 void Thread1::CheckSpace() {
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(FLibrary.DatabasePath());
         CheckFreeSpace(database, FDestination);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
@@ -152,8 +155,9 @@ void Thread1::CheckSpace() {
 bool Thread1::CopySongs() {
     const std::string name_path = FDestination + std::string(kNameFileName);
     TDeviceFile name_file(name_path);
+    const std::string library = FLibrary.DatabasePath();
     try {
-        TSqliteDatabase database(LibraryDatabasePath());
+        TSqliteDatabase database(library);
         const std::int64_t song_count = database.OpenQuery(std::string(kSongCountStatement))->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
@@ -181,7 +185,7 @@ bool Thread1::CopySongs() {
             }
         }
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, name_path);
+        RaiseLibraryError(error, library, name_path);
     }
     name_file.Close();
     return true;

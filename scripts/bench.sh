@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTA_BUILD_BENCH=ON
-cmake --build build-bench -j "${ORVANTA_JOBS:-$(nproc)}"
+cmake --build build-bench -j "${JOBS:-$(nproc)}"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in build-bench/bench/bench_*; do names+=("$(basename "$f" | sed 's/^bench_//')"); done

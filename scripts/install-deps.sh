@@ -4,15 +4,17 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config locales
   libsqlite3-dev zlib1g-dev libmpg123-dev
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  # FAT volumes in the tests: images, an independent reader of them, and a
+  dosfstools
+  librsvg2-bin
+  dpkg-dev desktop-file-utils appstream lintian
+  # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
-  dosfstools mtools
-  user-mode-linux kmod
+  mtools user-mode-linux kmod
 )
 
 missing=()

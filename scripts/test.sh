@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# In each pass the FAT tests (tests_fat, not part of CTest) run first: on this
-# machine's kernel when it mounts FAT images, under the user-mode kernel of
-# scripts/with-fat-kernel.sh otherwise; a FAT test that finds no FAT volume
-# fails there rather than being skipped. That kernel has too little address
-# space for AddressSanitizer, so under it the sanitizer pass runs the FAT tests
-# with UndefinedBehaviorSanitizer alone (build-ubsan/, only tests_fat).
+# plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then builds the Debian package and tests it. JOBS limits the parallel jobs.
+# In each of the two passes the FAT tests (tests_fat, not part of CTest) run
+# first: on this machine's kernel when it mounts FAT images, under the
+# user-mode kernel of scripts/with-fat-kernel.sh otherwise; a FAT test that
+# finds no FAT volume fails there rather than being skipped. That kernel has
+# too little address space for AddressSanitizer, so under it the sanitizer pass
+# runs the FAT tests with UndefinedBehaviorSanitizer alone (build-ubsan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-jobs="${ORVANTA_JOBS:-$(nproc)}"  # parallel build and test jobs
+jobs="${JOBS:-$(nproc)}"
+export JOBS="$jobs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
@@ -30,3 +32,7 @@ else
   bash scripts/with-fat-kernel.sh build-ubsan/tests/tests_fat
 fi
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The package (build-package/), and the library's place in it and in the
+# portable build above.
+bash tests/packaging/test-package.sh build

@@ -1,23 +1,16 @@
 #include "ui/Application.h"
 
-#include "common/ErrorText.h"
-
+#include <QDir>
+#include <QIcon>
 #include <QMessageBox>
-#include <QStringDecoder>
 #include <QWidget>
+
+#include "common/ErrorText.h"
+#include "ui/QtText.h"
 
 QString ApplicationTitle() { return QStringLiteral("Orvanta Database Manager"); }
 
 namespace {
-
-// Messages carry file names (UTF-8 here) and tag texts (Latin-1); whichever
-// decodes cleanly is shown.
-QString DecodeMessage(const std::string& message) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(message.data(), static_cast<qsizetype>(message.size())));
-    if (!utf8.hasError()) return text;
-    return QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size()));
-}
 
 void ShowErrorBox(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
@@ -29,7 +22,7 @@ void ShowErrorBox(const std::string& message) {
 
 }  // namespace
 
-QString ErrorBoxText(const std::string& Message) { return DecodeMessage(ErrorMessageText(Message)); }
+QString ErrorBoxText(const std::string& Message) { return MessageText(ErrorMessageText(Message)); }
 
 void ReportError(const std::string& Message) {
     try {
@@ -53,6 +46,15 @@ void ReportCurrentException() {
 
 TOrvantaApplication::TOrvantaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("orvanta"));
+    // Every window carries the program's icon, at each size it is rendered in;
+    // the desktop file's name lets the window manager match the windows to
+    // the menu entry.
+    QIcon icon;
+    const QString sizes = QStringLiteral(":/icons/hicolor");
+    for (const QString& size : QDir(sizes).entryList(QDir::Dirs))
+        icon.addFile(sizes + "/" + size + "/apps/orvanta.png");
+    setWindowIcon(icon);
+    setDesktopFileName(QStringLiteral("orvanta"));
 }
 
 bool TOrvantaApplication::notify(QObject* receiver, QEvent* event) {

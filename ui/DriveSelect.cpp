@@ -12,6 +12,7 @@
 #include "ui/Application.h"
 #include "ui/Main.h"
 #include "ui/ProgressForm.h"
+#include "ui/QtText.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
 
 void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = ProgressDialog; }
 
-std::string TForm2::GetDrive() const {
-    return QFile::encodeName(ShellComboBox1->currentData().toString()).toStdString();
-}
+std::string TForm2::GetDrive() const { return FileNameBytes(ShellComboBox1->currentData().toString()); }
 
 void TForm2::FillDrives() {
     const QString chosen = ShellComboBox1->currentData().toString();
@@ -68,7 +67,7 @@ void TForm2::FillDrives() {
 void TForm2::OKBtnClick() { FProgressDialog->CreateDB(); }
 
 void TForm2::CancelBtnClick() {
-    FMainForm.setEnabled(true);
+    FMainForm.EndBusy();
     hide();
 }
 

@@ -1,13 +1,13 @@
 #include "ui/Forms.h"
 
-#include "library/LibraryDatabase.h"
+#include "database/LibrarySchema.h"
 #include "ui/Application.h"
 
-TForms::TForms() {
-    MainForm = std::make_unique<TMainForm>();
+TForms::TForms(const TLibraryLocation& Library) {
+    MainForm = std::make_unique<TMainForm>(Library);
     Form1 = std::make_unique<TForm1>(*MainForm);
     Form2 = std::make_unique<TForm2>(*MainForm);
-    Form3 = std::make_unique<TForm3>(*MainForm, *Form2);
+    Form3 = std::make_unique<TForm3>(*MainForm, *Form2, Library);
     MainForm->SetDialogs(Form1.get(), Form2.get());
     Form2->SetProgressDialog(Form3.get());
 }
@@ -19,14 +19,14 @@ TForms::~TForms() {
     MainForm.reset();
 }
 
-std::unique_ptr<TForms> StartProgram() {
+std::unique_ptr<TForms> StartProgram(const TLibraryLocation& Library) {
     try {
-        EnsureLibraryDatabase();
+        EnsureLibraryDatabase(Library.DatabasePath());
     } catch (...) {
         // The main window still opens; its first refresh names the problem.
         ReportCurrentException();
     }
-    auto forms = std::make_unique<TForms>();
+    auto forms = std::make_unique<TForms>(Library);
     forms->MainForm->show();
     return forms;
 }

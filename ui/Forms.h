@@ -11,7 +11,8 @@
 #include "ui/SelectFolder.h"
 
 struct TForms {
-    TForms();
+    // The windows over the library at Library.
+    explicit TForms(const TLibraryLocation& Library);
     // The dialogs go before the main window they refer to; the progress
     // dialog first, so that a running export is stopped before anything else.
     ~TForms();
@@ -22,7 +23,7 @@ struct TForms {
     std::unique_ptr<TForm3> Form3;
 };
 
-// Program start after the application object: Database.db created with its
-// tables when there is none, the four windows, and the main window shown
-// (whose show handler fills the lists).
-std::unique_ptr<TForms> StartProgram();
+// Program start after the application object: the library's database created
+// with its tables when there is none, the four windows, and the main window
+// shown (whose show handler fills the lists).
+std::unique_ptr<TForms> StartProgram(const TLibraryLocation& Library);

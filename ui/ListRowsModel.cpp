@@ -1,5 +1,7 @@
 #include "ui/ListRowsModel.h"
 
+#include "ui/QtText.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -65,19 +67,6 @@ void TListRowsModel::AppendCell(int row, const std::string& text) {
     emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
-void TListRowsModel::MoveRow(int from, int to) {
-    if (from == to) return;
-    // beginMoveRows wants the index before which the row lands.
-    const int destination = to > from ? to + 1 : to;
-    beginMoveRows(QModelIndex(), from, from, QModelIndex(), destination);
-    auto first = rows_.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    endMoveRows();
-}
-
 void TListRowsModel::SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare) {
     // The column's texts side by side: a sort of 100,000 rows then reads one
     // compact array instead of every row's own cells.
@@ -118,8 +107,7 @@ int TListRowsModel::columnCount(const QModelIndex& parent) const {
 QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        const std::string& text = Row(index.row()).Cell(index.column());
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        return TagText(Row(index.row()).Cell(index.column()));
     }
     if (role == Qt::DecorationRole && index.column() == 0 && !row_icon_.isNull()) return row_icon_;
     return QVariant();

@@ -37,8 +37,6 @@ public:
     int AppendRow();
     void SetCell(int row, int column, const std::string& text);
     void AppendCell(int row, const std::string& text);
-    // Moves a row to another index; the rows in between shift by one.
-    void MoveRow(int from, int to);
     int Count() const { return static_cast<int>(rows_.size()); }
     const TListRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 

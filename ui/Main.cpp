@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "library/FolderImport.h"
-#include "library/SongImport.h"
+#include "browser/SongOrder.h"
+#include "import/FolderImport.h"
+#include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "ui/AnchorLayout.h"
@@ -25,8 +26,8 @@
 #include "ui/DriveSelect.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
+#include "ui/QtText.h"
 #include "ui/SelectFolder.h"
-#include "ui/SongListSort.h"
 #include "ui/SortListViews.h"
 
 namespace {
@@ -38,7 +39,7 @@ const QSize kMinimumClientSize(962, 769);
 
 }  // namespace
 
-TMainForm::TMainForm() {
+TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     setWindowTitle(QStringLiteral("Orvanta Database Manager"));
     // The design's small dialog font: the captions fit their buttons with it.
     QFont small = font();
@@ -59,10 +60,10 @@ TMainForm::TMainForm() {
     OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
 
     FSongRows = std::make_unique<TQtListView>(*SongList);
-    FGenreRows = std::make_unique<TQtListView>(*GenreList, true);
+    FGenreRows = std::make_unique<TQtListView>(*GenreList);
     FArtistRows = std::make_unique<TQtListView>(*ArtistList);
     FAlbumRows = std::make_unique<TQtListView>(*AlbumList);
-    FBrowser = std::make_unique<TLibraryBrowser>(*FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
+    FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
 }
 
@@ -170,35 +171,41 @@ void TMainForm::SongListCustomSort(TSortListView* /*Sender*/, int ColIndex, cons
 }
 
 void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
-    ::Addsong(*ID3Engine, *MediaPlayer1, FileName, Directory);
+    ::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
 }
 
 void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
 
 void TMainForm::OpenDialogCanClose(bool& /*CanClose*/) {
-    const std::string path = QFile::encodeName(OpenDialog->FileName()).toStdString();
+    const std::string path = FileNameBytes(OpenDialog->FileName());
     Addsong(GetFileName(path), GetDirectory(path));
     UpdateDatabaseView();
 }
 
+void TMainForm::BeginBusy() {
+    if (!FBusy) FBusy.emplace(*this);
+}
+
+void TMainForm::EndBusy() { FBusy.reset(); }
+
 void TMainForm::AddFolderBtnClick() {
-    setEnabled(false);
+    BeginBusy();
     FSelectFolder->ShowAbove(*this);
 }
 
 void TMainForm::SelectFolderOK() {
     // A file that fails does not stop the scan; the error that names every
     // such file comes after the refresh, with the dialog already gone.
-    ::SelectFolderOK(*ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
+    ::SelectFolderOK(FLibrary, *ID3Engine, *MediaPlayer1, FSelectFolder->GetDirectory(), [this] {
         UpdateDatabaseView();
-        setEnabled(true);
+        EndBusy();
         FSelectFolder->hide();
     });
 }
 
 void TMainForm::LoadBtnClick() {
     FSelectDrive->ShowAbove(*this);
-    setEnabled(false);
+    BeginBusy();
 }
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }

@@ -6,10 +6,12 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/LibraryBrowser.h"
 #include "ui/QtListViews.h"
+#include "ui/WindowDisabler.h"
 
 class QAction;
 class QMenu;
@@ -29,7 +31,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    TMainForm();
+    // The window over the library at Library.
+    explicit TMainForm(TLibraryLocation Library);
     ~TMainForm() override;
 
     // The dialogs that the buttons open; they are created after this window.
@@ -55,6 +58,12 @@ public:
 
     void FormShow();
     void Close1Click();
+
+    // The window takes no action from BeginBusy until EndBusy: while the
+    // Select Folder or Select Drive dialog is open or the export runs.
+    // Whichever of them ends first ends it.
+    void BeginBusy();
+    void EndBusy();
 
     // Controls, under their design names.
     QSlider* TrackBar1;
@@ -91,9 +100,11 @@ private:
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
     bool FPlaced = false;
+    std::optional<TWindowDisabler> FBusy;
     std::unique_ptr<TQtListView> FSongRows;
     std::unique_ptr<TQtListView> FGenreRows;
     std::unique_ptr<TQtListView> FArtistRows;
     std::unique_ptr<TQtListView> FAlbumRows;
     std::unique_ptr<TLibraryBrowser> FBrowser;
+    TLibraryLocation FLibrary;
 };

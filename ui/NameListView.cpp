@@ -19,15 +19,6 @@ std::vector<std::string> TNameListView::Captions() const {
     return captions;
 }
 
-void TNameListView::SelectRow(int Row) {
-    if (Row < 0) {
-        selectionModel()->clearSelection();
-        return;
-    }
-    const QModelIndex entry = Rows().index(Row, 0);
-    selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
 void TNameListView::ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected) {
     if (!OnSelectItem) return;
     // Each entry is reported once, from its caption column; every report is an

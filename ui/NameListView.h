@@ -22,8 +22,6 @@ public:
 
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;
-    // Selects the entry at Row as a click would; -1 clears the selection.
-    void SelectRow(int Row);
 
 private:
     void ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);

@@ -9,15 +9,12 @@
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
 #include "ui/Main.h"
+#include "ui/QtText.h"
 
 namespace {
 
 const QSize kClientSize(465, 97);
 const QRect kCancelPlace(384, 64, 75, 25);
-
-QString Text(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 }  // namespace
 
@@ -68,8 +65,11 @@ struct TForm3::TJob {
     ~TJob() { Worker.reset(); }
 };
 
-TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive)
-    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize), FMainForm(MainForm), FSelectDrive(SelectDrive) {
+TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Library)
+    : TDialogForm(QStringLiteral("Creating Database..."), kClientSize),
+      FMainForm(MainForm),
+      FSelectDrive(SelectDrive),
+      FLibrary(std::move(Library)) {
     // File names and error texts are shown as they are, never as markup.
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
@@ -107,7 +107,7 @@ void TForm3::CreateDB() {
     const int id = FLastJob + 1;
     auto job = std::make_unique<TJob>();
     job->Progress = std::make_unique<TQueuedProgress>(*this, id);
-    job->Worker = std::make_unique<Thread1>(*job->Progress);
+    job->Worker = std::make_unique<Thread1>(*job->Progress, FLibrary);
     ResetToDesign();
     // Start refuses an empty destination and a second export while one runs;
     // the Select Drive dialog then stays open for another choice.
@@ -115,23 +115,21 @@ void TForm3::CreateDB() {
     FLastJob = id;
     FCurrentJob = id;
     FJob = std::move(job);  // an earlier job has written its last byte by now
-    FJobRunning = true;
     ShowAbove(FMainForm);
     FSelectDrive.hide();
 }
 
 void TForm3::CancelBTNClick() {
-    if (FJobRunning && FJob) FJob->Worker->Terminate();
-    FJobRunning = false;
+    if (JobRunning() && FJob) FJob->Worker->Terminate();
     FCurrentJob = 0;  // what the stopped job still reports is not shown
-    FMainForm.setEnabled(true);
+    FMainForm.EndBusy();
     hide();
 }
 
 void TForm3::CloseBoxClick() {
     // While the job runs the close box only hides the dialog; the job's end
     // then enables the main window. Once the job is over it is Cancel.
-    if (FJobRunning)
+    if (JobRunning())
         hide();
     else
         CancelBTNClick();
@@ -144,7 +142,7 @@ void TForm3::WaitForJob() {
 void TForm3::StepIt() { ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum())); }
 
 void TForm3::ShowLabelText(int job, const std::string& text) {
-    if (job == FCurrentJob) Label1->setText(Text(text));
+    if (job == FCurrentJob) Label1->setText(MessageText(text));
 }
 
 void TForm3::ShowStep(int job) {
@@ -161,25 +159,24 @@ void TForm3::ShowMax(int job, int max) {
 
 void TForm3::ShowCompleted(int job) {
     if (job != FCurrentJob) return;
-    FJobRunning = false;
     FCurrentJob = 0;
-    FMainForm.setEnabled(true);
+    FMainForm.EndBusy();
     hide();
 }
 
 void TForm3::ShowFailed(int job, const std::string& message) {
     if (job != FCurrentJob) return;
-    FJobRunning = false;
+    // The job reports nothing after its failure.
+    FCurrentJob = 0;
     if (!isVisible()) {
         // The user closed the dialog while the job ran: nothing else would
         // ever give the main window back.
-        FCurrentJob = 0;
-        FMainForm.setEnabled(true);
+        FMainForm.EndBusy();
         ReportError(message);
         return;
     }
     // The failure stays in the dialog until Cancel.
-    ErrorLabel->setText(Text(message));
+    ErrorLabel->setText(MessageText(message));
     const int height = ErrorLabel->heightForWidth(449);
     ErrorLabel->setGeometry(8, 64, 449, height);
     ErrorLabel->show();

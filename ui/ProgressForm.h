@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "database/LibraryPath.h"
 #include "ui/DialogForm.h"
 
 class QLabel;
@@ -18,7 +19,8 @@ class TForm3 : public TDialogForm {
     Q_OBJECT
 
 public:
-    TForm3(TMainForm& MainForm, TForm2& SelectDrive);
+    // Exports the library at Library.
+    TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Library);
     // Stops a job that still runs and waits for it.
     ~TForm3() override;
 
@@ -28,7 +30,7 @@ public:
     void CancelBTNClick();
 
     // True from CreateDB until the job's end has been shown, or Cancel.
-    bool JobRunning() const { return FJobRunning; }
+    bool JobRunning() const { return FCurrentJob != 0; }
     // Waits until the job's worker has ended (its last reports may still be
     // queued for the main thread).
     void WaitForJob();
@@ -61,9 +63,10 @@ private:
 
     TMainForm& FMainForm;
     TForm2& FSelectDrive;
+    TLibraryLocation FLibrary;
     int FStep = 1;
     int FLastJob = 0;
+    // The job whose reports are shown; 0 for none.
     int FCurrentJob = 0;
-    bool FJobRunning = false;
     std::unique_ptr<TJob> FJob;
 };

@@ -6,9 +6,8 @@
 
 class TQtListView : public IListView {
 public:
-    // With SortedByCaption the list keeps its rows sorted by caption with the
-    // locale-aware, case-sensitive comparison of the desktop.
-    explicit TQtListView(TReportListView& View, bool SortedByCaption = false);
+    // Rows are shown in the order they are added.
+    explicit TQtListView(TReportListView& View);
 
     void Clear() override;
     IListRow& AddRow() override;
@@ -28,10 +27,6 @@ private:
         TQtListView& FOwner;
     };
 
-    // The index that the row at Row takes among the others, by caption.
-    int SortedIndex(int Row) const;
-
     TReportListView& FView;
-    bool FSortedByCaption;
     TRow FRow;
 };

@@ -9,6 +9,7 @@
 
 #include "ui/Application.h"
 #include "ui/Main.h"
+#include "ui/QtText.h"
 
 TForm1::TForm1(TMainForm& MainForm)
     : TDialogForm(QStringLiteral("Select Folder"), QSize(281, 329)), FMainForm(MainForm) {
@@ -44,7 +45,7 @@ TForm1::TForm1(TMainForm& MainForm)
 std::string TForm1::GetDirectory() const {
     const QModelIndexList chosen = ShellTreeView1->selectionModel()->selectedRows();
     if (chosen.isEmpty()) return std::string();
-    return QFile::encodeName(ShellFolders->filePath(chosen.first())).toStdString();
+    return FileNameBytes(ShellFolders->filePath(chosen.first()));
 }
 
 void TForm1::SelectDirectory(const QString& Path) {
@@ -57,7 +58,7 @@ void TForm1::SelectDirectory(const QString& Path) {
 void TForm1::OKBtnClick() { FMainForm.SelectFolderOK(); }
 
 void TForm1::CancelBtnClick() {
-    FMainForm.setEnabled(true);
+    FMainForm.EndBusy();
     hide();
 }
 

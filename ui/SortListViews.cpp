@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include "browser/SongOrder.h"
 #include "common/Exception.h"
 #include "ui/Application.h"
 
@@ -24,25 +25,7 @@ QPixmap LoadBitmapResource(const QString& name) {
     return picture;
 }
 
-unsigned char Folded(unsigned char byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
-}
-
 }  // namespace
-
-int CompareSortTexts(std::string_view A, std::string_view B) {
-    const std::size_t shorter = std::min(A.size(), B.size());
-    for (std::size_t i = 0; i < shorter; ++i) {
-        const auto a = static_cast<unsigned char>(A[i]);
-        const auto b = static_cast<unsigned char>(B[i]);
-        if (a == b) continue;
-        const unsigned char fa = Folded(a);
-        const unsigned char fb = Folded(b);
-        if (fa != fb) return int{fa} - int{fb};
-    }
-    if (A.size() == B.size()) return 0;
-    return A.size() < B.size() ? -1 : 1;
-}
 
 TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner) {
     header()->setSectionsClickable(true);

@@ -19,11 +19,6 @@ class TSortListView;
 using TSLVOnCustomSort = std::function<void(TSortListView* Sender, int ColIndex, const std::string& Str1,
                                             const std::string& Str2, int& Res, bool& Handled)>;
 
-// The default text comparison: byte by byte, small ASCII letters taken as
-// capitals, bytes from 128 up never folded; a text comes before every longer
-// text that begins with it.
-int CompareSortTexts(std::string_view A, std::string_view B);
-
 class TSortListView : public TReportListView {
     Q_OBJECT
 
@@ -57,7 +52,6 @@ public:
 
     TSLVOnCustomSort OnCustomSort;
 
-    int SortColumn() const { return FSortColumn; }
     bool SortAscending() const { return FSortAscending; }
     int UpImageIndex() const { return FUpImageIndex; }
     int DownImageIndex() const { return FDownImageIndex; }

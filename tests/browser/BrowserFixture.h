@@ -9,8 +9,8 @@
 
 #include "browser/LibraryBrowser.h"
 #include "browser/MemoryListView.h"
-#include "library/SqlText.h"
-#include "library/sqlite3dll.h"
+#include "database/SqlText.h"
+#include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
 // Every cell of a song row: caption first.
@@ -42,8 +42,8 @@ protected:
 
     TempLibrary library;
     TMemoryListView songList;
-    TMemoryListView genreList{true};
+    TMemoryListView genreList;
     TMemoryListView artistList;
     TMemoryListView albumList;
-    TLibraryBrowser browser{songList, genreList, artistList, albumList};
+    TLibraryBrowser browser{library.Library(), songList, genreList, artistList, albumList};
 };

@@ -4,8 +4,11 @@
 #include <ostream>
 
 #include "BrowserFixture.h"
+#include "browser/LengthText.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -171,7 +174,7 @@ TEST(FormatLengthTest, MinutesThenTwoDigitSeconds) {
         {0, "0:00"},     {9, "0:09"},     {59, "0:59"},    {60, "1:00"},
         {3599, "59:59"}, {3600, "60:00"}, {4503, "75:03"}, {245, "4:05"},
     };
-    for (const auto& [seconds, text] : kCases) EXPECT_EQ(TLibraryBrowser::FormatLength(seconds), text) << seconds;
+    for (const auto& [seconds, text] : kCases) EXPECT_EQ(FormatLength(seconds), text) << seconds;
 }
 
 // A library file that lacks some of its tables; the lists hold old entries.
@@ -196,12 +199,12 @@ protected:
     }
 
     TempDir dir;
-    TProgramFolderOverride override{dir.Folder()};
     TMemoryListView songList;
-    TMemoryListView genreList{true};
+    TMemoryListView genreList;
     TMemoryListView artistList;
     TMemoryListView albumList;
-    TLibraryBrowser browser{songList, genreList, artistList, albumList};
+    TLibraryBrowser browser{TLibraryLocation::AtPath(dir.Folder() + "Database.db"), songList, genreList, artistList,
+                            albumList};
 };
 
 TEST_F(BrowserFailureTest, NoTablesStopsAtTheSongQuery) {
@@ -243,15 +246,12 @@ TEST_F(BrowserFailureTest, MissingNameTableWithoutSongsStopsAtItsList) {
 }
 
 TEST_F(BrowserFailureTest, OpenFailureTouchesNoList) {
-    TProgramFolderOverride missing{dir.Folder() + "no/such/folder/"};
-    try {
-        browser.UpdateDatabaseView();
-        FAIL() << "no error";
-    } catch (const ESqliteException& error) {
-        EXPECT_THAT(error.Message(),
-                    HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\""));
-    }
-    EXPECT_THROW(browser.GenreListSelectItem("Rock", true), ESqliteException);
+    TLibraryBrowser missing{TLibraryLocation::AtPath(dir.Folder() + "no/such/folder/Database.db"), songList, genreList,
+                            artistList, albumList};
+    EXPECT_THAT([&] { missing.UpdateDatabaseView(); },
+                ThrowsMessage<ESqliteException>(
+                    HasSubstr("Failed to open database \"" + dir.Folder() + "no/such/folder/Database.db\"")));
+    EXPECT_THROW(missing.GenreListSelectItem("Rock", true), ESqliteException);
     for (const TMemoryListView* list : {&songList, &genreList, &artistList, &albumList})
         EXPECT_EQ(list->Captions(), Captions{"old"});
 }

@@ -23,17 +23,4 @@ TEST(MemoryListViewTest, UnsortedListKeepsOrderOfAddition) {
     EXPECT_EQ(list.ColumnWidth(1), 0);
 }
 
-TEST(MemoryListViewTest, SortedListPlacesEachRowWhenItsCaptionIsSet) {
-    TMemoryListView list(true);
-    IListRow& first = list.AddRow();
-    first.SetCaption("m");
-    for (const char* caption : {"z", "b", "m2", "a"}) list.AddRow().SetCaption(caption);
-    EXPECT_EQ(list.Captions(), (Captions{"a", "b", "m", "m2", "z"}));
-    // The row moved, yet the reference still reaches it.
-    first.SetCaption("zz");
-    first.AppendSubItem("cell");
-    EXPECT_EQ(list.Captions(), (Captions{"a", "b", "m2", "z", "zz"}));
-    EXPECT_EQ(list.Row(4).SubItems(), Captions{"cell"});
-}
-
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "CliLibrary.h"
 #include "device_export/CreateDB.h"
-#include "library/LibraryDatabase.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
@@ -33,9 +32,8 @@ public:
 
 // The core job run in this process on the sandbox's library.
 void ExportInProcess(const TCliSandbox& sandbox, const std::filesystem::path& destination) {
-    TProgramFolderOverride library(sandbox.Dir().Folder());
     TEndProgress progress;
-    Thread1 job(progress);
+    Thread1 job(progress, TLibraryLocation::AtPath(sandbox.DatabasePath().string()));
     job.Start(destination.string() + "/");
     job.Wait();
     ASSERT_TRUE(progress.completed);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "CliLibrary.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
@@ -117,6 +120,52 @@ TEST(CliAddFolder, FolderThatCannotBeListedFails) {
         EXPECT_EQ(result.Out, "");
         const std::string expected = *folder ? std::string("Cannot list the folder") : "No folder is chosen.";
         EXPECT_EQ(result.Err.rfind(expected, 0), 0u) << result.Err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop program and orvanta-cli on one library, or two terminals: the
+// imports wait for each other's writes and both finish whole.
+TEST(CliAddFolder, TwoProgramsImportingAtOnceBothFinish) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    constexpr int kSongsEach = 1000;
+    Mp3Recipe recipe;
+    recipe.Frames = 2;
+    const std::string audio = MakeMp3(recipe);
+    for (const char* folder : {"one", "two"}) {
+        const auto path = sandbox.Folder(folder);
+        for (int i = 0; i < kSongsEach; ++i)
+            WriteFile(path / (std::to_string(i) + ".mp3"), FullTag(folder + std::to_string(i)).append(audio));
+    }
+    TCliProcess first(sandbox.Program(), {"add-folder", "one"}, sandbox.Dir().Path());
+    TCliProcess second(sandbox.Program(), {"add-folder", "two"}, sandbox.Dir().Path());
+    const TCliResult one = first.Finish();
+    const TCliResult two = second.Finish();
+    EXPECT_EQ(one.ExitCode, 0) << one.Err.substr(0, 2000);
+    EXPECT_EQ(two.ExitCode, 0) << two.Err.substr(0, 2000);
+    EXPECT_EQ(one.Out, "Imported 1000, skipped 0, failed 0.\n");
+    EXPECT_EQ(two.Out, "Imported 1000, skipped 0, failed 0.\n");
+    TSqliteDatabase database(sandbox.DatabasePath().string());
+    EXPECT_EQ(database.OpenQuery("SELECT COUNT(*) FROM Songs")->ColumnInteger(0), 2 * kSongsEach);
+    // Both found or made the shared names once.
+    EXPECT_EQ(database.OpenQuery("SELECT COUNT(*) FROM Artist")->ColumnInteger(0), 1);
+}
+
+// Programs started together on a fresh install all find a complete library.
+TEST(CliStart, ProgramsStartedTogetherOnAFreshInstallAllWork) {
+    TCliSandbox sandbox;
+    std::vector<std::unique_ptr<TCliProcess>> programs;
+    for (int i = 0; i < 8; ++i)
+        programs.push_back(
+            std::make_unique<TCliProcess>(sandbox.Program(), std::vector<std::string>{"genres"}, sandbox.Dir().Path()));
+    for (auto& program : programs) {
+        const TCliResult result = program->Finish();
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, "All\n");
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 
 // Creates the sandbox's Database.db with its tables.
 void CreateLibrary(const TCliSandbox& Sandbox);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 

@@ -1,6 +1,7 @@
 // The bytes of the five index files, written by whole exports of small
 // libraries.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
@@ -8,6 +9,8 @@
 #include "device_export/DeviceFile.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 TEST(DeviceFilesTest, WorkedExampleToTheByte) {
     TExportLibrary library;
@@ -177,12 +180,8 @@ TEST(DeviceFileTest, ReplacesAnExistingFile) {
 TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
     TDeviceFile file("/dev/full");
     file.WriteText("some bytes");
-    try {
-        file.Close();
-        FAIL() << "a write to a full drive went unnoticed";
-    } catch (const EExportError& error) {
-        EXPECT_EQ(error.Message(), "Cannot write \"/dev/full\": No space left on device");
-    }
+    EXPECT_THAT([&] { file.Close(); },
+                ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
 }
 
 TEST(DeviceFileTest, FolderThatCannotHoldTheFileIsReported) {

@@ -4,8 +4,7 @@
 #include <stdexcept>
 
 #include "common/Bytes.h"
-#include "library/LibraryDatabase.h"
-#include "library/SqlText.h"
+#include "database/SqlText.h"
 
 std::vector<std::string> TRecordingProgress::Events() const {
     std::lock_guard lock(FMutex);
@@ -51,7 +50,7 @@ void TRecordingProgress::Record(const std::string& Event) {
 TExportLibrary::TExportLibrary() = default;
 
 void TExportLibrary::Run(const std::string& SQL) {
-    TSqliteDatabase database(LibraryDatabasePath());
+    TSqliteDatabase database(FLibrary.DatabasePath());
     database.RunStatement(SQL);
 }
 
@@ -60,11 +59,8 @@ void TExportLibrary::AddName(const std::string& Table, int Id, const std::string
 }
 
 void TExportLibrary::AddSong(const TSongRow& Row) {
-    auto number = [](const std::optional<int>& value) { return value ? std::to_string(*value) : "NULL"; };
-    Run("INSERT INTO Songs VALUES (" + std::to_string(Row.Id) + ", " + std::to_string(Row.Album) + ", " +
-        std::to_string(Row.Artist) + ", " + std::to_string(Row.Genre) + ", " + number(Row.Track) + ", " +
-        number(Row.Length) + ", " + SqlLiteral(Row.Name) + ", " + SqlLiteral(Row.FileName) + ", " +
-        SqlLiteral(Row.Directory) + ")");
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    InsertSongRow(database, Row);
 }
 
 void TExportLibrary::AddSongWithFile(int Id, const std::string& Name, const std::string& FileName,
@@ -80,7 +76,7 @@ bool TExportLibrary::Exists(const std::string& FileName) const {
 void TExportLibrary::Export(TRecordingProgress& Progress) { Export(Progress, DestinationFolder()); }
 
 void TExportLibrary::Export(TRecordingProgress& Progress, const std::string& Destination) {
-    Thread1 job(Progress);
+    Thread1 job(Progress, Library());
     job.Start(Destination);
     job.Wait();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A library in a temporary program folder, song files to copy, a destination
+// A library in a temporary folder, song files to copy, a destination
 // folder, and a progress sink that records what the export job reports.
 
 #include <condition_variable>
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
-#include "library/sqlite3dll.h"
+#include "support/SongRows.h"
 #include "support/TempDir.h"
 
 // Records every call as one line: "Label Creating Database Files", "Step",
@@ -46,19 +47,6 @@ private:
     int FSteps = 0;
 };
 
-// One song row to add; NULL columns are given as std::nullopt.
-struct TSongRow {
-    int Id;
-    int Album;
-    int Artist;
-    int Genre;
-    std::optional<int> Track;
-    std::optional<int> Length;
-    std::string Name;
-    std::string FileName;
-    std::string Directory;
-};
-
 class TExportLibrary {
 public:
     TExportLibrary();
@@ -75,6 +63,10 @@ public:
     std::string DestinationFolder() const { return FDestination.Folder(); }
     std::string Read(const std::string& FileName) const { return ReadFile(FDestination / FileName); }
     bool Exists(const std::string& FileName) const;
+
+    // The library as the export job takes it.
+    TLibraryLocation Library() const { return FLibrary.Library(); }
+    std::string DatabasePath() const { return FLibrary.DatabasePath(); }
 
     // Runs a job on Destination and waits for its worker to end.
     void Export(TRecordingProgress& Progress);

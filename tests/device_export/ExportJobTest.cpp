@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "ExportFixture.h"
-#include "library/LibraryDatabase.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ protected:
 
     // Runs a job that is asked to stop inside the given step's report.
     void ExportStoppingAtStep(int Step) {
-        Thread1 job(progress);
+        Thread1 job(progress, library.Library());
         progress.OnEvent = [&job, Step](const std::string& Event, int Steps) {
             if (Event == "Step" && Steps == Step) job.Terminate();
         };
@@ -128,7 +127,7 @@ TEST_F(ExportJobTest, StopDuringACopyCompletesThatCopyAndItsRecord) {
     library.AddSong({1, 1, 1, 1, 1, 60, "A", "a.mp3", library.SongFolder()});
     library.AddSongWithFile(2, "B", "b.mp3", "second song");
 
-    Thread1 job(progress);
+    Thread1 job(progress, library.Library());
     job.Start(library.DestinationFolder());
     pipe.WaitForReader();
     job.Terminate();
@@ -147,12 +146,12 @@ TEST_F(ExportJobTest, SecondExportIsRefusedWhileOneRuns) {
     TPipeSong pipe(library.SongFolder() + "a.mp3");
     library.AddSong({1, 1, 1, 1, 1, 60, "A", "a.mp3", library.SongFolder()});
 
-    Thread1 first(progress);
+    Thread1 first(progress, library.Library());
     first.Start(library.DestinationFolder());
     pipe.WaitForReader();
     EXPECT_TRUE(first.Running());
     TRecordingProgress second_progress;
-    Thread1 second(second_progress);
+    Thread1 second(second_progress, library.Library());
     EXPECT_THROW(second.Start(library.DestinationFolder()), EExportError);
     EXPECT_THROW(first.Start(library.DestinationFolder()), EExportError);
     pipe.Finish("song");
@@ -206,7 +205,7 @@ TEST_F(ExportJobTest, FileOfTheSameNameIsReplaced) {
 
 TEST_F(ExportJobTest, LibraryFolderAsDestinationKeepsTheSongs) {
     TRecordingProgress progress_here;
-    Thread1 job(progress_here);
+    Thread1 job(progress_here, library.Library());
     job.Start(library.SongFolder());
     job.Wait();
     EXPECT_EQ(progress_here.Events().back(), "Completed");
@@ -217,7 +216,7 @@ TEST_F(ExportJobTest, LibraryFolderAsDestinationKeepsTheSongs) {
 TEST_F(ExportJobTest, AnyFolderReceivesTheFilesWithOrWithoutItsSlash) {
     const auto folder = library.Destination() / "Music";
     std::filesystem::create_directory(folder);
-    Thread1 job(progress);
+    Thread1 job(progress, library.Library());
     job.Start(folder.string());
     job.Wait();
     EXPECT_EQ(progress.Events().back(), "Completed");
@@ -226,14 +225,14 @@ TEST_F(ExportJobTest, AnyFolderReceivesTheFilesWithOrWithoutItsSlash) {
 }
 
 TEST_F(ExportJobTest, EmptyDestinationIsRefusedBeforeTheJobStarts) {
-    Thread1 job(progress);
+    Thread1 job(progress, library.Library());
     EXPECT_THROW(job.Start(""), EExportError);
     EXPECT_FALSE(job.Running());
     EXPECT_TRUE(progress.Events().empty());
 }
 
 TEST_F(ExportJobTest, MissingDestinationFolderIsReported) {
-    Thread1 job(progress);
+    Thread1 job(progress, library.Library());
     job.Start(library.DestinationFolder() + "gone/");
     job.Wait();
     ASSERT_TRUE(progress.Failure());
@@ -262,16 +261,16 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedFileName,
 TEST(ExportJobLibraryTest, UnreadableLibraryEndsTheJobAfterAnEmptyGenreBin) {
     for (const bool folder_exists : {true, false}) {
         TempDir program;
-        TProgramFolderOverride override(folder_exists ? program.Folder() : program.Folder() + "missing/");
+        const std::string library = (folder_exists ? program.Folder() : program.Folder() + "missing/") + "Database.db";
         TempDir destination;
         TRecordingProgress progress;
-        Thread1 job(progress);
+        Thread1 job(progress, TLibraryLocation::AtPath(library));
         job.Start(destination.Folder());
         job.Wait();
         EXPECT_EQ(ReadFile(destination / "Genre.bin"), "") << folder_exists;
         EXPECT_FALSE(std::filesystem::exists(destination / "Artist.bin"));
         ASSERT_TRUE(progress.Failure());
-        EXPECT_NE(progress.Failure()->find(LibraryDatabasePath()), std::string::npos) << *progress.Failure();
+        EXPECT_NE(progress.Failure()->find(library), std::string::npos) << *progress.Failure();
         EXPECT_NE(progress.Failure()->find(destination.Folder() + "Genre.bin"), std::string::npos);
     }
 }
@@ -281,7 +280,7 @@ TEST(ExportJobLibraryTest, DestroyingARunningJobStopsAndWaitsForIt) {
     for (int i = 0; i < 50; ++i) library.AddSongWithFile(i + 1, "S", std::to_string(i) + ".mp3", "x");
     TRecordingProgress progress;
     {
-        Thread1 job(progress);
+        Thread1 job(progress, library.Library());
         job.Start(library.DestinationFolder());
     }
     // The worker has ended with the object: it either completed in time or
@@ -294,7 +293,7 @@ TEST(ExportJobLibraryTest, DestroyingARunningJobStopsAndWaitsForIt) {
 TEST(ExportJobLibraryTest, JobMayBeReleasedFromItsOwnReport) {
     TExportLibrary library;
     TRecordingProgress progress;
-    auto job = std::make_unique<Thread1>(progress);
+    auto job = std::make_unique<Thread1>(progress, library.Library());
     std::promise<void> started;
     std::promise<void> released;
     auto started_future = started.get_future().share();

@@ -16,7 +16,7 @@ protected:
     }
 
     void Export() {
-        Thread1 job(progress);
+        Thread1 job(progress, library.Library());
         job.Start(FVolume.Path().string());
         job.Wait();
     }

@@ -1,5 +1,6 @@
 // The copy of one song and the short name of the copy.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +10,9 @@
 #include "platform/ShortPathName.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 std::string RandomBytes(std::size_t Count) {
     std::mt19937 random(42);
@@ -29,13 +33,9 @@ TEST(CopySongTest, CopiesTheWholeContentOverAnOlderFile) {
 
 TEST(CopySongTest, MissingSourceCreatesNoCopy) {
     TempDir dir;
-    try {
-        CopySong((dir / "gone.mp3").string(), (dir / "copy.mp3").string());
-        FAIL() << "a missing song was copied";
-    } catch (const EExportError& error) {
-        EXPECT_EQ(error.Message(),
-                  "Cannot open the song file \"" + (dir / "gone.mp3").string() + "\": No such file or directory");
-    }
+    EXPECT_THAT([&] { CopySong((dir / "gone.mp3").string(), (dir / "copy.mp3").string()); },
+                ThrowsMessage<EExportError>("Cannot open the song file \"" + (dir / "gone.mp3").string() +
+                                            "\": No such file or directory"));
     EXPECT_FALSE(std::filesystem::exists(dir / "copy.mp3"));
 }
 
@@ -49,12 +49,8 @@ TEST(CopySongTest, FileCopiedOntoItselfKeepsItsContent) {
 TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
     TempDir dir;
     WriteFile(dir / "song.mp3", RandomBytes(4096));
-    try {
-        CopySong((dir / "song.mp3").string(), "/dev/full");
-        FAIL() << "a copy onto a full drive went unnoticed";
-    } catch (const EExportError& error) {
-        EXPECT_NE(error.Message().find("\"/dev/full\": No space left on device"), std::string::npos) << error.Message();
-    }
+    EXPECT_THAT([&] { CopySong((dir / "song.mp3").string(), "/dev/full"); },
+                ThrowsMessage<EExportError>(HasSubstr("\"/dev/full\": No space left on device")));
 }
 
 TEST(ShortNameTest, PathIsUnchangedWhereTheFileSystemKeepsNoShortNames) {

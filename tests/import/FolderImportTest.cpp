@@ -1,17 +1,21 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "import/FolderImport.h"
 #include "import/ImportFixture.h"
-#include "library/FolderImport.h"
 #include "platform/MediaLength.h"
+#include "support/Raises.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 TEST(FolderImportTest, Mp3NamesEndInDotMp3InAnyCase) {
     for (const char* name : {"a.mp3", "b.MP3", "c.Mp3", "d.mP3", ".mp3", "x.y.mp3", "song .mp3"})
@@ -26,20 +30,15 @@ TEST(FolderImportTest, DirectoryEndsInOneSlash) {
     EXPECT_EQ(FolderDirectory("/media/PLAYER/"), "/media/PLAYER/");
 }
 
-class FolderScan : public ::testing::Test {
+class FolderScan : public ImportTest {
 protected:
-    FolderScan() {
-        FEngine.SetFullID3TagSeek(false);
-        FEngine.SetWriteID3V1(false);
-    }
-
     void Song(const std::string& FileName, const std::string& Title) {
         WriteSong(FMusic / FileName, {"Album", "Artist", "Genre", "1", Title}, Frames48k(10));
     }
 
     // Runs the scan, recording what the songs table held when it ended.
     int Scan(const std::string& Folder) {
-        return SelectFolderOK(FEngine, FMedia, Folder,
+        return SelectFolderOK(FLibrary.Library(), FEngine, FMedia, Folder,
                               [this] {
                                   ++FScanEnded;
                                   FRowsAtEnd = ReadSongs().size();
@@ -54,10 +53,6 @@ protected:
         return names;
     }
 
-    TempLibrary FLibrary;
-    TempDir FMusic;
-    TID3Engine FEngine;
-    TMpg123MediaLength FMedia;
     int FScanEnded = 0;
     std::size_t FRowsAtEnd = 0;
 };
@@ -88,20 +83,18 @@ TEST_F(FolderScan, BadFilesAreReportedAndTheRestImported) {
     for (const char* name : {"1.mp3", "3.mp3", "5.mp3"}) Song(name, name);
     WriteFile(FMusic / "2.mp3", "damaged: no audio here");
     WriteFile(FMusic / "4.mp3", "");
-    try {
-        Scan(FMusic.Path().string());
-        FAIL() << "the bad files were not reported";
-    } catch (const EFolderImportException& error) {
-        ASSERT_EQ(error.Failures().size(), 2u);
+    if (const auto error = Raised<EFolderImportException>([&] { Scan(FMusic.Path().string()); })) {
+        ASSERT_EQ(error->Failures().size(), 2u);
         std::vector<std::string> failed;
-        for (const auto& failure : error.Failures()) {
+        for (const auto& failure : error->Failures()) {
             failed.push_back(failure.FileName);
-            EXPECT_NE(error.Message().find(failure.FileName + ": " + failure.Message), std::string::npos);
+            EXPECT_NE(error->Message().find(failure.FileName + ": " + failure.Message), std::string::npos);
         }
         std::sort(failed.begin(), failed.end());
         EXPECT_EQ(failed, (std::vector<std::string>{"2.mp3", "4.mp3"}));
-        EXPECT_NE(error.Message().find("2 files of \"" + FMusic.Folder() + "\""), std::string::npos) << error.Message();
-        EXPECT_NE(error.Message().find("\"" + FMusic.Folder() + "2.mp3\""), std::string::npos) << error.Message();
+        EXPECT_NE(error->Message().find("2 files of \"" + FMusic.Folder() + "\""), std::string::npos)
+            << error->Message();
+        EXPECT_NE(error->Message().find("\"" + FMusic.Folder() + "2.mp3\""), std::string::npos) << error->Message();
     }
     EXPECT_EQ(ImportedFiles(), (std::vector<std::string>{"1.mp3", "3.mp3", "5.mp3"}));
     EXPECT_EQ(FScanEnded, 1);  // refreshed, window enabled, dialog hidden as after a clean scan
@@ -117,12 +110,7 @@ TEST_F(FolderScan, FolderWithoutSongsImportsNothingAndEnds) {
 
 TEST_F(FolderScan, NoFolderChosenKeepsTheDialog) {
     Song("a.mp3", "a");
-    try {
-        Scan("");
-        FAIL();
-    } catch (const EFolderImportException& error) {
-        EXPECT_EQ(error.Message(), "No folder is chosen.");
-    }
+    EXPECT_THAT([&] { Scan(""); }, ThrowsMessage<EFolderImportException>("No folder is chosen."));
     EXPECT_EQ(FScanEnded, 0);
     EXPECT_TRUE(ReadSongs().empty());
 }
@@ -136,15 +124,33 @@ TEST_F(FolderScan, FolderEndingInSlashGivesOneSeparator) {
 
 TEST_F(FolderScan, FolderThatCannotBeListedIsReported) {
     const std::string gone = FMusic.Folder() + "gone";
-    try {
-        Scan(gone);
-        FAIL();
-    } catch (const EFolderImportException& error) {
-        EXPECT_NE(error.Message().find("Cannot list the folder \"" + gone + "/\""), std::string::npos)
-            << error.Message();
-        EXPECT_TRUE(error.Failures().empty());
+    if (const auto error = Raised<EFolderImportException>([&] { Scan(gone); })) {
+        EXPECT_NE(error->Message().find("Cannot list the folder \"" + gone + "/\""), std::string::npos)
+            << error->Message();
+        EXPECT_TRUE(error->Failures().empty());
     }
     EXPECT_EQ(FScanEnded, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A scan whose songs are removed as they are measured: each counts as failed,
+// names its file, and the scan goes on to the end.
+TEST_F(FolderScan, SongsRemovedDuringTheScanCountAsFailed) {
+    Song("a.mp3", "A");
+    Song("b.mp3", "B");
+    TVanishingAfterLength vanishing(FMedia);
+    if (const auto error = Raised<EFolderImportException>(
+            [&] { SelectFolderOK(FLibrary.Library(), FEngine, vanishing, FMusic.Folder(), {}); })) {
+        ASSERT_EQ(error->Failures().size(), 2u);
+        EXPECT_EQ(error->Report().Imported, 0);
+        for (const auto& failure : error->Failures())
+            EXPECT_EQ(failure.Message, "Cannot read the tag of \"" + FMusic.Folder() + failure.FileName +
+                                           "\": No such file or directory");
+    }
+    EXPECT_TRUE(ReadSongs().empty());
 }
 
 }  // namespace

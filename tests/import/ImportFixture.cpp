@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "library/LibraryDatabase.h"
-#include "library/sqlite3dll.h"
 #include "support/Id3Fixtures.h"
 
 void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recipe Recipe) {
@@ -26,32 +24,7 @@ Mp3Recipe Frames48k(int Frames) {
     return recipe;
 }
 
-std::vector<SongRow> ReadSongs() {
-    TSqliteDatabase database(LibraryDatabasePath());
-    std::vector<SongRow> rows;
-    for (auto cursor = database.OpenQuery("SELECT *, typeof(Track) FROM Songs ORDER BY id"); !cursor->AtEnd();
-         cursor->NextRow()) {
-        SongRow row;
-        row.Id = cursor->ColumnInteger(0);
-        row.Album = cursor->ColumnInteger(1);
-        row.Artist = cursor->ColumnInteger(2);
-        row.Genre = cursor->ColumnInteger(3);
-        row.Track = cursor->ColumnText(4);
-        row.Length = cursor->ColumnInteger(5);
-        row.Name = cursor->ColumnText(6);
-        row.FileName = cursor->ColumnText(7);
-        row.Directory = cursor->ColumnText(8);
-        row.TrackType = cursor->ColumnText(9);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<NameRow> ReadNames(const std::string& Table) {
-    TSqliteDatabase database(LibraryDatabasePath());
-    std::vector<NameRow> rows;
-    for (auto cursor = database.OpenQuery("SELECT id, Name FROM " + Table + " ORDER BY id"); !cursor->AtEnd();
-         cursor->NextRow())
-        rows.push_back({cursor->ColumnInteger(0), cursor->ColumnText(1)});
-    return rows;
+ImportTest::ImportTest() {
+    FEngine.SetFullID3TagSeek(false);
+    FEngine.SetWriteID3V1(false);
 }

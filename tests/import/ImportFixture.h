@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/MediaLength.h"
 #include "support/Mp3Maker.h"
+#include "support/SongRows.h"
+#include "support/TempDir.h"
+#include "tags/ID3Engine.h"
+
+using SongRow = TStoredSong;
+using NameRow = TNameRow;
 
 // The five texts that an import reads from a tag.
 struct SongTags {
@@ -24,27 +33,41 @@ void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recip
 // Audio of Frames frames at 48 kHz: 24 ms a frame, so 2500 frames are 60 s.
 Mp3Recipe Frames48k(int Frames);
 
-// One row of Songs as stored, Track with its storage class.
-struct SongRow {
-    std::int64_t Id = 0;
-    std::int64_t Album = 0;
-    std::int64_t Artist = 0;
-    std::int64_t Genre = 0;
-    std::string Track;
-    std::string TrackType;  // "integer" or "text"
-    std::int64_t Length = 0;
-    std::string Name;
-    std::string FileName;
-    std::string Directory;
+// The length service, which removes the song right after measuring it: the
+// file is gone by the time the tag engine opens it, as when another program
+// deletes or moves it during the import.
+class TVanishingAfterLength : public IMediaLength {
+public:
+    explicit TVanishingAfterLength(IMediaLength& Real) : FReal(Real) {}
+    void Open(const std::string& FileName) override {
+        FFileName = FileName;
+        FReal.Open(FileName);
+    }
+    std::int64_t Length() override { return FReal.Length(); }
+    void Close() noexcept override {
+        FReal.Close();
+        if (!FFileName.empty()) std::filesystem::remove(FFileName);
+    }
+
+private:
+    IMediaLength& FReal;
+    std::string FFileName;
 };
 
-// The Songs rows of the library at LibraryDatabasePath(), by id.
-std::vector<SongRow> ReadSongs();
+// What the import tests share: a library, a music folder, an engine set up as
+// the main window sets up its own, and the media service.
+class ImportTest : public ::testing::Test {
+protected:
+    ImportTest();
 
-// The id and name of every row of Table (Album, Artist or Genre), by id.
-struct NameRow {
-    std::int64_t Id = 0;
-    std::string Name;
-    bool operator==(const NameRow&) const = default;
+    // The Songs rows of the library, by id; the rows of one name table, by id.
+    std::vector<SongRow> ReadSongs() const { return ::ReadSongs(FLibrary.DatabasePath()); }
+    std::vector<NameRow> ReadNames(const std::string& Table) const {
+        return ::ReadNames(FLibrary.DatabasePath(), Table);
+    }
+
+    TempLibrary FLibrary;
+    TempDir FMusic;
+    TID3Engine FEngine;
+    TMpg123MediaLength FMedia;
 };
-std::vector<NameRow> ReadNames(const std::string& Table);

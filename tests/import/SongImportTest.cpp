@@ -1,15 +1,19 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include "database/sqlite3dll.h"
 #include "import/ImportFixture.h"
-#include "library/SongImport.h"
-#include "library/sqlite3dll.h"
+#include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 struct PathCase {
     const char* Path;
@@ -35,24 +39,13 @@ TEST(SongImportTest, PathSplitsAtTheLastSlash) {
     }
 }
 
-// An engine set up as the main window sets up its own, and the media service.
-class Import : public ::testing::Test {
+class Import : public ImportTest {
 protected:
-    Import() {
-        FEngine.SetFullID3TagSeek(false);
-        FEngine.SetWriteID3V1(false);
-    }
-
     // Writes a song into the music folder and imports it.
     void AddSong(const std::string& FileName, const SongTags& Tags, const Mp3Recipe& Recipe = Frames48k(50)) {
         WriteSong(FMusic / FileName, Tags, Recipe);
-        Addsong(FEngine, FMedia, FileName, FMusic.Folder());
+        Addsong(FLibrary.Library(), FEngine, FMedia, FileName, FMusic.Folder());
     }
-
-    TempLibrary FLibrary;
-    TempDir FMusic;
-    TID3Engine FEngine;
-    TMpg123MediaLength FMedia;
 };
 
 TEST_F(Import, OneFileGivesOneRowLinkedToNewNameRows) {
@@ -98,7 +91,7 @@ TEST_F(Import, QuotesAreStoredAsTheyAre) {
     const SongTags tags{"Appetite for Destruction '87", "Guns N' Roses", "Rock 'n' Roll", "9", "Sweet Child o' Mine"};
     for (int i = 0; i < 2; ++i) {
         WriteSong(folder + "'09' Sweet Child.mp3", tags, Frames48k(10));
-        Addsong(FEngine, FMedia, "'09' Sweet Child.mp3", folder);
+        Addsong(FLibrary.Library(), FEngine, FMedia, "'09' Sweet Child.mp3", folder);
     }
     EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{1, "Appetite for Destruction '87"}}));
     EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Guns N' Roses"}}));
@@ -118,7 +111,7 @@ TEST_F(Import, QuotesAreStoredAsTheyAre) {
 TEST_F(Import, FileWithoutTagSharesEmptyNameRows) {
     Mp3Recipe untagged = Frames48k(20);
     WriteMp3(FMusic / "untagged.mp3", untagged);
-    Addsong(FEngine, FMedia, "untagged.mp3", FMusic.Folder());
+    Addsong(FLibrary.Library(), FEngine, FMedia, "untagged.mp3", FMusic.Folder());
     AddSong("tagged.mp3", {"", "", "", "", "Only a title"});
     for (const char* table : {"Album", "Artist", "Genre"})
         EXPECT_EQ(ReadNames(table), (std::vector<NameRow>{{1, ""}})) << table;
@@ -176,12 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Songs, TrackAndLength, ::testing::ValuesIn(kTrackAndLen
 
 TEST_F(Import, FileWithoutAudioWritesNothing) {
     WriteFile(FMusic / "notes.mp3", "These are words, not audio.\n");
-    try {
-        Addsong(FEngine, FMedia, "notes.mp3", FMusic.Folder());
-        FAIL();
-    } catch (const EMediaLengthException& error) {
-        EXPECT_NE(error.Message().find(FMusic.Folder() + "notes.mp3"), std::string::npos) << error.Message();
-    }
+    EXPECT_THAT([&] { Addsong(FLibrary.Library(), FEngine, FMedia, "notes.mp3", FMusic.Folder()); },
+                ThrowsMessage<EMediaLengthException>(HasSubstr(FMusic.Folder() + "notes.mp3")));
     EXPECT_TRUE(ReadSongs().empty());
     EXPECT_TRUE(ReadNames("Album").empty());
     AddSong("next.mp3", {"Next", "", "", "", "Next"});
@@ -195,17 +184,33 @@ TEST_F(Import, FailedImportLeavesTheEngineInactive) {
     WriteSong(FMusic / "second.mp3", {"Second album", "Second", "Pop", "2", "Second"}, Frames48k(10));
     {
         TempDir broken;  // a Database.db without its tables
-        TProgramFolderOverride override(broken.Folder());
         WriteFile(broken / "Database.db", "");
-        EXPECT_THROW(Addsong(FEngine, FMedia, "first.mp3", FMusic.Folder()), ESqliteException);
+        EXPECT_THROW(Addsong(TLibraryLocation::AtPath(broken.Folder() + "Database.db"), FEngine, FMedia, "first.mp3",
+                             FMusic.Folder()),
+                     ESqliteException);
     }
     EXPECT_FALSE(FEngine.Active());
-    Addsong(FEngine, FMedia, "second.mp3", FMusic.Folder());
+    Addsong(FLibrary.Library(), FEngine, FMedia, "second.mp3", FMusic.Folder());
     const auto songs = ReadSongs();
     ASSERT_EQ(songs.size(), 1u);
     EXPECT_EQ(songs[0].Name, "Second");
     EXPECT_EQ(songs[0].FileName, "second.mp3");
     EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Second"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Import, SongRemovedDuringItsImportFailsAndStoresNothing) {
+    WriteSong(FMusic / "gone.mp3", {"Album", "Artist", "Rock", "1", "Gone"}, Frames48k(10));
+    TVanishingAfterLength vanishing(FMedia);
+    EXPECT_THAT([&] { Addsong(FLibrary.Library(), FEngine, vanishing, "gone.mp3", FMusic.Folder()); },
+                ThrowsMessage<EImportError>("Cannot read the tag of \"" + FMusic.Folder() +
+                                            "gone.mp3\": No such file or directory"));
+    EXPECT_TRUE(ReadSongs().empty());
+    for (const char* table : {"Album", "Artist", "Genre"}) EXPECT_TRUE(ReadNames(table).empty()) << table;
+    EXPECT_FALSE(FEngine.Active());
 }
 
 }  // namespace

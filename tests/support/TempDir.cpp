@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include "database/LibrarySchema.h"
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -44,4 +46,4 @@ std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TempLibrary::TempLibrary() : override_(dir_.Folder()) { CreateLibrarySchema(DatabasePath()); }
+TempLibrary::TempLibrary() { EnsureLibraryDatabase(DatabasePath()); }

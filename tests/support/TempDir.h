@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "library/LibraryDatabase.h"
+#include "database/LibraryPath.h"
 
 class TempDir {
 public:
@@ -28,15 +28,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole content of a file.
 std::string ReadFile(const std::filesystem::path& path);
 
-// A temporary program folder with a Database.db holding the four tables, that
-// every LibraryDatabasePath() user sees while the object lives.
+// A temporary folder with a Database.db holding the four tables.
 class TempLibrary {
 public:
     TempLibrary();
     const TempDir& Dir() const { return dir_; }
     std::string DatabasePath() const { return dir_.Folder() + "Database.db"; }
+    // The library as the browser, the import and the export take it.
+    TLibraryLocation Library() const { return TLibraryLocation::AtPath(DatabasePath()); }
 
 private:
     TempDir dir_;
-    TProgramFolderOverride override_;
 };

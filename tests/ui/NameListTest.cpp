@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "library/sqlite3dll.h"
+#include "database/LibrarySchema.h"
+#include "database/sqlite3dll.h"
+#include "support/CliProcess.h"
+#include "support/Utf8Locale.h"
 #include "ui/NameListView.h"
 #include "ui/QtListViews.h"
 #include "ui/SortListViews.h"
@@ -53,13 +56,6 @@ TEST(NameListView, ReportsTheLossBeforeTheGain) {
     EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{"A", true}}));
 }
 
-TEST(NameListView, KeptSortedByCaptionWithTheDesktopComparison) {
-    TNameListView list("Genres");
-    TQtListView rows(list, true);
-    for (const char* name : {"All", "Rock", "Blues", "Acid", "Blues"}) rows.AddRow().SetCaption(name);
-    EXPECT_EQ(list.Captions(), (Texts{"Acid", "All", "Blues", "Blues", "Rock"}));
-}
-
 class BrowseTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -100,6 +96,37 @@ TEST_F(BrowseTest, AnErrorOfASelectionIsShownForEachEvent) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 2u);  // the loss of First, then the gain of Third
     EXPECT_TRUE(ErrorBoxes.Boxes()[1].Text.contains("no such table: Album"));
     EXPECT_EQ(Main().AlbumList->Captions(), (Texts{"All", "First", "Second", "Third"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The window and orvanta-cli show one genre list: the core decides its order.
+TEST_F(ProgramTest, WindowAndTerminalListLatinOneGenresInOneOrder) {
+    Utf8Locale locale;
+    ASSERT_TRUE(locale.Active()) << locale.Problem();
+    // \xC9 and \xE9 are the Latin-1 capital and small "E" with an acute accent.
+    const std::vector<TSongRecord> songs = {{"a", "1", "X", "Y", "Rock"},
+                                            {"b", "1", "X", "Y", "\xE9tude"},
+                                            {"c", "1", "X", "Y", "\xC9lectro"},
+                                            {"d", "1", "X", "Y", "Zouk"},
+                                            {"e", "1", "X", "Y", "Acid"}};
+    InsertSongs(Library.DatabasePath(), songs);
+    TCliSandbox terminal;
+    EnsureLibraryDatabase(terminal.DatabasePath().string());
+    InsertSongs(terminal.DatabasePath().string(), songs);
+
+    Start();
+    const Texts window = Main().GenreList->Captions();
+    EXPECT_EQ(window, (Texts{"Acid", "All", "\xC9lectro", "\xE9tude", "Rock", "Zouk"}));
+    const TCliResult listed = terminal.Run({"genres"});
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+    std::string shown;  // the terminal prints UTF-8
+    for (const std::string& caption : window)
+        shown +=
+            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())).toUtf8().toStdString() + "\n";
+    EXPECT_EQ(listed.Out, shown);
 }
 
 }  // namespace

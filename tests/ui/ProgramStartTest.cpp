@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,12 +12,13 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "library/sqlite3dll.h"
+#include "database/sqlite3dll.h"
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
@@ -67,6 +70,33 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
     EXPECT_FALSE(Forms->Form1->isVisible());
     EXPECT_FALSE(Forms->Form2->isVisible());
     EXPECT_FALSE(Forms->Form3->isVisible());
+}
+
+// The icon is compiled in at every size it is rendered in; a window shows the
+// one its title bar or task list asks for, drawn from the program's drawing.
+TEST_F(ProgramTest, EveryWindowCarriesTheProgramIconAndTheDesktopEntryName) {
+    Start();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "orvanta");
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{&Main(), Forms->Form1.get(), Forms->Form2.get(), Forms->Form3.get()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QIcon icon = window->windowIcon();
+        std::vector<int> sizes;
+        for (const QSize size : icon.availableSizes())
+            sizes.push_back(size.width() == size.height() ? size.width() : -1);
+        std::sort(sizes.begin(), sizes.end());
+        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64, 128, 256}));
+        // Not a blank square: the drawing's amber notes are there at 16 px.
+        const QImage small = icon.pixmap(16, 16).toImage();
+        EXPECT_FALSE(small.isNull());
+        int amber = 0;
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
+                const QColor pixel = small.pixelColor(x, y);
+                if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.blue() < 100) ++amber;
+            }
+        EXPECT_GT(amber, 10);
+    }
 }
 
 TEST_F(ProgramTest, TrackAndLengthColumnsCannotGrowBeyondTheirMaximum) {
@@ -130,8 +160,7 @@ TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames) {
 TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables) {
     TErrorBoxWatcher errors;
     TempDir folder;
-    TProgramFolderOverride program(folder.Folder());
-    auto forms = StartProgram();
+    auto forms = StartProgram(TLibraryLocation::AtPath(folder.Folder() + "Database.db"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Database.db"));
     ExpectEmptyLists(*forms->MainForm);
     EXPECT_TRUE(errors.Boxes().empty());
@@ -140,9 +169,8 @@ TEST(ProgramStart, MissingLibraryIsCreatedWithItsTables) {
 TEST(ProgramStart, LibraryWithoutTablesShowsOneErrorNamingTheMissingTable) {
     TErrorBoxWatcher errors;
     TempDir folder;
-    TProgramFolderOverride program(folder.Folder());
     TSqliteDatabase(folder.Folder() + "Database.db").RunStatement("CREATE TABLE Other (x)");
-    auto forms = StartProgram();
+    auto forms = StartProgram(TLibraryLocation::AtPath(folder.Folder() + "Database.db"));
     ASSERT_EQ(errors.Boxes().size(), 1u);
     EXPECT_EQ(errors.Boxes()[0].Caption, "Orvanta Database Manager");
     EXPECT_TRUE(errors.Boxes()[0].Text.contains("no such table: Songs")) << errors.Boxes()[0].Text.toStdString();

@@ -1,5 +1,5 @@
-// The song list's sorting: the default text comparison, the Track and Length
-// comparisons, the header arrows, and sorting through real header clicks.
+// The song list's sorting: the header arrows, and sorting through real header
+// clicks with the Track and Length comparisons.
 
 #include <QHeaderView>
 #include <QImage>
@@ -8,65 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "ui/SongListSort.h"
 #include "ui/SortListViews.h"
 
 using Texts = std::vector<std::string>;
 
 namespace {
-
-struct TextOrder {
-    const char* Name;
-    std::string First;
-    std::string Second;
-};
-
-// Test names and failures show the case's name, not its bytes.
-void PrintTo(const TextOrder& order, std::ostream* out) { *out << order.Name; }
-
-class CompareSortTextsTest : public ::testing::TestWithParam<TextOrder> {};
-
-TEST_P(CompareSortTextsTest, FirstComesBeforeSecond) {
-    const TextOrder& order = GetParam();
-    EXPECT_LT(CompareSortTexts(order.First, order.Second), 0);
-    EXPECT_GT(CompareSortTexts(order.Second, order.First), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CompareSortTextsTest,
-    ::testing::Values(TextOrder{"CaseIgnored", "apple", "Banana"}, TextOrder{"PrefixFirst", "Rock", "Rock and Roll"},
-                      TextOrder{"UnderscoreAfterLetters", "Ab", "_x"},
-                      TextOrder{"DigitsBeforeLetters", "9 Lives", "Abc"},
-                      TextOrder{"HighBytesAfterLetters", "zz", "\xE9"}, TextOrder{"HighBytesNotFolded", "\xC9", "\xE9"},
-                      TextOrder{"EmptyFirst", "", "a"}),
-    [](const ::testing::TestParamInfo<TextOrder>& order) { return std::string(order.param.Name); });
-
-TEST(CompareSortTexts, EqualWhenOnlyAsciiCaseDiffers) {
-    EXPECT_EQ(CompareSortTexts("ABBA", "abba"), 0);
-    EXPECT_EQ(CompareSortTexts("", ""), 0);
-}
-
-struct NumberCase {
-    const char* Text;
-    bool IsNumber;
-    std::int32_t Value;
-};
-
-TEST(TextToInteger, ReadsDecimalAndHexadecimalWholeNumbersOnly) {
-    const NumberCase cases[] = {
-        {"12", true, 12},         {"  7", true, 7},   {"+3", true, 3},    {"-4", true, -4},
-        {"$1F", true, 31},        {"x10", true, 16},  {"0x10", true, 16}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0}, {"3/12", false, 0}, {"12 ", false, 0},  {"", false, 0},
-        {"-", false, 0},          {"0x", false, 0},   {"1.5", false, 0},
-    };
-    for (const NumberCase& c : cases) {
-        std::int32_t value = 0;
-        EXPECT_EQ(TextToInteger(c.Text, value), c.IsNumber) << c.Text;
-        if (c.IsNumber) {
-            EXPECT_EQ(value, c.Value) << c.Text;
-        }
-    }
-}
 
 // A song list of its own, filled with rows of Name, Track and Length.
 class SongListSortTest : public ProgramTest {

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "library/SqlText.h"
-#include "library/sqlite3dll.h"
 #include "ui/ReportListView.h"
 
 TErrorBoxWatcher::TErrorBoxWatcher() {
@@ -57,33 +55,4 @@ bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Time
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-namespace {
-
-long long NameId(TSqliteDatabase& database, const std::string& table, const std::string& name) {
-    const std::string lookup = "SELECT id FROM " + table + " WHERE Name = " + SqlLiteral(name);
-    {
-        auto found = database.OpenQuery(lookup);
-        if (!found->AtEnd()) return found->ColumnInteger(0);
-    }
-    database.RunStatement("INSERT INTO " + table + " VALUES (NULL, " + SqlLiteral(name) + ")");
-    return database.OpenQuery(lookup)->ColumnInteger(0);
-}
-
-}  // namespace
-
-void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs) {
-    TSqliteDatabase database(DatabasePath);
-    database.RunStatement("BEGIN");
-    for (const TSongRecord& song : Songs) {
-        const long long album = NameId(database, "Album", song.Album);
-        const long long artist = NameId(database, "Artist", song.Artist);
-        const long long genre = NameId(database, "Genre", song.Genre);
-        database.RunStatement("INSERT INTO Songs VALUES (NULL, " + std::to_string(album) + ", " +
-                              std::to_string(artist) + ", " + std::to_string(genre) + ", " + SqlLiteral(song.Track) +
-                              ", " + std::to_string(song.Length) + ", " + SqlLiteral(song.Name) + ", " +
-                              SqlLiteral(song.FileName) + ", " + SqlLiteral(song.Directory) + ")");
-    }
-    database.RunStatement("COMMIT");
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SongRows.h"
 #include "support/TempDir.h"
 #include "ui/Forms.h"
 
@@ -49,24 +50,10 @@ std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
 // Runs the event loop until Done holds or Timeout passes; returns Done().
 bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout = std::chrono::seconds(10));
 
-struct TSongRecord {
-    std::string Name = {};
-    std::string Track = {};
-    std::string Album = {};
-    std::string Artist = {};
-    std::string Genre = {};
-    long long Length = 0;
-    std::string FileName = "song.mp3";
-    std::string Directory = "/nowhere/";
-};
-
-// Inserts songs, with their name rows, into the database at DatabasePath.
-void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs);
-
 // The program started over a temporary library with the four tables.
 class ProgramTest : public ::testing::Test {
 protected:
-    void Start() { Forms = StartProgram(); }
+    void Start() { Forms = StartProgram(Library.Library()); }
     TMainForm& Main() { return *Forms->MainForm; }
 
     TErrorBoxWatcher ErrorBoxes;

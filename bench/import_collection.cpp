@@ -1,0 +1,123 @@
+// The import of a whole collection at database speed: 2,000 small tagged songs
+// into a fresh library, by `orvanta-cli add-folder` (a process, as a user runs
+// it) and by a plain program doing the same work in the fewest steps (the tag
+// engine and libmpg123, one connection, statements prepared once, one
+// transaction per song), in alternating rounds. Prints songs per second of
+// each and their ratio.
+//
+//   bench_import_collection [songs]
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "database/LibrarySchema.h"
+#include "database/NameRows.h"
+#include "database/SqliteStatement.h"
+#include "database/Transaction.h"
+#include "database/sqlite3dll.h"
+#include "platform/MediaLength.h"
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
+#include "support/TempDir.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Songs of one second behind a tag of five texts; 20 artists, 100 albums.
+void WriteSongs(const std::filesystem::path& Folder, int Songs) {
+    Mp3Recipe recipe;
+    recipe.Frames = 38;
+    recipe.Header = Mp3Header::Xing;
+    const std::string audio = MakeMp3(recipe);
+    for (int i = 0; i < Songs; ++i) {
+        const std::string tag = Id3v2Tag(3, {TextFrame(3, "TIT2", "Song " + std::to_string(i)),
+                                             TextFrame(3, "TPE1", "Artist " + std::to_string(i % 20)),
+                                             TextFrame(3, "TALB", "Album " + std::to_string(i % 100)),
+                                             TextFrame(3, "TCON", "(" + std::to_string(i % 30) + ")"),
+                                             TextFrame(3, "TRCK", std::to_string(i % 12 + 1) + "/12")});
+        WriteFile(Folder / ("song" + std::to_string(i) + ".mp3"), tag + audio);
+    }
+}
+
+// The same work without the program's structure around it.
+int PlainImport(const std::string& DatabasePath, const std::filesystem::path& Folder) {
+    TID3Engine engine;
+    engine.SetFullID3TagSeek(false);
+    TMpg123MediaLength media;
+    TSqliteDatabase database(DatabasePath);
+    TNameRowWriter names(database);
+    TSqliteStatement insert(database, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::string directory = Folder.string() + "/";
+    int imported = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::int64_t length = MeasureLength(media, entry.path().string());
+        engine.SetFileName(entry.path().string());
+        engine.SetActive(true);
+        TTransaction transaction(database);
+        const std::int64_t album = names.FindOrInsert(TNameTable::Album, engine.Album());
+        const std::int64_t artist = names.FindOrInsert(TNameTable::Artist, engine.Artist());
+        const std::int64_t genre = names.FindOrInsert(TNameTable::Genre, engine.Genre());
+        insert.Run({album, artist, genre, engine.Track(), length / 1000, engine.Title(), name, directory});
+        transaction.Commit();
+        engine.SetActive(false);
+        ++imported;
+    }
+    return imported;
+}
+
+bool RunCli(const std::filesystem::path& Program, const std::filesystem::path& Folder) {
+    const std::string command = "'" + Program.string() + "' add-folder '" + Folder.string() + "' >/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int songs = argc > 1 ? std::atoi(argv[1]) : 2000;
+    TempDir music;
+    WriteSongs(music.Path(), songs);
+    std::printf("%d songs of %ju bytes in one folder\n", songs,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(music / "song0.mp3")));
+
+    double best_cli = 1e9;
+    double best_plain = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        {
+            TempDir program;  // orvanta-cli with a fresh Database.db beside it
+            std::filesystem::copy_file(ORVANTA_CLI_PATH, program / "orvanta-cli");
+            const auto start = Clock::now();
+            if (!RunCli(program / "orvanta-cli", music.Path())) {
+                std::fprintf(stderr, "orvanta-cli add-folder failed\n");
+                return 1;
+            }
+            best_cli = std::min(best_cli, SecondsSince(start));
+        }
+        {
+            TempDir library;
+            const std::string path = library.Folder() + "Database.db";
+            const auto start = Clock::now();
+            EnsureLibraryDatabase(path);
+            if (PlainImport(path, music.Path()) != songs) {
+                std::fprintf(stderr, "the plain import missed songs\n");
+                return 1;
+            }
+            best_plain = std::min(best_plain, SecondsSince(start));
+        }
+    }
+    std::printf("orvanta-cli add-folder  %8.0f songs/s\n", songs / best_cli);
+    std::printf("plain program           %8.0f songs/s\n", songs / best_plain);
+    std::printf("ratio (orvanta-cli / plain): %.2f (aim: 1.00 or more)\n", best_plain / best_cli);
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "browser/SongOrder.h"
+
+#include <algorithm>
+
+#include "browser/LengthText.h"
+#include "browser/SongListColumns.h"
+#include "common/AsciiText.h"
+
+namespace {
+
+int Digit(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int Compare(std::int32_t a, std::int32_t b) { return a == b ? 0 : (a > b ? 1 : -1); }
+
+}  // namespace
+
+bool TextToInteger(std::string_view Text, std::int32_t& Value) {
+    std::size_t i = 0;
+    while (i < Text.size() && Text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
+        negative = Text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < Text.size() && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < Text.size() && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= Text.size()) return false;
+    // Decimal values must fit the signed range; hexadecimal ones may use all
+    // 32 bits, as a bit pattern.
+    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    std::uint64_t magnitude = 0;
+    for (; i < Text.size(); ++i) {
+        const int digit = Digit(Text[i], base);
+        if (digit < 0) return false;
+        magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (magnitude > limit) return false;
+    }
+    const auto bits = static_cast<std::uint32_t>(negative ? (~magnitude + 1) : magnitude);
+    Value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default) {
+    std::int32_t value = 0;
+    return TextToInteger(Text, value) ? value : Default;
+}
+
+int CompareSortTexts(std::string_view A, std::string_view B) {
+    const std::size_t shorter = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < shorter; ++i) {
+        if (A[i] == B[i]) continue;
+        const auto a = static_cast<unsigned char>(UpperAscii(A[i]));
+        const auto b = static_cast<unsigned char>(UpperAscii(B[i]));
+        if (a != b) return int{a} - int{b};
+    }
+    if (A.size() == B.size()) return 0;
+    return A.size() < B.size() ? -1 : 1;
+}
+
+void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled) {
+    if (ColIndex == slTrack) {
+        Res = Compare(TextToIntegerDef(Str1, 0), TextToIntegerDef(Str2, 0));
+        Handled = true;
+    } else if (ColIndex == slLength) {
+        // A part that is no number counts as 0, so the sort always completes.
+        const TLengthParts first = ReadLengthText(Str1);
+        const TLengthParts second = ReadLengthText(Str2);
+        const int by_minutes = Compare(first.Minutes, second.Minutes);
+        Res = by_minutes != 0 ? by_minutes : Compare(first.Seconds, second.Seconds);
+        Handled = true;
+    }
+}

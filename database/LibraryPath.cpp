@@ -1,0 +1,52 @@
+#include "database/LibraryPath.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "common/PathText.h"
+
+#ifndef ORVANTA_PORTABLE
+#define ORVANTA_PORTABLE 1
+#endif
+
+namespace {
+
+// The user's data folder after the desktop's convention, ending in "/".
+std::string UserDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+        return WithTrailingSlash(data);
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : "/";
+    }
+    return WithTrailingSlash(home) + ".local/share/";
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "./";
+    return WithTrailingSlash(exe.parent_path().string());
+}
+
+bool PortableBuild() { return ORVANTA_PORTABLE != 0; }
+
+std::string LibraryDatabasePath() {
+    if (PortableBuild()) return ProgramFolder() + kLibraryFileName;
+    return UserDataFolder() + "orvanta/" + kLibraryFileName;
+}
+
+TLibraryLocation::TLibraryLocation(TPathSource Source) : FSource(std::move(Source)) {}
+
+TLibraryLocation TLibraryLocation::AtPath(std::string Path) {
+    return TLibraryLocation([Path = std::move(Path)] { return Path; });
+}
+
+TLibraryLocation ProgramLibrary() { return TLibraryLocation(&LibraryDatabasePath); }

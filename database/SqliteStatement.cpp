@@ -1,0 +1,66 @@
+#include "database/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include "database/SqlText.h"
+
+TSqliteStatement::TSqliteStatement(TSqliteDatabase& Database, std::string SQL)
+    : FDatabase(Database), FSQL(std::move(SQL)) {}
+
+std::string TSqliteStatement::Shown(std::initializer_list<TValue> Values) const {
+    std::string shown;
+    auto value = Values.begin();
+    for (const char c : FSQL) {
+        if (c != '?' || value == Values.end()) {
+            shown += c;
+            continue;
+        }
+        if (const auto* number = std::get_if<std::int64_t>(&*value))
+            shown += std::to_string(*number);
+        else
+            shown += SqlLiteral(std::get<std::string>(*value));
+        ++value;
+    }
+    return shown;
+}
+
+int TSqliteStatement::Start(std::initializer_list<TValue> Values) {
+    if (!FStatement) {
+        try {
+            FStatement = FDatabase.Prepare(FSQL);
+        } catch (const ESqliteException&) {
+            FDatabase.RaiseDatabaseError(Shown(Values));
+        }
+    }
+    sqlite3_stmt* statement = FStatement.get();
+    sqlite3_reset(statement);
+    int index = 1;
+    for (const TValue& value : Values) {
+        if (const auto* number = std::get_if<std::int64_t>(&value)) {
+            sqlite3_bind_int64(statement, index, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        ++index;
+    }
+    const int result = sqlite3_step(statement);
+    // The next run resets the statement; the error's text is read first.
+    if (result != SQLITE_ROW && result != SQLITE_DONE) FDatabase.RaiseDatabaseError(Shown(Values));
+    return result;
+}
+
+void TSqliteStatement::Run(std::initializer_list<TValue> Values) {
+    for (int result = Start(Values); result == SQLITE_ROW;) {
+        result = sqlite3_step(FStatement.get());
+        if (result != SQLITE_ROW && result != SQLITE_DONE) FDatabase.RaiseDatabaseError(Shown(Values));
+    }
+    sqlite3_reset(FStatement.get());
+}
+
+std::optional<std::int64_t> TSqliteStatement::QueryInteger(std::initializer_list<TValue> Values) {
+    std::optional<std::int64_t> value;
+    if (Start(Values) == SQLITE_ROW) value = sqlite3_column_int64(FStatement.get(), 0);
+    sqlite3_reset(FStatement.get());
+    return value;
+}

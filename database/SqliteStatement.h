@@ -1,0 +1,43 @@
+#pragma once
+// A statement prepared once and run many times on one connection, with values
+// bound to its "?" placeholders: the import's lookups and inserts, song after
+// song. Its error messages show the statement as it ran, every "?" replaced
+// by its value (a text as a quoted literal, a number in decimal), so that they
+// read as those of a statement built from text.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "database/sqlite3dll.h"
+
+class TSqliteStatement {
+public:
+    using TValue = std::variant<std::int64_t, std::string>;
+
+    // Prepares nothing yet: the first run does, so that a statement on a
+    // table that does not exist fails with the values it was run with.
+    TSqliteStatement(TSqliteDatabase& Database, std::string SQL);
+
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+    // Runs the statement to its end with Values. Raises ESqliteException.
+    void Run(std::initializer_list<TValue> Values);
+    // Column 0 of the first row that the statement gives with Values, or
+    // nothing when it gives none.
+    std::optional<std::int64_t> QueryInteger(std::initializer_list<TValue> Values);
+
+    // The text of the statement with Values in place of its placeholders.
+    std::string Shown(std::initializer_list<TValue> Values) const;
+
+private:
+    // Prepares (once), resets and binds; returns the first step's code.
+    int Start(std::initializer_list<TValue> Values);
+
+    TSqliteDatabase& FDatabase;
+    std::string FSQL;
+    TSqliteStatementHandle FStatement;
+};

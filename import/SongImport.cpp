@@ -1,0 +1,118 @@
+#include "import/SongImport.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "common/PathText.h"
+#include "common/SystemText.h"
+#include "database/LibrarySchema.h"
+#include "database/NameRows.h"
+#include "database/SqliteStatement.h"
+#include "database/Transaction.h"
+#include "database/sqlite3dll.h"
+#include "platform/MediaLength.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+// Makes the engine inactive again however the import ends, so that the next
+// import's FileName is not ignored and no file stays open.
+class TEngineDeactivator {
+public:
+    explicit TEngineDeactivator(TID3Engine& Engine) : FEngine(Engine) {}
+    ~TEngineDeactivator() {
+        try {
+            FEngine.SetActive(false);
+        } catch (...) {
+            // Closing writes nothing; an error here must not hide the first one.
+        }
+    }
+    TEngineDeactivator(const TEngineDeactivator&) = delete;
+    TEngineDeactivator& operator=(const TEngineDeactivator&) = delete;
+
+private:
+    TID3Engine& FEngine;
+};
+
+// Why the engine did not open the file: it leaves a file alone that it cannot
+// find, where an import must say so.
+[[noreturn]] void RaiseUnreadableTag(const std::string& Path) {
+    struct stat status {};
+    const int error = ::stat(Path.c_str(), &status) != 0 ? errno : ENOENT;
+    throw EImportError("Cannot read the tag of " + Quoted(Path) + ": " + SystemText(error));
+}
+
+}  // namespace
+
+std::string GetFileName(const std::string& Path) { return SplitAtLastSlash(Path).Name; }
+
+std::string GetDirectory(const std::string& Path) { return SplitAtLastSlash(Path).Folder; }
+
+struct TImportSession::TConnection {
+    explicit TConnection(const std::string& Path)
+        : Database(Path),
+          Names(Database),
+          InsertSong(Database, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          FindSong(Database, "SELECT id FROM Songs WHERE Directory = ? AND FileName = ?") {
+        UseWriteAheadLog(Database);
+    }
+
+    TSqliteDatabase Database;
+    TNameRowWriter Names;
+    TSqliteStatement InsertSong;
+    TSqliteStatement FindSong;
+    bool FileIndexReady = false;
+};
+
+TImportSession::TImportSession(TLibraryLocation Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer)
+    : FLibrary(std::move(Library)), FEngine(ID3Engine), FMedia(MediaPlayer) {}
+
+TImportSession::~TImportSession() = default;
+
+TImportSession::TConnection& TImportSession::Connection() {
+    if (!FConnection) FConnection = std::make_unique<TConnection>(FLibrary.DatabasePath());
+    return *FConnection;
+}
+
+void TImportSession::Addsong(const std::string& FileName, const std::string& Directory) {
+    const std::string path = Directory + FileName;
+    // The media file is closed again before the tag is read.
+    const std::int64_t length = MeasureLength(FMedia, path);
+
+    FEngine.SetFileName(path);
+    TEngineDeactivator deactivator(FEngine);
+    FEngine.SetActive(true);
+    if (!FEngine.Active()) RaiseUnreadableTag(path);
+    const std::string album = FEngine.Album();
+    const std::string artist = FEngine.Artist();
+    const std::string genre = FEngine.Genre();
+    const std::string track = FEngine.Track();
+    const std::string title = FEngine.Title();
+    FEngine.SetActive(false);
+
+    TConnection& connection = Connection();
+    TTransaction transaction(connection.Database);
+    const std::int32_t album_id = connection.Names.FindOrInsert(TNameTable::Album, album);
+    const std::int32_t artist_id = connection.Names.FindOrInsert(TNameTable::Artist, artist);
+    const std::int32_t genre_id = connection.Names.FindOrInsert(TNameTable::Genre, genre);
+    connection.InsertSong.Run({std::int64_t{album_id}, std::int64_t{artist_id}, std::int64_t{genre_id}, track,
+                               length / 1000, title, FileName, Directory});
+    transaction.Commit();
+}
+
+bool TImportSession::IsKnown(const std::string& FileName, const std::string& Directory) {
+    TConnection& connection = Connection();
+    if (!connection.FileIndexReady) {
+        // Libraries made before the index existed get it at their first such check.
+        connection.Database.RunStatement("CREATE INDEX IF NOT EXISTS SongsFile ON Songs (Directory, FileName)");
+        connection.FileIndexReady = true;
+    }
+    return connection.FindSong.QueryInteger({Directory, FileName}).has_value();
+}
+
+void Addsong(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+             const std::string& FileName, const std::string& Directory) {
+    TImportSession(Library, ID3Engine, MediaPlayer).Addsong(FileName, Directory);
+}

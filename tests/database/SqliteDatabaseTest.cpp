@@ -1,0 +1,153 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "database/sqlite3dll.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using ::testing::ThrowsMessage;
+
+class SqliteDatabaseTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.Folder() + "test.db";
+};
+
+TEST_F(SqliteDatabaseTest, QueryWithoutRowsReadsZeroAndEmpty) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (a INTEGER, b TEXT)");
+    auto cursor = db.OpenQuery("SELECT a, b FROM t");
+    EXPECT_TRUE(cursor->AtEnd());
+    EXPECT_EQ(cursor->ColumnInteger(0), 0);
+    EXPECT_EQ(cursor->ColumnText(0), "");
+    EXPECT_TRUE(cursor->NextRow());  // the end stays the end
+}
+
+TEST_F(SqliteDatabaseTest, ColumnsFollowSqliteConversions) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (a INTEGER, b TEXT)");
+    db.RunStatement("INSERT INTO t VALUES (NULL, NULL)");
+    db.RunStatement("INSERT INTO t VALUES (-42, '12abc')");
+    db.RunStatement("INSERT INTO t VALUES (8589934593, 'x7')");
+    auto cursor = db.OpenQuery("SELECT a, b FROM t ORDER BY rowid");
+    ASSERT_FALSE(cursor->AtEnd());
+    EXPECT_EQ(cursor->ColumnInteger(0), 0);
+    EXPECT_EQ(cursor->ColumnText(0), "");
+    EXPECT_EQ(cursor->ColumnText(1), "");
+    EXPECT_FALSE(cursor->NextRow());
+    EXPECT_EQ(cursor->ColumnText(0), "-42");
+    EXPECT_EQ(cursor->ColumnInteger(1), 12);
+    EXPECT_FALSE(cursor->NextRow());
+    EXPECT_EQ(cursor->ColumnInteger(0), 8589934593LL);  // all 64 bits
+    EXPECT_EQ(cursor->ColumnInteger(1), 0);
+    EXPECT_TRUE(cursor->NextRow());
+}
+
+TEST_F(SqliteDatabaseTest, TextKeepsEmbeddedZeroAndHighBytes) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (b TEXT)");
+    db.RunStatement("INSERT INTO t VALUES ('a' || char(0) || 'b')");
+    db.RunStatement(std::string("INSERT INTO t VALUES ('\xE9\xFF')"));
+    auto cursor = db.OpenQuery("SELECT b FROM t ORDER BY rowid");
+    EXPECT_EQ(cursor->ColumnText(0), std::string("a\0b", 3));
+    cursor->NextRow();
+    EXPECT_EQ(cursor->ColumnText(0), "\xE9\xFF");
+}
+
+// The message of a failed open, as a user other than root sees it, run in a
+// child process so that this one keeps its rights.
+std::string OpenFailureAsUser(const std::string& Path) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string message = "opened";
+        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+            try {
+                TSqliteDatabase db(Path);
+            } catch (const ESqliteException& e) {
+                message = e.Message();
+            }
+        }
+        if (::write(channel[1], message.data(), message.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
+TEST_F(SqliteDatabaseTest, OpenFailureNamesThePathAndSaysWhy) {
+    const std::string missing = dir.Folder() + "no/such/folder/x.db";
+    EXPECT_THAT([&] { TSqliteDatabase db(missing); },
+                ThrowsMessage<ESqliteException>("Failed to open database \"" + missing +
+                                                "\"\nunable to open database file (No such file or directory)"));
+    // A folder the user may not write to.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const std::string locked = dir.Folder() + "Database.db";
+    EXPECT_EQ(OpenFailureAsUser(locked),
+              "Failed to open database \"" + locked + "\"\nunable to open database file (Permission denied)");
+}
+
+TEST_F(SqliteDatabaseTest, PrepareFailureCarriesErrorAndStatement) {
+    TSqliteDatabase db(path);
+    EXPECT_THAT(
+        [&] { db.OpenQuery("SELECT * FROM Songs ORDER BY Name"); },
+        ThrowsMessage<ESqliteException>("Error: no such table: Songs\r\n\r\nSELECT * FROM Songs ORDER BY Name"));
+    // The connection stays usable.
+    EXPECT_EQ(db.RunStatement("CREATE TABLE t (a)"), 101);
+}
+
+TEST_F(SqliteDatabaseTest, FailingInsertRaisesWithStatement) {
+    {
+        TSqliteDatabase db(path);
+        db.RunStatement("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)");
+        db.RunStatement("INSERT INTO t VALUES (1, 'x')");
+        EXPECT_THAT([&] { db.RunStatement("INSERT INTO t VALUES (1, 'y')"); },
+                    ThrowsMessage<ESqliteException>(
+                        "Error: UNIQUE constraint failed: t.a\r\n\r\nINSERT INTO t VALUES (1, 'y')"));
+    }
+    // A read-only file: the write is refused and reported, not lost.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    TSqliteDatabase db(path);
+    EXPECT_THROW(db.RunStatement("INSERT INTO t VALUES (2, 'z')"), ESqliteException);
+}
+
+TEST_F(SqliteDatabaseTest, TwoCursorsStepIndependently) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (a INTEGER)");
+    for (int i = 1; i <= 3; ++i) db.RunStatement("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+    auto first = db.OpenQuery("SELECT a FROM t ORDER BY a");
+    auto second = db.OpenQuery("SELECT a FROM t ORDER BY a DESC");
+    first->NextRow();
+    EXPECT_EQ(first->ColumnInteger(0), 2);
+    EXPECT_EQ(second->ColumnInteger(0), 3);
+    db.RunStatement("INSERT INTO t VALUES (4)");  // a write while cursors are open
+    second->NextRow();
+    EXPECT_EQ(second->ColumnInteger(0), 2);
+}
+
+TEST_F(SqliteDatabaseTest, FailingStepEndsCursorWithError) {
+    TSqliteDatabase db(path);
+    // abs() of the smallest integer overflows while stepping, not while preparing.
+    const std::string sql = "SELECT abs(-9223372036854775807 - 1)";
+    EXPECT_THAT([&] { db.OpenQuery(sql); }, ThrowsMessage<ESqliteException>("Error: integer overflow\r\n\r\n" + sql));
+}
+
+}  // namespace
