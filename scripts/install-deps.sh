@@ -12,6 +12,9 @@ packages=(
   dosfstools
   librsvg2-bin
   dpkg-dev desktop-file-utils appstream lintian
+  # FAT volumes in the tests: an independent reader of the images, and a
+  # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
+  mtools user-mode-linux kmod
 )
 
 missing=()
