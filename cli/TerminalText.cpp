@@ -22,43 +22,39 @@ void AppendEscaped(std::string& Out, unsigned char Byte) {
     }
 }
 
+// Text with the bytes that Escape picks written as escapes and each other byte
+// as Plain writes it.
+template <typename EscapeRule, typename PlainRule>
+std::string Escaped(std::string_view Text, EscapeRule Escape, PlainRule Plain) {
+    std::string out;
+    out.reserve(Text.size());
+    for (const char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (Escape(byte))
+            AppendEscaped(out, byte);
+        else
+            Plain(out, c);
+    }
+    return out;
+}
+
+void AsItIs(std::string& Out, char C) { Out += C; }
+
 }  // namespace
 
 std::string TagTextForTerminal(std::string_view Latin1) {
-    std::string out;
-    out.reserve(Latin1.size());
-    for (const char c : Latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsControl(byte) || byte == '\\' || (byte >= 0x80 && byte <= 0x9F))
-            AppendEscaped(out, byte);
-        else
-            out += Latin1ToUtf8(std::string_view(&c, 1));
-    }
-    return out;
+    return Escaped(
+        Latin1, [](unsigned char byte) { return IsControl(byte) || byte == '\\' || (byte >= 0x80 && byte <= 0x9F); },
+        [](std::string& out, char c) { out += Latin1ToUtf8(std::string_view(&c, 1)); });
 }
 
 std::string MessageForTerminal(std::string_view Message) {
-    std::string out;
-    out.reserve(Message.size());
-    for (const char c : Message) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsControl(byte) && c != '\n' && c != '\r' && c != '\t')
-            AppendEscaped(out, byte);
-        else
-            out += c;
-    }
-    return out;
+    return Escaped(
+        Message, [](unsigned char byte) { return IsControl(byte) && byte != '\n' && byte != '\r' && byte != '\t'; },
+        AsItIs);
 }
 
 std::string FileNameForTerminal(std::string_view Bytes) {
-    std::string out;
-    out.reserve(Bytes.size());
-    for (const char c : Bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsControl(byte) || byte == '\\')
-            AppendEscaped(out, byte);
-        else
-            out += c;
-    }
-    return out;
+    return Escaped(
+        Bytes, [](unsigned char byte) { return IsControl(byte) || byte == '\\'; }, AsItIs);
 }
