@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/Stream.h"
 
 class EFileStreamError : public Exception {
 public:
