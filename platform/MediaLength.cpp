@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/Bytes.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\"";
 struct TMpg123MediaLength::TState {
     std::unique_ptr<mpg123_handle, THandleDeleter> Handle;
     std::string FileName;
-    int Descriptor = -1;
+    TFileDescriptor Descriptor;
     const std::uint8_t* Map = nullptr;
     std::size_t Size = 0;
     off_t Position = 0;
@@ -184,7 +185,7 @@ mpg123_ssize_t TMpg123MediaLength::TState::Read(void* state, void* buffer, size_
     if (self.Map == nullptr) {
         // Files that cannot be mapped (empty ones, folders, devices) are read
         // directly, so that libmpg123 sees what they hold or why they fail.
-        const ssize_t got = ::pread(self.Descriptor, buffer, count, self.Position);
+        const ssize_t got = ::pread(self.Descriptor.Handle(), buffer, count, self.Position);
         if (got < 0) {
             self.ReadError = errno;
             return -1;
@@ -214,8 +215,7 @@ void TMpg123MediaLength::TState::Release() noexcept {
     Open = false;
     if (Map != nullptr) ::munmap(const_cast<std::uint8_t*>(Map), Size);
     Map = nullptr;
-    if (Descriptor >= 0) ::close(Descriptor);
-    Descriptor = -1;
+    Descriptor.Close();
     Size = 0;
     Position = 0;
     ReadError = 0;
@@ -252,13 +252,13 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     state.FileName = FileName;
     // Without O_NONBLOCK a named pipe would keep the open waiting for a
     // writer, and a terminal the reads for input; a regular file ignores it.
-    state.Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (state.Descriptor < 0)
+    state.Descriptor = TFileDescriptor(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!state.Descriptor.IsOpen())
         throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + std::strerror(errno));
     struct stat info {};
-    if (::fstat(state.Descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         state.Size = static_cast<std::size_t>(info.st_size);
-        void* map = ::mmap(nullptr, state.Size, PROT_READ, MAP_PRIVATE, state.Descriptor, 0);
+        void* map = ::mmap(nullptr, state.Size, PROT_READ, MAP_PRIVATE, state.Descriptor.Handle(), 0);
         if (map != MAP_FAILED) {
             state.Map = static_cast<const std::uint8_t*>(map);
             ::madvise(map, state.Size, MADV_SEQUENTIAL);

@@ -52,10 +52,10 @@ void TID3Engine::SetActive(bool Value) {
             try {
                 FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenReadWrite);
                 FReadOnlyFile = false;
-            } catch (const EFileStreamError&) {
+            } catch (const EFileStreamError& failure) {
                 // A read-only file or medium still has a tag to read; only
                 // writing it back will be refused.
-                const int error = TFileStream::LastOpenError();
+                const int error = failure.Error();
                 if (error != EACCES && error != EROFS && error != EPERM && error != ETXTBSY) throw;
                 FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenRead);
                 FReadOnlyFile = true;

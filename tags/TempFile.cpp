@@ -13,8 +13,8 @@ TTempFile::TTempFile(const std::string& Folder) {
         try {
             FStream = std::make_unique<TFileStream>(FFileName, TFileMode::fmCreate);
             return;
-        } catch (const EFileStreamError&) {
-            if (TFileStream::LastOpenError() != EEXIST || attempt >= 16) throw;
+        } catch (const EFileStreamError& error) {
+            if (error.Error() != EEXIST || attempt >= 16) throw;
         }
     }
 }
