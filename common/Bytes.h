@@ -51,8 +51,6 @@ inline void PutFixedText(Buffer& out, std::string_view text, std::size_t width, 
     for (std::size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : fill);
 }
 
-inline std::uint16_t GetU16BE(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
 inline std::uint32_t GetU24BE(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
 }
@@ -76,10 +74,6 @@ inline std::uint64_t GetSyncSafe(const std::uint8_t* p, std::size_t count) {
 
 inline void PutSyncSafe(Buffer& out, std::uint64_t value, std::size_t count) {
     for (std::size_t i = count; i-- > 0;) out.push_back(static_cast<std::uint8_t>((value >> (7 * i)) & 0x7F));
-}
-
-inline std::string GetText(const std::uint8_t* p, std::size_t count) {
-    return std::string(reinterpret_cast<const char*>(p), count);
 }
 
 }  // namespace bytes

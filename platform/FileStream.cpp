@@ -10,7 +10,7 @@ namespace {
 std::string SystemText(int Error) { return std::strerror(Error); }
 }  // namespace
 
-TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName), FMode(Mode) {
+TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
     int flags = O_CLOEXEC;
     switch (Mode) {
         case TFileMode::fmOpenRead: flags |= O_RDONLY; break;

@@ -45,13 +45,11 @@ public:
     void Flush();
 
     const std::string& FileName() const { return FFileName; }
-    bool Writable() const { return FMode != TFileMode::fmOpenRead; }
 
 private:
     [[noreturn]] void Fail(const char* What, int Error) const;
 
     std::string FFileName;
-    TFileMode FMode;
     TFileDescriptor FDescriptor;
     std::int64_t FPosition = 0;
 };

@@ -24,7 +24,6 @@ public:
     void Clear();
     const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
     std::vector<std::uint8_t>& Bytes() { return FBytes; }
-    const std::uint8_t* Memory() const { return FBytes.data(); }
 
 private:
     std::vector<std::uint8_t> FBytes;
