@@ -76,4 +76,51 @@ inline void PutSyncSafe(Buffer& out, std::uint64_t value, std::size_t count) {
     for (std::size_t i = count; i-- > 0;) out.push_back(static_cast<std::uint8_t>((value >> (7 * i)) & 0x7F));
 }
 
+// Reads fields one after another from bytes in memory, as the Put functions
+// above write them, so that a parser reads like the writer it mirrors. A field
+// that runs past the end reads its missing bytes as zero (Overrun() then says
+// so): a file that ends inside a header gives zeros, not a fault.
+class TByteReader {
+public:
+    TByteReader(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+    explicit TByteReader(const Buffer& Bytes) : TByteReader(Bytes.data(), Bytes.size()) {}
+
+    std::uint8_t U8() { return Next(); }
+    std::uint32_t U24BE() { return static_cast<std::uint32_t>(Unsigned(3, 8)); }
+    std::uint32_t U32BE() { return static_cast<std::uint32_t>(Unsigned(4, 8)); }
+    std::uint32_t SyncSafe32() { return static_cast<std::uint32_t>(Unsigned(4, 7)); }
+    // A sync-safe integer of Count bytes (ID3 uses four and five).
+    std::uint64_t SyncSafe(std::size_t Count) { return Unsigned(Count, 7); }
+    // A text field of Width bytes: its bytes up to the first zero byte, the
+    // reverse of PutFixedText with zero fill.
+    std::string FixedText(std::size_t Width) {
+        std::string text;
+        bool ended = false;
+        for (std::size_t i = 0; i < Width; ++i) {
+            const std::uint8_t c = Next();
+            ended = ended || c == 0;
+            if (!ended) text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    void Skip(std::size_t Count) { FPosition += Count; }
+
+    std::size_t Position() const { return FPosition; }
+    bool Overrun() const { return FPosition > FSize; }
+
+private:
+    std::uint8_t Next() { return FPosition < FSize ? FData[FPosition++] : (++FPosition, std::uint8_t{0}); }
+    // Count bytes, most significant first, Bits of each (8, or 7 when sync-safe:
+    // the top bit is then ignored).
+    std::uint64_t Unsigned(std::size_t Count, unsigned Bits) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < Count; ++i) value = (value << Bits) | (Next() & ((1u << Bits) - 1));
+        return value;
+    }
+
+    const std::uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FPosition = 0;
+};
+
 }  // namespace bytes

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/Bytes.h"
+#include "common/Id3Layout.h"
 #include "platform/FileDescriptor.h"
 
 namespace {
@@ -68,12 +69,16 @@ struct TAudioSpan {
 
 TAudioSpan AudioSpan(const std::uint8_t* data, std::size_t size) {
     TAudioSpan span{0, size};
-    while (span.Start + 10 <= size && std::memcmp(data + span.Start, "ID3", 3) == 0) {
+    while (span.Start + id3::HeaderSize <= size &&
+           std::memcmp(data + span.Start, id3::HeaderIdentifier.data(), id3::HeaderIdentifier.size()) == 0) {
         const std::uint8_t* tag = data + span.Start;
-        const bool footer = (tag[5] & 0x10) != 0;
-        span.Start += 10 + bytes::GetSyncSafe32(tag + 6) + (footer ? 10 : 0);
+        const bool footer = (tag[id3::FlagsOffset] & id3::FooterFlag) != 0;
+        span.Start += static_cast<std::size_t>(id3::TagSpan(bytes::GetSyncSafe32(tag + id3::SizeOffset), footer));
     }
-    if (size >= 128 && span.Start <= size - 128 && std::memcmp(data + size - 128, "TAG", 3) == 0) span.End = size - 128;
+    const std::size_t record = id3::RecordSize;
+    if (size >= record && span.Start <= size - record &&
+        std::memcmp(data + size - record, id3::RecordIdentifier.data(), id3::RecordIdentifier.size()) == 0)
+        span.End = size - record;
     if (span.Start > span.End) span.Start = span.End;
     return span;
 }

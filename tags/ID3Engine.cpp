@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/Id3Layout.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Routines.h"
 #include "tags/TagBytes.h"
@@ -25,8 +26,6 @@ std::size_t RawOffset(const std::vector<std::uint8_t>& Raw, std::size_t Count) {
 std::size_t ZerosFrom(const std::uint8_t* Bytes, std::size_t Count) {
     return static_cast<std::size_t>(std::find_if(Bytes, Bytes + Count, [](std::uint8_t b) { return b != 0; }) - Bytes);
 }
-
-bool IsTagStart(const std::uint8_t* Bytes) { return std::memcmp(Bytes, "ID3", 3) == 0 && Bytes[3] <= 4; }
 
 }  // namespace
 
@@ -103,7 +102,7 @@ void TID3Engine::ReadTag() {
 
 std::int64_t TID3Engine::LocateTag() {
     std::uint8_t start[4];
-    if (FFile->ReadAt(0, start, sizeof start) == sizeof start && IsTagStart(start)) return 0;
+    if (FFile->ReadAt(0, start, sizeof start) == sizeof start && id3::IsHeaderStart(start)) return 0;
     if (!FFullID3TagSeek) return 0;
     // The first match of the last block of 4096 bytes that holds one; the
     // three bytes after a block belong to the test of its last offsets.
@@ -114,7 +113,7 @@ std::int64_t TID3Engine::LocateTag() {
         const std::size_t got = FFile->ReadAt(base, block.data(), block.size());
         const std::size_t in_block = std::min(got, block_size);
         for (std::size_t i = 0; i < in_block && i + 4 <= got; ++i) {
-            if (IsTagStart(block.data() + i)) {
+            if (id3::IsHeaderStart(block.data() + i)) {
                 found = base + static_cast<std::int64_t>(i);
                 break;
             }
@@ -133,7 +132,8 @@ void TID3Engine::ReadTagFromFile() {
         return;
     }
     const std::int64_t area_start = FFile->Position();
-    std::int64_t remaining = static_cast<std::int64_t>(FHeader.Size()) - (area_start - (FTagOffset + 10));
+    std::int64_t remaining = static_cast<std::int64_t>(FHeader.Size()) -
+                             (area_start - (FTagOffset + static_cast<std::int64_t>(id3::HeaderSize)));
     // Only what the file holds is read, whatever the size claims.
     const std::int64_t available = std::max<std::int64_t>(0, std::min(remaining, file_size - area_start));
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(available));
@@ -165,17 +165,19 @@ void TID3Engine::ReadTagFromFile() {
     // Padding that the size claims past the end of the file is not there.
     FPadding = static_cast<std::int32_t>(
         std::min<std::int64_t>(FPadding, std::max<std::int64_t>(0, file_size - stop_in_file)));
-    FTagLength = stop_in_file - FTagOffset + FPadding + (FHeader.FooterPresent() ? 10 : 0);
+    FTagLength = stop_in_file - FTagOffset + FPadding +
+                 (FHeader.FooterPresent() ? static_cast<std::int64_t>(id3::FooterSize) : 0);
 
     // The bytes that writing may replace: those that frame reading took or
     // that are zero padding, and no more than the header claims.
     std::int64_t end = stop_in_file + static_cast<std::int64_t>(
                                           std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
-    if (FHeader.FooterPresent() && end + 10 <= file_size) {
+    if (FHeader.FooterPresent() && end + static_cast<std::int64_t>(id3::FooterSize) <= file_size) {
         std::uint8_t footer[3];
-        if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) end += 10;
+        if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, id3::FooterIdentifier.data(), 3) == 0)
+            end += static_cast<std::int64_t>(id3::FooterSize);
     }
-    const std::int64_t claimed = FTagOffset + 10 + FHeader.Size() + (FHeader.FooterPresent() ? 10 : 0);
+    const std::int64_t claimed = FTagOffset + id3::TagSpan(FHeader.Size(), FHeader.FooterPresent());
     FTagEnd = std::max(FTagOffset, std::min({end, claimed, file_size}));
     FTagInFile = true;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "common/Bytes.h"
+#include "common/Id3Layout.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Routines.h"
@@ -93,12 +94,13 @@ std::vector<std::uint8_t> TID3Engine::RenderTag() {
         tag.SetSize(tag.Size() + FPadding);
         tag.SetPosition(tag.Size());
     }
-    if (static_cast<std::uint64_t>(tag.Size() - 10) > MaxSyncSafe32)
+    const std::int64_t size = tag.Size() - static_cast<std::int64_t>(id3::HeaderSize);
+    if (static_cast<std::uint64_t>(size) > MaxSyncSafe32)
         throw EID3Exception("The tag of \"" + FFileName + "\" is too large to be written");
-    FHeader.SetSize(static_cast<std::int32_t>(tag.Size() - 10));
+    FHeader.SetSize(static_cast<std::int32_t>(size));
     if (FHeader.FooterPresent()) FHeader.WriteTo(tag, true);
-    const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
-    std::copy(size.begin(), size.end(), tag.Bytes().begin() + size_position);
+    const auto size_field = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
+    std::copy(size_field.begin(), size_field.end(), tag.Bytes().begin() + size_position);
     return std::move(tag.Bytes());
 }
 
@@ -119,7 +121,7 @@ void TID3Engine::WriteTag() {
                 FPadding += static_cast<std::int32_t>(grow);
                 FHeader.SetSize(FHeader.Size() + static_cast<std::int32_t>(grow));
                 const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
-                std::copy(size.begin(), size.end(), tag.begin() + 6);
+                std::copy(size.begin(), size.end(), tag.begin() + id3::SizeOffset);
             }
             WriteInPlace(tag);
         } else {
