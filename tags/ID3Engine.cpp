@@ -182,31 +182,6 @@ void TID3Engine::ReadTagFromFile() {
     FTagInFile = true;
 }
 
-void TID3Engine::ImportID3V1() {
-    const std::int64_t file_size = FFile->Size();
-    if (file_size < 128) return;
-    std::uint8_t record[128];
-    if (FFile->ReadAt(file_size - 128, record, sizeof record) != sizeof record || std::memcmp(record, "TAG", 3) != 0)
-        return;
-    auto field = [&](std::size_t offset, std::size_t width) { return DecodeText(0, record + offset, width); };
-    SetAlbum(field(63, 30));
-    SetArtist(field(33, 30));
-    SetTitle(field(3, 30));
-    SetYear(field(93, 4));
-    AddComment("MAIN", field(97, 29), "ENG");
-    SetTrack(std::to_string(record[126]));
-    // The genre byte names an entry of the genre table, or (255) none.
-    if (record[127] < GenreCount) {
-        std::string reference = std::to_string(record[127]);
-        reference.insert(reference.begin(), '(');
-        reference.push_back(')');
-        SetGenre(reference);
-    }
-    FHeader.SetExtendedHeaderPresent(true);
-    FHeader.ExtendedHeader().SetTagIsAnUpdate(true);
-    SetPadding(250);
-}
-
 std::string TID3Engine::TextOf(const char* Id) const {
     if (!Active()) return {};
     const TID3Frames_Item* frame = FFrames.FindFrame(Id);

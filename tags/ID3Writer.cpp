@@ -1,13 +1,12 @@
-// Writing the in-memory tag back into the file, erasing it, and the ID3v1
-// record. A tag that fits is written over the old one; otherwise the new file
-// is built whole in a temporary file beside the original and then takes its
-// place, so that a failure at any point leaves the original as it was.
+// Writing the in-memory tag back into the file, and erasing it. A tag that
+// fits is written over the old one; otherwise the new file is built whole in
+// a temporary file beside the original and then takes its place, so that a
+// failure at any point leaves the original as it was.
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -26,15 +25,6 @@ constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
 std::string FolderOf(const std::string& FileName) {
     const std::size_t slash = FileName.rfind('/');
     return slash == std::string::npos ? std::string(".") : FileName.substr(0, slash + 1);
-}
-
-// A decimal integer with an optional sign, the whole text; nothing else.
-bool ParseInteger(const std::string& Text, long long& Value) {
-    const char* first = Text.data();
-    const char* last = Text.data() + Text.size();
-    if (first < last && *first == '+') ++first;
-    const auto [end, error] = std::from_chars(first, last, Value);
-    return first != last && error == std::errc() && end == last;
 }
 
 // The state that writing changes, restored when it fails.
@@ -221,53 +211,5 @@ void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, con
         FFile.reset();
         Reset();
         throw EID3Exception(failure + error.what());
-    }
-}
-
-// 128 bytes: "TAG", title, artist and album of 30 bytes, year of 4, a zero
-// comment, the track byte and the genre byte.
-void TID3Engine::WriteID3V1Record() {
-    bytes::Buffer record;
-    bytes::PutBytes(record, "TAG");
-    bytes::PutFixedText(record, Title(), 30);
-    bytes::PutFixedText(record, Artist(), 30);
-    bytes::PutFixedText(record, Album(), 30);
-    bytes::PutFixedText(record, Year(), 4);
-    bytes::PutFixedText(record, "", 29);
-    long long track = 0;
-    bytes::PutU8(record, ParseInteger(Track(), track) ? static_cast<std::uint8_t>(track & 0xFF) : 0);
-    // The raw "TCON" text: the number between its first "(" and first ")".
-    std::uint8_t genre = 0;
-    if (const TID3Frames_Item* frame = FFrames.FindFrame("TCON")) {
-        const std::string text = frame->AsText();
-        const std::size_t open = text.find('(');
-        const std::size_t close = text.find(')');
-        long long number = 0;
-        if (open != std::string::npos && close != std::string::npos && close > open &&
-            ParseInteger(text.substr(open + 1, close - open - 1), number))
-            genre = static_cast<std::uint8_t>(number & 0xFF);
-    }
-    bytes::PutU8(record, genre);
-
-    std::int64_t size = -1;
-    std::int64_t at = -1;
-    try {
-        size = FFile->Size();
-        at = size;
-        std::uint8_t last[3];
-        if (size >= 128 && FFile->ReadAt(size - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0 &&
-            size - 128 >= (FTagInFile ? FTagEnd : 0))
-            at = size - 128;
-        FFile->SetPosition(at);
-        FFile->Write(record.data(), record.size());
-    } catch (const EFileStreamError& error) {
-        // A record appended only in part (a full medium) is taken back, so
-        // that the file ends with its audio as before.
-        if (at >= 0 && at == size) {
-            try {
-                FFile->SetSize(size);
-            } catch (const EFileStreamError&) {}
-        }
-        throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
     }
 }
