@@ -6,6 +6,7 @@
 
 #include "common/Bytes.h"
 #include "platform/FileStream.h"
+#include "tags/FrameFlags.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Routines.h"
 #include "tags/ID3Tables.h"
@@ -132,10 +133,8 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
         if (Version == 3) {
             // ID3v2.3: a plain size that counts the additional bytes too.
             size = bytes::GetU32BE(header + 4);
-            item.SetFlags(static_cast<std::uint8_t>(((status & 0x80) ? 0x40 : 0) | ((status & 0x40) ? 0x20 : 0) |
-                                                    ((status & 0x20) ? 0x10 : 0)),
-                          static_cast<std::uint8_t>(((format & 0x80) ? 0x09 : 0) | ((format & 0x40) ? 0x04 : 0) |
-                                                    ((format & 0x20) ? 0x40 : 0)));
+            item.SetFlags(frame_flags::FromV23(status, frame_flags::V23Status),
+                          frame_flags::FromV23(format, frame_flags::V23Format));
             const std::size_t extras_start = pos;
             if (item.Compress())
                 for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // the decompressed size, not needed
