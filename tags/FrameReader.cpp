@@ -6,32 +6,13 @@
 
 #include "common/Bytes.h"
 #include "platform/FileStream.h"
-#include "tags/FrameFlags.h"
+#include "tags/FrameCompression.h"
+#include "tags/FrameLayout.h"
 #include "tags/ID3Engine.h"
-#include "tags/ID3Routines.h"
 #include "tags/ID3Tables.h"
+#include "tags/SyncSafe.h"
 #include "tags/TagBytes.h"
-
-TTagBytes::TTagBytes(std::vector<std::uint8_t> Initial, const TFileStream* File, std::int64_t Offset)
-    : FBytes(std::move(Initial)), FFile(File), FOffset(Offset) {}
-
-std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
-    if (At + Count > FBytes.size() && FFile != nullptr && !FAtEnd) {
-        const std::int64_t file_end = FFile->Size();
-        const std::int64_t have_end = FOffset + static_cast<std::int64_t>(FBytes.size());
-        const std::int64_t want_end = std::min<std::int64_t>(
-            file_end, FOffset + static_cast<std::int64_t>(At) + static_cast<std::int64_t>(Count));
-        if (want_end > have_end) {
-            const std::size_t old_size = FBytes.size();
-            FBytes.resize(old_size + static_cast<std::size_t>(want_end - have_end));
-            const std::size_t got = FFile->ReadAt(have_end, FBytes.data() + old_size, FBytes.size() - old_size);
-            FBytes.resize(old_size + got);
-        }
-        if (want_end >= file_end) FAtEnd = true;
-    }
-    if (At >= FBytes.size()) return 0;
-    return std::min(Count, FBytes.size() - At);
-}
+#include "tags/Unsynchronisation.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 
 #include "common/Id3Layout.h"
 #include "platform/FileStream.h"
-#include "tags/ID3Routines.h"
 #include "tags/TagBytes.h"
+#include "tags/TextPayload.h"
+#include "tags/Unsynchronisation.h"
 
 namespace {
 

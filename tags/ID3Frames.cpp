@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tags/FrameFlags.h"
+#include "tags/FrameLayout.h"
 #include "tags/ID3Exception.h"
-#include "tags/ID3Routines.h"
 #include "tags/ID3Tables.h"
+#include "tags/TextPayload.h"
 
 TID3Frames_Item::TID3Frames_Item(TID3Frames* Collection) : FCollection(Collection) {}
 

@@ -8,7 +8,7 @@
 
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
-#include "tags/ID3Routines.h"
+#include "tags/TextPayload.h"
 
 namespace {
 

@@ -14,13 +14,11 @@
 #include "common/Id3Layout.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
-#include "tags/ID3Routines.h"
+#include "tags/StreamCopy.h"
+#include "tags/SyncSafe.h"
 #include "tags/TempFile.h"
 
 namespace {
-
-// The largest size a sync-safe field of four bytes holds.
-constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
 
 std::string FolderOf(const std::string& FileName) {
     const std::size_t slash = FileName.rfind('/');
@@ -34,35 +32,6 @@ struct TTagState {
 };
 
 }  // namespace
-
-std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
-    const std::int64_t start = Destination.Position();
-    const bool all_unsynchronised = FOwner != nullptr && FOwner->Header().Unsynchronisation();
-    for (const auto& item : FItems) {
-        TMemoryStream working(item->Data().Bytes());
-        if (item->Compress()) CompressFrameData(working);
-        if (item->Encrypted() && FOwner != nullptr && FOwner->OnFrameEncrypt) {
-            working.SetPosition(working.Size());
-            FOwner->OnFrameEncrypt(*item, working);
-        }
-        std::vector<std::uint8_t> data = std::move(working.Bytes());
-        if (item->UnSynchronisation() || all_unsynchronised) data = Unsynchronise(data.data(), data.size());
-        if (data.size() > MaxSyncSafe32 || static_cast<std::uint64_t>(item->DataSize()) > MaxSyncSafe32)
-            throw EID3Exception("Frame \"" + item->Name() + "\" is too large for a tag");
-
-        bytes::Buffer header;
-        bytes::PutBytes(header, reinterpret_cast<const std::uint8_t*>(item->Identifier().data()), 4);
-        bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(data.size()));
-        bytes::PutU8(header, item->StatusFlags());
-        bytes::PutU8(header, item->FormatFlags());
-        if (item->Grouping()) bytes::PutU8(header, item->GroupID());
-        if (item->Encrypted()) bytes::PutU8(header, item->EncryptionID());
-        if (item->DataLengthIndicator()) bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(item->DataSize()));
-        Destination.Write(header.data(), header.size());
-        Destination.Write(data.data(), data.size());
-    }
-    return Destination.Position() - start;
-}
 
 void TID3Engine::EnsureWritable(const char* What) const {
     if (FReadOnlyFile)

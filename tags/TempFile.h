@@ -7,6 +7,10 @@
 
 #include "platform/FileStream.h"
 
+// A path "ID3TMP<hex>.tmp" in Folder (the temporary directory when empty)
+// where no file exists yet.
+std::string MakeTempFileName(const std::string& Folder = {});
+
 class TTempFile {
 public:
     // Creates the file in Folder (the temporary directory when empty), or

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Id3Fixtures.h"
-#include "tags/ID3Routines.h"
+#include "tags/FrameCompression.h"
 #include "tags/TagFiles.h"
 
 namespace {

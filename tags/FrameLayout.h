@@ -1,9 +1,19 @@
 #pragma once
-// The bits of a frame's two flag bytes in the engine's layout, and the
-// table that maps ID3v2.3's bits onto them.
+// A frame header in the engine's layout: the identifier, the bits of the two
+// flag bytes, and the table that maps ID3v2.3's flag bits onto them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+// Four bytes, each "0"-"9" or "A"-"Z" (Count 3 for ID3v2.2 identifiers).
+constexpr bool IsValidFrameID(const std::uint8_t* Bytes, std::size_t Count = 4) {
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::uint8_t c = Bytes[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
+}
 
 namespace frame_flags {
 
