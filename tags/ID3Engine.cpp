@@ -133,35 +133,37 @@ void TID3Engine::ReadTagFromFile() {
         return;
     }
     const std::int64_t area_start = FFile->Position();
-    std::int64_t remaining = static_cast<std::int64_t>(FHeader.Size()) -
-                             (area_start - (FTagOffset + static_cast<std::int64_t>(id3::HeaderSize)));
-    // Only what the file holds is read, whatever the size claims.
-    const std::int64_t available = std::max<std::int64_t>(0, std::min(remaining, file_size - area_start));
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(available));
-    raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
+    // The frames area: what the tag's size counts after the header and the
+    // extended header. Frames are read there and nowhere else.
+    const std::int64_t area_length =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(FHeader.Size()) -
+                                      (area_start - (FTagOffset + static_cast<std::int64_t>(id3::HeaderSize))));
 
     // ID3v2.2 and ID3v2.3 unsynchronise the whole tag after the header.
     const int version = FHeader.VersionNumber();
     const bool whole_tag_unsynchronised = FHeader.Unsynchronisation() && (version == 2 || version == 3);
     std::int64_t stop_in_file = 0;
     std::size_t zeros_after = 0;
+    TFramesRead read;
     if (whole_tag_unsynchronised) {
-        TTagBytes bytes(Resynchronise(raw.data(), raw.size()));
-        remaining -= static_cast<std::int64_t>(raw.size() - bytes.Size());
-        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining);
-        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        // Resynchronising takes the area's bytes whole, as far as the file holds them.
+        std::vector<std::uint8_t> raw(
+            static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(area_length, file_size - area_start))));
+        raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
+        std::vector<std::uint8_t> resynchronised = Resynchronise(raw.data(), raw.size());
+        const auto dropped = static_cast<std::int64_t>(raw.size() - resynchronised.size());
+        TTagBytes bytes(std::move(resynchronised), area_length - dropped);
+        read = FFrames.ReadFrames(bytes, version);
         const std::size_t stop = RawOffset(raw, static_cast<std::size_t>(read.Stop));
         stop_in_file = area_start + static_cast<std::int64_t>(stop);
         zeros_after = ZerosFrom(raw.data() + stop, raw.size() - stop);
     } else {
-        const std::size_t initial = raw.size();
-        TTagBytes bytes(std::move(raw), FFile.get(), area_start);
-        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining, FHeader.Unsynchronisation());
-        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        TTagBytes bytes(*FFile, area_start, area_length);
+        read = FFrames.ReadFrames(bytes, version, FHeader.Unsynchronisation());
         stop_in_file = area_start + read.Stop;
-        const auto stop = static_cast<std::size_t>(read.Stop);
-        if (stop < initial) zeros_after = ZerosFrom(bytes.Data() + stop, std::min(initial, bytes.Size()) - stop);
+        zeros_after = bytes.ZerosFrom(static_cast<std::size_t>(read.Stop));
     }
+    SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
     if (FHeader.FooterPresent()) FPadding = 0;
     // Padding that the size claims past the end of the file is not there.
     FPadding = static_cast<std::int32_t>(
