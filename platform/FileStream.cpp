@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 std::string SystemText(int Error) { return std::strerror(Error); }
@@ -24,6 +25,9 @@ TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileNam
     if (handle < 0) Fail(Mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file", errno);
     FDescriptor = TFileDescriptor(handle);
 }
+
+TFileStream::TFileStream(TFileDescriptor Descriptor, const std::string& FileName)
+    : FFileName(FileName), FDescriptor(std::move(Descriptor)) {}
 
 void TFileStream::Fail(const char* What, int Error) const {
     throw EFileStreamError(std::string(What) + " \"" + FFileName + "\". " + SystemText(Error), Error);

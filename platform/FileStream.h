@@ -29,6 +29,9 @@ public:
     // Opens the file, or raises "Cannot open file "%s". %s" (fmCreate: "Cannot
     // create file "%s". %s"). Other programs may read and write it meanwhile.
     TFileStream(const std::string& FileName, TFileMode Mode);
+    // A stream over a file opened elsewhere (one without a name yet, say);
+    // FileName names it in messages.
+    TFileStream(TFileDescriptor Descriptor, const std::string& FileName);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
@@ -45,6 +48,7 @@ public:
     void Flush();
 
     const std::string& FileName() const { return FFileName; }
+    int Handle() const { return FDescriptor.Handle(); }
 
 private:
     [[noreturn]] void Fail(const char* What, int Error) const;

@@ -3,14 +3,8 @@
 // a temporary file beside the original and then takes its place, so that a
 // failure at any point leaves the original as it was.
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
-#include "common/Bytes.h"
 #include "common/Id3Layout.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
@@ -151,24 +145,19 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
     CopyStreamBlocks(*FFile, Out, To - From);
 }
 
-// Builds the new content in "ID3TMP<hex>.tmp" beside the file, forces it onto
-// the medium, and renames it over the file, which the engine then reopens.
+// Builds the new content in a temporary file beside the song and puts it in
+// the song's place in one step (TTempFile::Replace); the engine then reopens
+// the song. A rewrite killed on the way leaves no temporary file where the
+// file system has unnamed files; elsewhere the next rewrite in the folder
+// removes what it left.
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
     const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
     try {
-        TTempFile temp(FolderOf(FFileName));
+        const std::string folder = FolderOf(FFileName);
+        RemoveTempFileLeftovers(folder);
+        TTempFile temp(folder);
         Build(temp.Stream());
-        temp.Stream().Flush();
-        struct stat info {};
-        if (::stat(FFileName.c_str(), &info) == 0) {
-            ::chmod(temp.FileName().c_str(), info.st_mode & 07777);
-            // Only root may hand the file back to its owner; a failure leaves
-            // the new file with the writer's ownership, which is no reason to stop.
-            if (::geteuid() == 0 && ::chown(temp.FileName().c_str(), info.st_uid, info.st_gid) != 0) errno = 0;
-        }
-        if (::rename(temp.FileName().c_str(), FFileName.c_str()) != 0)
-            throw EID3Exception(failure + "cannot replace it. " + std::strerror(errno));
-        temp.Release();
+        temp.Replace(FFileName);
     } catch (const EFileStreamError& error) {
         throw EID3Exception(failure + error.what());
     }
