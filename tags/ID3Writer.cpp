@@ -4,6 +4,8 @@
 // failure at any point leaves the original as it was.
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "common/Id3Layout.h"
 #include "platform/FileStream.h"
@@ -17,6 +19,13 @@ namespace {
 std::string FolderOf(const std::string& FileName) {
     const std::size_t slash = FileName.rfind('/');
     return slash == std::string::npos ? std::string(".") : FileName.substr(0, slash + 1);
+}
+
+// The file's path with every symbolic link resolved; the path as it is when
+// that fails.
+std::string RealPath(const std::string& FileName) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : FileName;
 }
 
 // The state that writing changes, restored when it fails.
@@ -147,17 +156,19 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
 
 // Builds the new content in a temporary file beside the song and puts it in
 // the song's place in one step (TTempFile::Replace); the engine then reopens
-// the song. A rewrite killed on the way leaves no temporary file where the
-// file system has unnamed files; elsewhere the next rewrite in the folder
-// removes what it left.
+// the song. A song that is a symbolic link is replaced at the link's target,
+// so that the link stays a link. A rewrite killed on the way leaves no
+// temporary file where the file system has unnamed files; elsewhere the next
+// rewrite in the folder removes what it left.
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
     const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
     try {
-        const std::string folder = FolderOf(FFileName);
+        const std::string target = RealPath(FFileName);
+        const std::string folder = FolderOf(target);
         RemoveTempFileLeftovers(folder);
         TTempFile temp(folder);
         Build(temp.Stream());
-        temp.Replace(FFileName);
+        temp.Replace(target);
     } catch (const EFileStreamError& error) {
         throw EID3Exception(failure + error.what());
     }

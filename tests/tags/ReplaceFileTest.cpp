@@ -1,6 +1,7 @@
 // A rewrite puts the new song in the old one's place through a temporary
-// file: a rewrite killed on the way leaves the song and nothing else, and
-// leftovers of killed writers go with the next rewrite in their folder.
+// file: a rewrite killed on the way leaves the song and nothing else,
+// leftovers of killed writers go with the next rewrite in their folder, and
+// the song keeps its place (a link stays a link), permissions and owner.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -123,5 +125,70 @@ TEST(ReplaceFile, NextRewriteRemovesWhatKilledWritersLeftAndNothingElse) {
     ::waitpid(writer, nullptr, 0);
     for (int end : {ready[0], ready[1], finish[0], finish[1]}) ::close(end);
 }
+
+// A song reached through a symbolic link is rewritten at the link's target;
+// the link stays a link, and the target keeps its permissions and owner.
+struct PlaceCase {
+    const char* Name;
+    bool Link;  // the engine opens a link to the song
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.Name; }
+
+class RewrittenInPlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(RewrittenInPlace, SongKeepsItsLinkModeAndOwner) {
+    TempDir dir;
+    const fs::path store = dir / "store";
+    const fs::path library = dir / "library";
+    fs::create_directory(store);
+    fs::create_directory(library);
+    const fs::path real = store / "real.mp3";
+    const std::string audio = AudioBytes(20000, 6);
+    WriteFile(real, Id3v2Tag(3, {TextFrame(3, "TIT2", "Old")}) + audio);
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+    }
+    const fs::path song = GetParam().Link ? library / "song.mp3" : real;
+    if (GetParam().Link) fs::create_symlink(real, song);
+
+    TID3Engine engine;
+    engine.SetFileName(song.string());
+    engine.SetActive(true);
+    engine.SetTitle(std::string(400, 'N'));  // past the padding: the whole song is rewritten
+    engine.WriteTag();
+
+    EXPECT_EQ(fs::is_symlink(song), GetParam().Link);
+    if (GetParam().Link && fs::is_symlink(song)) {
+        EXPECT_EQ(fs::read_symlink(song), real);
+    }
+    // The target holds the new tag before the audio.
+    TID3Engine target;
+    target.SetFileName(real.string());
+    target.SetActive(true);
+    EXPECT_EQ(target.Title(), std::string(400, 'N'));
+    const std::string bytes = ReadFile(real);
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(target.TagLength())), audio);
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    EXPECT_EQ(Entries(store), std::set<std::string>{"real.mp3"});
+    EXPECT_EQ(Entries(library), GetParam().Link ? std::set<std::string>{"song.mp3"} : std::set<std::string>{});
+    // The engine works on from the song's name.
+    engine.SetActive(false);
+    engine.SetActive(true);
+    EXPECT_EQ(engine.Title(), std::string(400, 'N'));
+}
+
+const PlaceCase PlaceCases[] = {{"PlainFile", false}, {"SymbolicLink", true}};
+
+INSTANTIATE_TEST_SUITE_P(ReplaceFile, RewrittenInPlace, testing::ValuesIn(PlaceCases),
+                         [](const auto& case_info) { return std::string(case_info.param.Name); });
 
 }  // namespace
