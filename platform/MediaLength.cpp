@@ -48,7 +48,8 @@ std::optional<TFrameHeader> ParseLayer3Header(const std::uint8_t* p) {
     header.Bitrate = (header.Mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[static_cast<std::size_t>(bitrateIndex)];
     header.Mono = (p[3] >> 6) == 3;
     const int coefficient = header.Mpeg1 ? 144000 : 72000;
-    header.Bytes = static_cast<std::size_t>(coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1));
+    const int frame_bytes = coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1);
+    header.Bytes = static_cast<std::size_t>(frame_bytes);
     return header;
 }
 
@@ -206,8 +207,8 @@ struct TMpg123MediaLength::TState {
     // Reads ahead start small, so that opening a file and a look at its end
     // (libmpg123 seeks there for an ID3v1 record) cost little, and double
     // while libmpg123 reads on, as a scan of every frame does.
-    static constexpr std::size_t SmallestReadAhead = 16 * 1024;
-    static constexpr std::size_t LargestReadAhead = 128 * 1024;
+    static constexpr std::size_t SmallestReadAhead = std::size_t{16} << 10;
+    static constexpr std::size_t LargestReadAhead = std::size_t{128} << 10;
 
     std::unique_ptr<mpg123_handle, THandleDeleter> Handle;
     std::string FileName;

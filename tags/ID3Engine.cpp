@@ -202,7 +202,7 @@ void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
 }
 
 std::string TID3Engine::Genre() const {
-    const std::string text = TextOf("TCON");
+    std::string text = TextOf("TCON");
     if (text.empty() || text[0] != '(') return text;
     const std::size_t close = text.find(')');
     if (close == std::string::npos) return text;
@@ -216,7 +216,7 @@ std::string TID3Engine::Genre() const {
         return text;
     // "(n)" alone names the entry; "(n)Text" is the ID3v2.3 refinement, and
     // "(n)(m)..." a list whose first entry counts.
-    const std::string rest = TrimText(text.substr(close + 1));
+    std::string rest = TrimText(text.substr(close + 1));
     if (rest.empty() || rest[0] == '(') return GenreName(number);
     return rest;
 }

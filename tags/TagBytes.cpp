@@ -8,7 +8,7 @@ namespace {
 
 // Reads from the file in pieces of at least this much, so that a tag of the
 // usual size takes one read.
-constexpr std::size_t ReadAhead = 64 * 1024;
+constexpr std::size_t ReadAhead = std::size_t{64} << 10;
 
 std::size_t AreaLength(std::int64_t Length) { return static_cast<std::size_t>(std::max<std::int64_t>(0, Length)); }
 
