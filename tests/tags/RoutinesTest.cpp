@@ -10,8 +10,14 @@
 
 #include "support/Id3Fixtures.h"
 #include "support/TempDir.h"
+#include "tags/FrameCompression.h"
+#include "tags/FrameLayout.h"
 #include "tags/ID3Exception.h"
-#include "tags/ID3Routines.h"
+#include "tags/StreamCopy.h"
+#include "tags/SyncSafe.h"
+#include "tags/TempFile.h"
+#include "tags/TextPayload.h"
+#include "tags/Unsynchronisation.h"
 
 namespace {
 
