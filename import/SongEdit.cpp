@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "database/NameRows.h"
@@ -18,9 +19,6 @@
 #include "tags/ID3Engine.h"
 
 namespace {
-
-// The ID3v1 record: the last 128 bytes of a file, starting with "TAG".
-constexpr off_t kId3v1RecordSize = 128;
 
 // One UTF-8 character starting at Text[At]: its code point and byte count, or
 // nothing for bytes that are no valid UTF-8.
@@ -52,9 +50,10 @@ bool HasId3v1Record(const std::string& Path) {
     if (file < 0) return false;
     struct stat status {};
     char start[3] = {};
-    const bool found = ::fstat(file, &status) == 0 && status.st_size >= kId3v1RecordSize &&
-                       ::pread(file, start, sizeof start, status.st_size - kId3v1RecordSize) == sizeof start &&
-                       std::memcmp(start, "TAG", 3) == 0;
+    const bool found =
+        ::fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(id3::RecordSize) &&
+        ::pread(file, start, sizeof start, status.st_size - static_cast<off_t>(id3::RecordSize)) == sizeof start &&
+        std::string_view(start, sizeof start) == id3::RecordIdentifier;
     ::close(file);
     return found;
 }

@@ -1,4 +1,5 @@
 #include "platform/FileStream.h"
+#include "common/SystemText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-
-namespace {
-std::string SystemText(int Error) { return std::strerror(Error); }
-}  // namespace
 
 TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
     int flags = O_CLOEXEC;

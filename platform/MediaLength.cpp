@@ -15,6 +15,7 @@
 
 #include "common/Bytes.h"
 #include "common/Id3Layout.h"
+#include "common/SystemText.h"
 #include "platform/FileDescriptor.h"
 
 namespace {
@@ -195,8 +196,6 @@ struct THandleDeleter {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
 
-std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
-
 }  // namespace
 
 // The open file, which libmpg123 reads through the callbacks below: its
@@ -322,7 +321,7 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     // writer, and a terminal the reads for input; a regular file ignores it.
     state.Descriptor = TFileDescriptor(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!state.Descriptor.IsOpen())
-        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + std::strerror(errno));
+        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + SystemText(errno));
     struct stat info {};
     if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode))
         state.Size = static_cast<std::size_t>(info.st_size);

@@ -13,11 +13,10 @@
 
 #include "common/AsciiText.h"
 #include "common/Exception.h"
+#include "common/SystemText.h"
 #include "platform/ShortPathName.h"
 
 namespace {
-
-std::string SystemText(int error) { return std::strerror(error); }
 
 std::string Folded(const std::string& Name) {
     std::string folded = Name;

@@ -7,13 +7,9 @@
 #include <cstring>
 
 #include "common/Exception.h"
+#include "common/PathText.h"
+#include "common/SystemText.h"
 #include "platform/ShortNames.h"
-
-namespace {
-
-std::string SystemText(int error) { return std::strerror(error); }
-
-}  // namespace
 
 bool IsFatVolume(const std::string& Path) {
     struct statfs volume {};
@@ -24,9 +20,6 @@ bool IsFatVolume(const std::string& Path) {
 
 std::string GetShortPathName(const std::string& Path) {
     if (!IsFatVolume(Path)) return Path;
-    const auto slash = Path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : Path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
-    const std::string prefix = slash == std::string::npos ? "" : folder;
-    return prefix + TShortNames(folder).ShortName(name);
+    const TPathParts parts = SplitAtLastSlash(Path);
+    return parts.Folder + TShortNames(parts.Folder.empty() ? "." : parts.Folder).ShortName(parts.Name);
 }

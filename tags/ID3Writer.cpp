@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/Id3Layout.h"
+#include "common/PathText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/StreamCopy.h"
@@ -17,8 +18,8 @@
 namespace {
 
 std::string FolderOf(const std::string& FileName) {
-    const std::size_t slash = FileName.rfind('/');
-    return slash == std::string::npos ? std::string(".") : FileName.substr(0, slash + 1);
+    const std::string folder = SplitAtLastSlash(FileName).Folder;
+    return folder.empty() ? std::string(".") : folder;
 }
 
 // The file's path with every symbolic link resolved; the path as it is when

@@ -1,4 +1,5 @@
 #include "tags/TempFile.h"
+#include "common/PathText.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,9 +20,7 @@ constexpr std::string_view NamePrefix = "ID3TMP";
 constexpr std::string_view NameSuffix = ".tmp";
 
 std::string FolderPath(const std::string& Folder) {
-    std::string directory = Folder.empty() ? std::filesystem::temp_directory_path().string() : Folder;
-    if (directory.empty() || directory.back() != '/') directory += '/';
-    return directory;
+    return WithTrailingSlash(Folder.empty() ? std::filesystem::temp_directory_path().string() : Folder);
 }
 
 // "ID3TMP", two to eight upper-case hexadecimal digits, ".tmp": the names

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& Text) {
+std::string ShellQuoted(const std::string& Text) {
     std::string quoted = "'";
     for (const char c : Text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
@@ -43,9 +43,9 @@ TFatVolume::TFatVolume(const TLayout& Layout) {
         return;
     }
     std::string output;
-    const std::string make = "truncate -s " + std::to_string(Layout.SizeMiB) + "M " + Quoted(FImage) +
+    const std::string make = "truncate -s " + std::to_string(Layout.SizeMiB) + "M " + ShellQuoted(FImage) +
                              " && mkfs.vfat -F 32 -s " + std::to_string(Layout.SectorsPerCluster) + " " +
-                             Quoted(FImage) + " 2>&1";
+                             ShellQuoted(FImage) + " 2>&1";
     if (RunCommand(make, &output) != 0) {
         FProblem = "mkfs.vfat cannot make the image: " + output;
         return;
@@ -60,8 +60,8 @@ TFatVolume::~TFatVolume() {
 
 bool TFatVolume::Mount(const std::string& Options) {
     std::string output;
-    const std::string mount = "mount -t vfat -o loop" + (Options.empty() ? "" : "," + Options) + " " + Quoted(FImage) +
-                              " " + Quoted(FMountPoint.string()) + " 2>&1";
+    const std::string mount = "mount -t vfat -o loop" + (Options.empty() ? "" : "," + Options) + " " +
+                              ShellQuoted(FImage) + " " + ShellQuoted(FMountPoint.string()) + " 2>&1";
     FMounted = RunCommand(mount, &output) == 0;
     if (!FMounted)
         FProblem = "this kernel cannot mount a FAT image (run the test under scripts/with-fat-kernel.sh): " + output;
@@ -84,7 +84,7 @@ std::map<std::string, std::string> TFatVolume::ShortNamesOnImage() {
     Unmount();
     std::string listing;
     // Without its checks of the boot sector's geometry, names printed in UTF-8.
-    const std::string command = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mdir -a -i " + Quoted(FImage) + " :: 2>&1";
+    const std::string command = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mdir -a -i " + ShellQuoted(FImage) + " :: 2>&1";
     if (RunCommand(command, &listing) != 0) throw std::runtime_error("mdir cannot read " + FImage + ": " + listing);
     // "SEASON~1 MP3       245 2024-05-01  12:00  Season of the Witch.mp3"
     static const std::regex line(R"(^(\S+) +(\S*) +(\d+|<DIR>) +\d{4}-\d\d-\d\d +\d\d?:\d\d ?(?:  (.*))?$)");
