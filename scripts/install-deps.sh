@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libmpg123-dev
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   dosfstools
   librsvg2-bin
   dpkg-dev desktop-file-utils appstream lintian

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a
+# Installs what is missing, checks the layout of the C++ files, builds
+# everything and runs every test: once in a
 # plain build, once under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then builds the Debian package and tests it. JOBS limits the parallel jobs.
 # In each of the two passes the FAT tests (tests_fat, not part of CTest) run
@@ -11,6 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Every C++ file in the layout of .clang-format (clang-format only checks).
+bash scripts/lint.sh --format
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="${JOBS:-$(nproc)}"
 export JOBS="$jobs"

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -143,13 +144,12 @@ TEST_P(MediaLengthNoAudio, FailsNamingTheFileAndGivesNoLength) {
     else
         WriteFile(path, c.Bytes);
     TMpg123MediaLength media;
-    try {
-        media.Open(path.string());
-        const auto length = media.Length();
-        FAIL() << "measured " << length << " ms";
-    } catch (const EMediaLengthException& error) {
-        EXPECT_NE(error.Message().find("\"" + path.string() + "\""), std::string::npos) << error.Message();
-    }
+    EXPECT_THAT(
+        [&] {
+            media.Open(path.string());
+            media.Length();
+        },
+        ::testing::ThrowsMessage<EMediaLengthException>(::testing::HasSubstr("\"" + path.string() + "\"")));
     EXPECT_THROW(media.Length(), EMediaLengthException);
 }
 
@@ -160,12 +160,8 @@ TEST(MediaLengthTest, MissingFileGivesTheSystemsReason) {
     TempDir dir;
     TMpg123MediaLength media;
     const std::string path = (dir / "gone.mp3").string();
-    try {
-        media.Open(path);
-        FAIL();
-    } catch (const EMediaLengthException& error) {
-        EXPECT_EQ(error.Message(), "Cannot open \"" + path + "\": No such file or directory");
-    }
+    EXPECT_THAT([&] { media.Open(path); }, ::testing::ThrowsMessage<EMediaLengthException>(
+                                               "Cannot open \"" + path + "\": No such file or directory"));
 }
 
 // A named pipe called like a song, with nobody writing into it: the service

@@ -1,6 +1,7 @@
 // Files that end early, claim more than they hold or carry bytes that are not
 // frames: reading stops where it must and keeps what it read.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -153,15 +154,9 @@ TEST(Damaged, BrokenCompressedFrameNamesFrameAndFileAndEngineStaysActive) {
     engine.SetFileName(file.Path());
     bool opened = false;
     engine.OnFileOpen = [&](TID3Engine&) { opened = true; };
-    try {
-        engine.SetActive(true);
-        FAIL() << "no error";
-    } catch (const EID3Exception& error) {
-        const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Error", 0), 0u) << message;
-        EXPECT_NE(message.find("TIT2"), std::string::npos) << message;
-        EXPECT_NE(message.find(file.Path()), std::string::npos) << message;
-    }
+    EXPECT_THAT([&] { engine.SetActive(true); },
+                ::testing::ThrowsMessage<EID3Exception>(::testing::AllOf(
+                    ::testing::StartsWith("Error"), ::testing::HasSubstr("TIT2"), ::testing::HasSubstr(file.Path()))));
     EXPECT_TRUE(engine.Active());
     EXPECT_FALSE(opened);
     EXPECT_EQ(engine.Artist(), "A");
