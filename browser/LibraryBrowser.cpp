@@ -31,9 +31,25 @@ void TLibraryBrowser::UpdateDatabaseView() {
     TNameLookups Names(Database);
     FSongList.Clear();
     FLibrarySongCount = FillSongList(Names, kAllSongs, Database);
-    FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database, true);
-    FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database, false);
-    FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database, false);
+    for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
+        FillNameList(Table, Database);
+}
+
+void TLibraryBrowser::UpdateNameList(TNameTable Table) {
+    TSqliteDatabase Database(FLibrary.DatabasePath());
+    FillNameList(Table, Database);
+}
+
+void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
+    switch (Table) {
+        case TNameTable::Genre: FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database, true); break;
+        case TNameTable::Artist:
+            FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database, false);
+            break;
+        case TNameTable::Album:
+            FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database, false);
+            break;
+    }
 }
 
 // Selected is not looked at: the entry that lost the selection is filtered

@@ -34,6 +34,10 @@ public:
     // to the failing statement.
     void UpdateDatabaseView();
 
+    // Refills only the name list of Table, as UpdateDatabaseView does; the
+    // songs are not read.
+    void UpdateNameList(TNameTable Table);
+
     // Selection events of the name lists: show the songs of the entry whose
     // caption is given, whether it gained or lost the selection.
     void GenreListSelectItem(const std::string& Caption, bool Selected);
@@ -59,6 +63,7 @@ private:
     void ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption);
     // Returns the number of rows added.
     int FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
+    void FillNameList(TNameTable Table, TSqliteDatabase& Database);
     void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered);
 
     TLibraryLocation FLibrary;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 
 #ifndef ORVANTA_VERSION
 #define ORVANTA_VERSION "unknown"
@@ -10,16 +11,50 @@
 namespace {
 
 constexpr TCommand kCommands[] = {
-    {"add", "FILE...", "Add songs to the library.",
+    {"add", "[--skip-known] FILE...", "Add songs to the library.",
      "Adds each FILE as the Add File button does: its length, and the title,\n"
      "artist, album, genre and track of its tag. Prints one line per file. A file\n"
-     "that fails does not stop the others; the exit code then says so.\n",
+     "that fails does not stop the others; the exit code then says so.\n"
+     "\n"
+     "  --skip-known   leave out a file that is in the library already (same\n"
+     "                folder and file name)\n",
      RunAdd},
-    {"add-folder", "DIR", "Add every MP3 file of a folder.",
-     "Adds every file of DIR whose name ends in \".mp3\" (sub-folders are not\n"
-     "entered), as the Add Folder button does. Prints each file that failed with\n"
-     "the reason, then a summary of what was imported, skipped and failed.\n",
+    {"add-folder", "[--recursive] [--skip-known] DIR", "Add every MP3 file of a folder.",
+     "Adds every file of DIR whose name ends in \".mp3\", as the Add Folder button\n"
+     "does. Prints each file that failed with the reason, then a summary of what\n"
+     "was imported, skipped and failed.\n"
+     "\n"
+     "  --recursive    the folders below DIR too (links to folders are followed,\n"
+     "                each folder entered once)\n"
+     "  --skip-known   leave out files that are in the library already, so that\n"
+     "                importing a whole collection again adds only what is new\n",
      RunAddFolder},
+    {"remove", "FILE...", "Take songs out of the library.",
+     "Removes the songs of each FILE (by its path) from the library, with the\n"
+     "album, artist and genre names no other song uses. The files stay on disk.\n"
+     "Prints each song removed; a FILE that is not in the library is reported\n"
+     "and makes the exit code 1.\n",
+     RunRemove},
+    {"remove-missing", "", "Take out the songs whose files are gone.",
+     "Removes every song whose file no longer exists (moved or deleted) from the\n"
+     "library, with the names no other song uses, and prints each one.\n",
+     RunRemoveMissing},
+    {"set-tags", "FILE... [--title T] [--artist A] [--album L] [--genre G] [--track N]",
+     "Write tag texts into song files.",
+     "Writes the texts given into the ID3v2 tag of each FILE (and into its ID3v1\n"
+     "record when it has one), keeping every other frame, then updates the\n"
+     "library's rows of those files. Texts the player cannot show (characters\n"
+     "beyond Latin-1) are refused before anything is written. A file that cannot\n"
+     "be written is reported and its rows stay as they were; the exit code is 1.\n"
+     "\n"
+     "  --title T   --artist A   --album L   --genre G   --track N\n",
+     RunSetTags},
+    {"update", "", "Read every song's file again.",
+     "Reads the tag and the length of every song's file again, as the import\n"
+     "does, and updates the songs whose texts, track or length changed; prints\n"
+     "each change, then the songs whose files are gone (remove-missing takes them\n"
+     "out of the library).\n",
+     RunUpdate},
     {"songs", "[--genre NAME | --artist NAME | --album NAME]", "List the songs.",
      "Prints the songs as the song list shows them, one per line, tab-separated:\n"
      "Name, Track, Album, Artist, Genre, Length. A filter narrows the list as\n"
@@ -85,7 +120,7 @@ std::string ProgramHelp(const TLibraryLocation& Library) {
         "Commands:\n";
     for (const TCommand& command : kCommands) {
         std::string name = std::string("  ") + command.Name;
-        name.resize(14, ' ');
+        name.resize(18, ' ');
         text += name + command.Summary + "\n";
     }
     text += "\n" + LibraryHelp(Library) +
@@ -105,7 +140,8 @@ void PrintOut(const std::string& Text) { std::fwrite(Text.data(), 1, Text.size()
 
 void PrintErr(const std::string& Text) {
     std::fflush(stdout);
-    std::fwrite(Text.data(), 1, Text.size(), stderr);
+    const std::string shown = MessageForTerminal(Text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
 }
 

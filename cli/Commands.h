@@ -31,6 +31,10 @@ int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words
 int RunGenres(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunTags(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunLength(const TLibraryLocation& Library, std::span<const std::string> Words);
@@ -50,5 +54,6 @@ std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const s
 
 // Writes Text to standard output as it stands.
 void PrintOut(const std::string& Text);
-// Writes Text and a line end to standard error, after what standard output holds.
+// Writes Text (its control characters escaped, line ends kept) and a line end
+// to standard error, after what standard output holds.
 void PrintErr(const std::string& Text);

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/StopSignal.h"
+#include "cli/TerminalText.h"
 #include "database/LibrarySchema.h"
 #include "device_export/CreateDB.h"
 
@@ -19,7 +20,7 @@ class TCliExportProgress : public TExportProgress {
 public:
     TCliExportProgress() : bar_(stdout) {}
 
-    void SetLabelText(const std::string& Text) override { bar_.Label(Text); }
+    void SetLabelText(const std::string& Text) override { bar_.Label(FileNameForTerminal(Text)); }
     void StepIt() override { bar_.Step(); }
     void SetPosition(int Position) override { bar_.Position(Position); }
     void SetMax(int Max) override { bar_.Maximum(Max); }
@@ -76,6 +77,6 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
 
     if (const auto failure = progress.Failure()) throw EExportError(*failure);
     if (!progress.IsCompleted()) throw EExportError("The export was stopped before it completed");
-    PrintOut("Export complete: " + destination + "\n");
+    PrintOut("Export complete: " + FileNameForTerminal(destination) + "\n");
     return ecSuccess;
 }

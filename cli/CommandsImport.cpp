@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "common/ErrorText.h"
 #include "database/LibrarySchema.h"
 #include "import/FolderImport.h"
@@ -26,21 +27,30 @@ struct TImportTools {
     TMpg123MediaLength MediaPlayer;
 };
 
+constexpr TOptionSpec kAddOptions[] = {{"--skip-known", false}};
+constexpr TOptionSpec kAddFolderOptions[] = {{"--recursive", false}, {"--skip-known", false}};
+
 }  // namespace
 
 int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) {
-    const auto arguments = ParseCommand("add", Words);
+    const auto arguments = ParseCommand("add", Words, kAddOptions);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, kAnyNumber);
     EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;
+    TImportSession session(Library, tools.ID3Engine, tools.MediaPlayer);
+    const bool skip_known = arguments->Has("--skip-known");
     std::size_t failed = 0;
     for (const std::string& given : arguments->Operands) {
         const std::string path = FullPath(given);
         try {
-            Addsong(Library, tools.ID3Engine, tools.MediaPlayer, GetFileName(path), GetDirectory(path));
-            PrintOut("Added " + path + "\n");
+            if (skip_known && session.IsKnown(GetFileName(path), GetDirectory(path))) {
+                PrintOut("Skipped " + FileNameForTerminal(path) + " (already in the library)\n");
+                continue;
+            }
+            session.Addsong(GetFileName(path), GetDirectory(path));
+            PrintOut("Added " + FileNameForTerminal(path) + "\n");
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
             ++failed;
@@ -56,7 +66,7 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
 }
 
 int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> Words) {
-    const auto arguments = ParseCommand("add-folder", Words);
+    const auto arguments = ParseCommand("add-folder", Words, kAddFolderOptions);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
     const std::string& given = arguments->Operands.front();
@@ -66,7 +76,8 @@ int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> W
     TImportTools tools;
     TFolderScanReport report;
     try {
-        report = SelectFolderOK(Library, tools.ID3Engine, tools.MediaPlayer, folder, {});
+        const TFolderScanOptions options{arguments->Has("--recursive"), arguments->Has("--skip-known")};
+        report = SelectFolderOK(Library, tools.ID3Engine, tools.MediaPlayer, folder, {}, options);
     } catch (const EFolderImportException& error) {
         // Without failed files the scan itself could not run: no summary.
         if (error.Failures().empty()) throw;

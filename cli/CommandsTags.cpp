@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "cli/Commands.h"
-#include "cli/Latin1.h"
+#include "cli/TerminalText.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -64,7 +64,7 @@ std::string FrameLine(const TID3Frames_Item& frame) {
                                         {frame.DataLengthIndicator(), "DataLengthIndicator"}}) +
                        ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
     // Text frames are the ones whose identifier begins with T.
-    if (frame.Name().starts_with('T')) line += ", text " + Latin1ToUtf8(frame.AsText());
+    if (frame.Name().starts_with('T')) line += ", text " + TagTextForTerminal(frame.AsText());
     return line + "\n";
 }
 
@@ -99,7 +99,7 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
         {"Genre", engine.Genre()}, {"Track", engine.Track()},   {"Year", engine.Year()},
     };
     for (const auto& [name, value] : texts) {
-        text += std::string(name) + ":" + (value.empty() ? "" : " " + Latin1ToUtf8(value)) + "\n";
+        text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";
     }
     engine.SetActive(false);
     PrintOut(text);

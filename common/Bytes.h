@@ -40,6 +40,11 @@ inline void PutSyncSafe32(Buffer& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0x7F));
 }
 
+// Sync-safe integers of any width (ID3 uses four and five bytes).
+inline void PutSyncSafe(Buffer& out, std::uint64_t value, std::size_t count) {
+    for (std::size_t i = count; i-- > 0;) out.push_back(static_cast<std::uint8_t>((value >> (7 * i)) & 0x7F));
+}
+
 inline void PutBytes(Buffer& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
 inline void PutBytes(Buffer& out, const std::uint8_t* data, std::size_t count) {
@@ -51,35 +56,53 @@ inline void PutFixedText(Buffer& out, std::string_view text, std::size_t width, 
     for (std::size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<std::uint8_t>(text[i]) : fill);
 }
 
-inline std::uint16_t GetU16BE(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
-
-inline std::uint32_t GetU24BE(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
-}
-
+// A 32-bit big-endian integer read in place, for fields at known offsets.
 inline std::uint32_t GetU32BE(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-inline std::uint32_t GetSyncSafe32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0] & 0x7Fu} << 21) | (std::uint32_t{p[1] & 0x7Fu} << 14) |
-           (std::uint32_t{p[2] & 0x7Fu} << 7) | std::uint32_t{p[3] & 0x7Fu};
-}
+// Reads fields one after another from bytes in memory, as the Put functions
+// above write them, so that a parser reads like the writer it mirrors. A field
+// that runs past the end reads its missing bytes as zero: a file that ends
+// inside a header gives zeros, not a fault.
+class TByteReader {
+public:
+    TByteReader(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+    explicit TByteReader(const Buffer& Bytes) : TByteReader(Bytes.data(), Bytes.size()) {}
 
-// Sync-safe integers of any width (ID3 uses four and five bytes): seven bits
-// per byte, most significant first; the top bit of each byte is ignored.
-inline std::uint64_t GetSyncSafe(const std::uint8_t* p, std::size_t count) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) value = (value << 7) | (p[i] & 0x7Fu);
-    return value;
-}
+    std::uint8_t U8() { return Next(); }
+    std::uint32_t U24BE() { return static_cast<std::uint32_t>(Unsigned(3, 8)); }
+    std::uint32_t U32BE() { return static_cast<std::uint32_t>(Unsigned(4, 8)); }
+    std::uint32_t SyncSafe32() { return static_cast<std::uint32_t>(Unsigned(4, 7)); }
+    // A sync-safe integer of Count bytes (ID3 uses four and five).
+    std::uint64_t SyncSafe(std::size_t Count) { return Unsigned(Count, 7); }
+    // A text field of Width bytes: its bytes up to the first zero byte, the
+    // reverse of PutFixedText with zero fill.
+    std::string FixedText(std::size_t Width) {
+        std::string text;
+        bool ended = false;
+        for (std::size_t i = 0; i < Width; ++i) {
+            const std::uint8_t c = Next();
+            ended = ended || c == 0;
+            if (!ended) text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    void Skip(std::size_t Count) { FPosition += Count; }
 
-inline void PutSyncSafe(Buffer& out, std::uint64_t value, std::size_t count) {
-    for (std::size_t i = count; i-- > 0;) out.push_back(static_cast<std::uint8_t>((value >> (7 * i)) & 0x7F));
-}
+private:
+    std::uint8_t Next() { return FPosition < FSize ? FData[FPosition++] : (++FPosition, std::uint8_t{0}); }
+    // Count bytes, most significant first, Bits of each (8, or 7 when sync-safe:
+    // the top bit is then ignored).
+    std::uint64_t Unsigned(std::size_t Count, unsigned Bits) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < Count; ++i) value = (value << Bits) | (Next() & ((1u << Bits) - 1));
+        return value;
+    }
 
-inline std::string GetText(const std::uint8_t* p, std::size_t count) {
-    return std::string(reinterpret_cast<const char*>(p), count);
-}
+    const std::uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FPosition = 0;
+};
 
 }  // namespace bytes

@@ -58,6 +58,17 @@ void TSqliteStatement::Run(std::initializer_list<TValue> Values) {
     sqlite3_reset(FStatement.get());
 }
 
+std::optional<std::string> TSqliteStatement::QueryText(std::initializer_list<TValue> Values) {
+    std::optional<std::string> value;
+    if (Start(Values) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), 0));
+        value = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(FStatement.get(), 0)))
+                     : std::string();
+    }
+    sqlite3_reset(FStatement.get());
+    return value;
+}
+
 std::optional<std::int64_t> TSqliteStatement::QueryInteger(std::initializer_list<TValue> Values) {
     std::optional<std::int64_t> value;
     if (Start(Values) == SQLITE_ROW) value = sqlite3_column_int64(FStatement.get(), 0);

@@ -29,6 +29,8 @@ public:
     // Column 0 of the first row that the statement gives with Values, or
     // nothing when it gives none.
     std::optional<std::int64_t> QueryInteger(std::initializer_list<TValue> Values);
+    // The same for a text column.
+    std::optional<std::string> QueryText(std::initializer_list<TValue> Values);
 
     // The text of the statement with Values in place of its placeholders.
     std::string Shown(std::initializer_list<TValue> Values) const;

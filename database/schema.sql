@@ -24,3 +24,6 @@ CREATE INDEX SongsArtist ON Songs (Artist);
 CREATE INDEX SongsAlbum ON Songs (Album);
 -- Whether a file is in the library already: one lookup per song of an import.
 CREATE INDEX SongsFile ON Songs (Directory, FileName);
+-- The songs in title order, as every list and the device files read them,
+-- without sorting the whole library in memory.
+CREATE INDEX SongsName ON Songs (Name);

@@ -15,6 +15,7 @@
 #include "device_export/CreateDB.h"
 #include "device_export/DeviceFiles.h"
 #include "platform/FileDescriptor.h"
+#include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 
 namespace {
@@ -101,6 +102,14 @@ void CopySong(const std::string& Source, const std::string& Destination) {
 std::string GetShortName(const std::string& Path) {
     try {
         return GetShortPathName(Path);
+    } catch (const Exception& error) {
+        throw EExportError(error.Message());
+    }
+}
+
+std::string GetShortName(TShortNames& Folder, const std::string& FileName) {
+    try {
+        return Folder.ShortName(FileName);
     } catch (const Exception& error) {
         throw EExportError(error.Message());
     }

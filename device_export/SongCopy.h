@@ -4,6 +4,8 @@
 
 #include <string>
 
+class TShortNames;
+
 // Refuses (EExportError) a FileName that would not name a file inside the
 // destination folder: empty, ".", "..", or holding a "/". Also refuses the
 // names of the five index files, whose copy would overwrite the index.
@@ -19,3 +21,6 @@ void CopySong(const std::string& Source, const std::string& Destination);
 // keeps it (only the last component is shortened); on a file system without
 // short names, Path unchanged.
 std::string GetShortName(const std::string& Path);
+// The short name of the existing file FileName of the folder whose names
+// Folder keeps: what the player finds the copy by, relative to that folder.
+std::string GetShortName(TShortNames& Folder, const std::string& FileName);

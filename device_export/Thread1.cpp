@@ -14,6 +14,7 @@
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
 #include "platform/FlushVolume.h"
+#include "platform/ShortNames.h"
 
 namespace {
 
@@ -163,6 +164,8 @@ bool Thread1::CopySongs() {
         name_file.WriteInteger(song_count);
 
         const auto songs = database.OpenQuery(std::string(kSongRecordsStatement));
+        // The destination's short names, read once for all the copies.
+        TShortNames short_names(FDestination);
         for (; !songs->AtEnd(); songs->NextRow()) {
             const std::string file_name = songs->ColumnText(scFileName);
             FProgress.SetLabelText("Copying Files: " + file_name);
@@ -175,10 +178,7 @@ bool Thread1::CopySongs() {
             const std::string copy_path = FDestination + file_name;
             CopySong(songs->ColumnText(scDirectory) + file_name, copy_path);
             name_file.WriteInteger(songs->ColumnInteger(scId));
-            // The short name's folder part is the destination, as given.
-            const std::string short_path = GetShortName(copy_path);
-            name_file.WriteText(short_path.size() > FDestination.size() ? short_path.substr(FDestination.size())
-                                                                        : std::string());
+            name_file.WriteText(GetShortName(short_names, file_name));
             if (Terminated()) {
                 name_file.Close();
                 return false;

@@ -1,7 +1,11 @@
 #include "import/FolderImport.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "common/AsciiText.h"
 #include "common/PathText.h"
@@ -25,6 +29,54 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
     return text;
 }
 
+// Walks a tree of folders, entering each folder (by device and inode) once,
+// so that a link back up the tree ends.
+class TFolderWalk {
+public:
+    TFolderWalk(TFolderListing& Listing, bool IncludeSubFolders)
+        : FListing(Listing), FIncludeSubFolders(IncludeSubFolders) {}
+
+    // Lists Directory (ending in "/"), shown in messages as Shown (its path
+    // below the chosen folder, "" for the chosen folder itself).
+    void List(const std::string& Directory, const std::string& Shown) {
+        if (!FirstVisit(Directory)) return;
+        std::vector<std::pair<std::string, std::string>> folders;
+        std::error_code error;
+        // Hidden entries are listed like any other.
+        std::filesystem::directory_iterator entry(Directory, error), end;
+        for (; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            std::error_code kind_error;
+            // A folder or a broken link named like a song is not a song.
+            if (IsMp3FileName(name) && std::filesystem::is_regular_file(entry->path(), kind_error)) {
+                FListing.Songs.push_back({Directory, name, Shown + name});
+            } else if (FIncludeSubFolders && std::filesystem::is_directory(entry->path(), kind_error)) {
+                folders.emplace_back(Directory + name + "/", Shown + name + "/");
+            } else {
+                ++FListing.Skipped;
+            }
+        }
+        if (error) {
+            if (Shown.empty())
+                FListing.ListingError = error.message();
+            else
+                FListing.Unreadable.push_back({Shown, "Cannot list the folder: " + error.message()});
+        }
+        for (const auto& [folder, shown] : folders) List(folder, shown);
+    }
+
+private:
+    bool FirstVisit(const std::string& Directory) {
+        struct stat status {};
+        if (::stat(Directory.c_str(), &status) != 0) return true;  // the listing reports why
+        return FVisited.insert({status.st_dev, status.st_ino}).second;
+    }
+
+    TFolderListing& FListing;
+    bool FIncludeSubFolders;
+    std::set<std::pair<dev_t, ino_t>> FVisited;
+};
+
 }  // namespace
 
 EFolderImportException::EFolderImportException(const std::string& Message, TFolderScanReport Report)
@@ -34,34 +86,49 @@ bool IsMp3FileName(std::string_view Name) { return EndsWithIgnoringAsciiCase(Nam
 
 std::string FolderDirectory(const std::string& Folder) { return Folder.empty() ? "/" : WithTrailingSlash(Folder); }
 
+TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) {
+    TFolderListing listing;
+    TFolderWalk(listing, IncludeSubFolders).List(FolderDirectory(Folder), "");
+    return listing;
+}
+
+std::string NoSongFilesText(const std::string& Folder) { return "No MP3 files were found in " + Quoted(Folder) + "."; }
+
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                                 const std::string& Folder, const std::function<void()>& ScanEnded) {
+                                 const std::string& Folder, const std::function<void()>& ScanEnded,
+                                 TFolderScanOptions Options, TImportProgress* Progress, const std::atomic<bool>* Stop) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
+    const TFolderListing listing = ListSongFiles(Folder, Options.IncludeSubFolders);
 
     TFolderScanReport report;
+    report.Found = static_cast<int>(listing.Songs.size());
+    report.Skipped = listing.Skipped;
+    report.ListingError = listing.ListingError;
+    report.Failures = listing.Unreadable;
+    if (Progress) Progress->Found(report.Found);
     TImportSession session(Library, ID3Engine, MediaPlayer);
-    std::error_code error;
-    // One level only; hidden entries are listed like any other.
-    std::filesystem::directory_iterator entry(Folder, error), end;
-    for (; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        // A folder or a broken link named like a song is not a song.
-        std::error_code kindError;
-        if (!IsMp3FileName(name) || !std::filesystem::is_regular_file(entry->path(), kindError)) {
-            ++report.Skipped;
-            continue;
+    int done = 0;
+    for (const TSongFile& song : listing.Songs) {
+        if (Stop != nullptr && Stop->load()) {
+            report.Stopped = true;
+            break;
         }
+        if (Progress) Progress->Importing(done, song.Shown);
+        ++done;
         try {
-            session.Addsong(name, directory);
+            if (Options.SkipKnownSongs && session.IsKnown(song.FileName, song.Directory)) {
+                ++report.Skipped;
+                continue;
+            }
+            session.Addsong(song.FileName, song.Directory);
             ++report.Imported;
         } catch (const std::exception& failure) {
             // The files after it are still imported; running the scan again
             // would import those before it a second time.
-            report.Failures.push_back({name, failure.what()});
+            report.Failures.push_back({song.Shown, failure.what()});
         }
     }
-    if (error) report.ListingError = error.message();
 
     if (ScanEnded) ScanEnded();
     if (!report.ListingError.empty() || !report.Failures.empty()) {

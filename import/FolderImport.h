@@ -1,7 +1,9 @@
 #pragma once
-// Folder import: every MP3 file of one folder (one level, hidden files too)
-// imported with Addsong into the library given.
+// Folder import: every MP3 file of one folder (one level, hidden files too,
+// or the whole tree below it) imported into the library given, one session
+// for the whole scan.
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,18 +15,58 @@
 class TID3Engine;
 class IMediaLength;
 
-// A file of the folder that could not be imported, and why.
+// A file (or, in a tree, a folder) that could not be imported, and why. The
+// name is the file's path below the chosen folder.
 struct TFolderImportFailure {
     std::string FileName;
     std::string Message;
 };
 
-// What one scan of a folder did.
+// The choices beside the plain scan of one folder.
+struct TFolderScanOptions {
+    // Every folder below the chosen one is scanned too; links to folders are
+    // followed, each folder entered once.
+    bool IncludeSubFolders = false;
+    // A file whose Directory and FileName are a row of Songs already is not
+    // imported again; it counts as skipped.
+    bool SkipKnownSongs = false;
+};
+
+// A song file that a scan found: where the import records it, and its path
+// below the chosen folder, which messages name.
+struct TSongFile {
+    std::string Directory;
+    std::string FileName;
+    std::string Shown;
+};
+
+// What a scan found in the folder (and, with sub-folders, below it).
+struct TFolderListing {
+    std::vector<TSongFile> Songs;
+    int Skipped = 0;                               // entries that are no song files
+    std::vector<TFolderImportFailure> Unreadable;  // sub-folders that could not be listed
+    std::string ListingError;                      // why the chosen folder's listing stopped, if it did
+};
+
+// What one scan did.
 struct TFolderScanReport {
+    int Found = 0;     // song files found
     int Imported = 0;  // songs added to the library
-    int Skipped = 0;   // entries that are not song files
+    int Skipped = 0;   // entries that are no song files, and known songs left out
     std::vector<TFolderImportFailure> Failures;
     std::string ListingError;  // why the listing stopped early, if it did
+    bool Stopped = false;      // the scan was asked to stop before its end
+};
+
+// What an import of many songs reports, from the thread that imports.
+class TImportProgress {
+public:
+    virtual ~TImportProgress() = default;
+    // The scan found Count song files to import.
+    virtual void Found(int Count) = 0;
+    // The song of this path below the chosen folder is imported next; Done
+    // songs were dealt with before it.
+    virtual void Importing(int Done, const std::string& Shown) = 0;
 };
 
 // Raised by SelectFolderOK when no folder is chosen, when the folder cannot be
@@ -48,15 +90,26 @@ bool IsMp3FileName(std::string_view Name);
 // or Folder itself when it already ends in "/" (a volume's root folder).
 std::string FolderDirectory(const std::string& Folder);
 
-// The scan behind the Select Folder dialog's OK. Imports, in the listing's
-// order, every entry of Folder whose name IsMp3FileName and that is a regular
-// file (or a link to one); a file that fails does not stop the scan. Then
-// calls ScanEnded, where the caller refreshes the browser
-// (UpdateDatabaseView), enables the main window and hides the dialog, and
-// returns what the scan did. When any file failed, or the folder
-// could not be listed (or not to its end), it raises EFolderImportException
-// after ScanEnded instead, naming each file that failed and why.
-// An empty Folder (none chosen) raises EFolderImportException at once,
-// before ScanEnded, so that the dialog stays open; it imports nothing.
+// The song files of Folder (with IncludeSubFolders, of the tree below it too):
+// entries whose name IsMp3FileName and that are regular files or links to
+// them, each folder's files in its listing's order before its sub-folders.
+TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders);
+
+// The message for a scan that found no song file.
+std::string NoSongFilesText(const std::string& Folder);
+
+// The scan behind the Select Folder dialog's OK. Imports every song file that
+// ListSongFiles finds, in that order; a file that fails does not stop the
+// scan. Progress, when given, hears of each song before it is imported; Stop,
+// when given and set, ends the scan before the next song (each song is wholly
+// in the library or not at all). Then calls ScanEnded, where the caller
+// refreshes the browser, enables the main window and hides the dialog, and
+// returns what the scan did. When any file failed, or a folder could not be
+// listed (or not to its end), it raises EFolderImportException after
+// ScanEnded instead, naming each file that failed and why. An empty Folder
+// (none chosen) raises EFolderImportException at once, before ScanEnded, so
+// that the dialog stays open; it imports nothing.
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                                 const std::string& Folder, const std::function<void()>& ScanEnded);
+                                 const std::string& Folder, const std::function<void()>& ScanEnded,
+                                 TFolderScanOptions Options = {}, TImportProgress* Progress = nullptr,
+                                 const std::atomic<bool>* Stop = nullptr);

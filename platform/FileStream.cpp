@@ -1,51 +1,41 @@
 #include "platform/FileStream.h"
+#include "common/SystemText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-namespace {
-thread_local int last_open_error = 0;
-
-std::string SystemText(int Error) { return std::strerror(Error); }
-}  // namespace
-
-TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName), FMode(Mode) {
+TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
     int flags = O_CLOEXEC;
     switch (Mode) {
         case TFileMode::fmOpenRead: flags |= O_RDONLY; break;
         case TFileMode::fmOpenReadWrite: flags |= O_RDWR; break;
         case TFileMode::fmCreate: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
+    int handle = -1;
     do {
-        FHandle = ::open(FileName.c_str(), flags, 0666);
-    } while (FHandle < 0 && errno == EINTR);
-    if (FHandle < 0) {
-        last_open_error = errno;
-        const char* what = Mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file";
-        throw EFileStreamError(std::string(what) + " \"" + FileName + "\". " + SystemText(last_open_error));
-    }
-    last_open_error = 0;
+        handle = ::open(FileName.c_str(), flags, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0) Fail(Mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file", errno);
+    FDescriptor = TFileDescriptor(handle);
 }
 
-TFileStream::~TFileStream() {
-    if (FHandle >= 0) ::close(FHandle);
-}
-
-int TFileStream::LastOpenError() { return last_open_error; }
+TFileStream::TFileStream(TFileDescriptor Descriptor, const std::string& FileName)
+    : FFileName(FileName), FDescriptor(std::move(Descriptor)) {}
 
 void TFileStream::Fail(const char* What, int Error) const {
-    throw EFileStreamError(std::string(What) + " \"" + FFileName + "\". " + SystemText(Error));
+    throw EFileStreamError(std::string(What) + " \"" + FFileName + "\". " + SystemText(Error), Error);
 }
 
 std::size_t TFileStream::ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const {
     auto* out = static_cast<char*>(Buffer);
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t n =
-            ::pread(FHandle, out + done, Count - done, static_cast<off_t>(Offset) + static_cast<off_t>(done));
+        const ssize_t n = ::pread(FDescriptor.Handle(), out + done, Count - done,
+                                  static_cast<off_t>(Offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot read file", errno);
@@ -66,8 +56,8 @@ void TFileStream::Write(const void* Buffer, std::size_t Count) {
     const auto* in = static_cast<const char*>(Buffer);
     std::size_t done = 0;
     while (done < Count) {
-        const ssize_t n =
-            ::pwrite(FHandle, in + done, Count - done, static_cast<off_t>(FPosition) + static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(FDescriptor.Handle(), in + done, Count - done,
+                                   static_cast<off_t>(FPosition) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot write file", errno);
@@ -81,14 +71,15 @@ void TFileStream::Write(const void* Buffer, std::size_t Count) {
 
 std::int64_t TFileStream::Size() const {
     struct stat info {};
-    if (::fstat(FHandle, &info) != 0) Fail("Cannot read file", errno);
+    if (::fstat(FDescriptor.Handle(), &info) != 0) Fail("Cannot read file", errno);
     return static_cast<std::int64_t>(info.st_size);
 }
 
 void TFileStream::SetSize(std::int64_t Value) {
-    if (::ftruncate(FHandle, static_cast<off_t>(Value < 0 ? 0 : Value)) != 0) Fail("Cannot write file", errno);
+    if (::ftruncate(FDescriptor.Handle(), static_cast<off_t>(Value < 0 ? 0 : Value)) != 0)
+        Fail("Cannot write file", errno);
 }
 
 void TFileStream::Flush() {
-    if (::fsync(FHandle) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file", errno);
+    if (::fsync(FDescriptor.Handle()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file", errno);
 }

@@ -5,11 +5,17 @@
 #include <string>
 
 #include "common/Exception.h"
-#include "platform/MemoryStream.h"
+#include "platform/FileDescriptor.h"
+#include "platform/Stream.h"
 
 class EFileStreamError : public Exception {
 public:
-    using Exception::Exception;
+    EFileStreamError(const std::string& Message, int Error) : Exception(Message), FError(Error) {}
+    // errno of the failed call, for callers that fall back to another way.
+    int Error() const { return FError; }
+
+private:
+    int FError;
 };
 
 enum class TFileMode {
@@ -23,7 +29,9 @@ public:
     // Opens the file, or raises "Cannot open file "%s". %s" (fmCreate: "Cannot
     // create file "%s". %s"). Other programs may read and write it meanwhile.
     TFileStream(const std::string& FileName, TFileMode Mode);
-    ~TFileStream() override;
+    // A stream over a file opened elsewhere (one without a name yet, say);
+    // FileName names it in messages.
+    TFileStream(TFileDescriptor Descriptor, const std::string& FileName);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
@@ -40,16 +48,12 @@ public:
     void Flush();
 
     const std::string& FileName() const { return FFileName; }
-    bool Writable() const { return FMode != TFileMode::fmOpenRead; }
-    // errno of the failed open when the constructor raised; for callers that
-    // fall back to another mode.
-    static int LastOpenError();
+    int Handle() const { return FDescriptor.Handle(); }
 
 private:
     [[noreturn]] void Fail(const char* What, int Error) const;
 
     std::string FFileName;
-    TFileMode FMode;
-    int FHandle = -1;
+    TFileDescriptor FDescriptor;
     std::int64_t FPosition = 0;
 };

@@ -2,17 +2,21 @@
 
 #include <fcntl.h>
 #include <mpg123.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "common/Bytes.h"
+#include "common/Id3Layout.h"
+#include "common/SystemText.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
 
@@ -45,7 +49,8 @@ std::optional<TFrameHeader> ParseLayer3Header(const std::uint8_t* p) {
     header.Bitrate = (header.Mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[static_cast<std::size_t>(bitrateIndex)];
     header.Mono = (p[3] >> 6) == 3;
     const int coefficient = header.Mpeg1 ? 144000 : 72000;
-    header.Bytes = static_cast<std::size_t>(coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1));
+    const int frame_bytes = coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1);
+    header.Bytes = static_cast<std::size_t>(frame_bytes);
     return header;
 }
 
@@ -57,6 +62,27 @@ std::size_t FrameBytes(const TFrameHeader& Like, int Bitrate) {
 std::size_t SmallestFrame(const TFrameHeader& Like) { return FrameBytes(Like, Like.Mpeg1 ? 32 : 8); }
 std::size_t LargestFrame(const TFrameHeader& Like) { return FrameBytes(Like, Like.Mpeg1 ? 320 : 160) + 1; }
 
+// The largest Layer III frame of any kind: 320 kbit/s at 32 kHz, or
+// 160 kbit/s at 8 kHz, with the padding byte.
+constexpr std::size_t LargestAnyFrame = 144000 * 320 / 32000 + 1;
+
+// ---- Reading the file ----------------------------------------------------------
+
+// Up to Count bytes of the file at Offset, fewer at its end (or where it now
+// ends, when it shrank). A failed read gives what was read before it.
+std::vector<std::uint8_t> ReadBytes(int Descriptor, std::size_t Offset, std::size_t Count) {
+    std::vector<std::uint8_t> out(Count);
+    std::size_t done = 0;
+    while (done < Count) {
+        const ssize_t got = ::pread(Descriptor, out.data() + done, Count - done, static_cast<off_t>(Offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    return out;
+}
+
 // ---- The header frame's counts and the file they must agree with ----------
 
 // Where the audio lies: after any ID3v2 tags, before an ID3v1 record.
@@ -65,27 +91,36 @@ struct TAudioSpan {
     std::size_t End = 0;
 };
 
-TAudioSpan AudioSpan(const std::uint8_t* data, std::size_t size) {
-    TAudioSpan span{0, size};
-    while (span.Start + 10 <= size && std::memcmp(data + span.Start, "ID3", 3) == 0) {
-        const std::uint8_t* tag = data + span.Start;
-        const bool footer = (tag[5] & 0x10) != 0;
-        span.Start += 10 + bytes::GetSyncSafe32(tag + 6) + (footer ? 10 : 0);
+TAudioSpan AudioSpan(int Descriptor, std::size_t Size) {
+    TAudioSpan span{0, Size};
+    for (;;) {
+        if (span.Start + id3::HeaderSize > Size) break;
+        const auto tag = ReadBytes(Descriptor, span.Start, id3::HeaderSize);
+        if (tag.size() < id3::HeaderSize ||
+            std::memcmp(tag.data(), id3::HeaderIdentifier.data(), id3::HeaderIdentifier.size()) != 0)
+            break;
+        const bool footer = (tag[id3::FlagsOffset] & id3::FooterFlag) != 0;
+        const std::uint32_t size = bytes::TByteReader(tag.data() + id3::SizeOffset, 4).SyncSafe32();
+        span.Start += static_cast<std::size_t>(id3::TagSpan(size, footer));
     }
-    if (size >= 128 && span.Start <= size - 128 && std::memcmp(data + size - 128, "TAG", 3) == 0) span.End = size - 128;
+    const std::size_t record = id3::RecordSize;
+    if (Size >= record && span.Start <= Size - record) {
+        const auto last = ReadBytes(Descriptor, Size - record, id3::RecordIdentifier.size());
+        if (last.size() == id3::RecordIdentifier.size() &&
+            std::memcmp(last.data(), id3::RecordIdentifier.data(), last.size()) == 0)
+            span.End = Size - record;
+    }
     if (span.Start > span.End) span.Start = span.End;
     return span;
 }
 
 // Whether the audio ends on a frame boundary: some frame of the stream's
-// kind in the tail ends exactly at End.
-bool EndsOnFrame(const std::uint8_t* data, const TAudioSpan& span, const TFrameHeader& Like) {
-    const std::size_t reach = LargestFrame(Like);
-    const std::size_t first = span.End - span.Start > reach ? span.End - reach : span.Start;
-    for (std::size_t at = first; at + 4 <= span.End; ++at) {
-        const auto header = ParseLayer3Header(data + at);
+// kind in Tail, the last bytes of the audio, ends exactly where Tail does.
+bool EndsOnFrame(const std::vector<std::uint8_t>& Tail, const TFrameHeader& Like) {
+    for (std::size_t at = 0; at + 4 <= Tail.size(); ++at) {
+        const auto header = ParseLayer3Header(Tail.data() + at);
         if (header && header->Mpeg1 == Like.Mpeg1 && header->SampleRate == Like.SampleRate &&
-            at + header->Bytes == span.End)
+            at + header->Bytes == Tail.size())
             return true;
     }
     return false;
@@ -122,19 +157,23 @@ std::optional<THeaderCounts> ReadHeaderCounts(const std::uint8_t* frame, std::si
 // (for a CBR "Info" stream: the size of its first audio frame), and the audio
 // ends on a frame boundary. A truncated file fails the first test, a header
 // with a made-up frame count the second.
-std::optional<THeaderCounts> TrustedHeader(const std::uint8_t* data, std::size_t size) {
-    const TAudioSpan span = AudioSpan(data, size);
+std::optional<THeaderCounts> TrustedHeader(int Descriptor, std::size_t Size) {
+    const TAudioSpan span = AudioSpan(Descriptor, Size);
     const std::size_t audio = span.End - span.Start;
     if (audio < 4) return std::nullopt;
-    const std::uint8_t* frame = data + span.Start;
+    // The header frame and the header of the first audio frame. A file that
+    // reads shorter than its size has shrunk: no header is trusted then.
+    const auto head = ReadBytes(Descriptor, span.Start, std::min(audio, LargestAnyFrame + 4));
+    if (head.size() < 4) return std::nullopt;
+    const std::uint8_t* frame = head.data();
     const auto header = ParseLayer3Header(frame);
-    if (!header || audio <= header->Bytes + 4) return std::nullopt;
+    if (!header || audio <= header->Bytes + 4 || head.size() < header->Bytes + 4) return std::nullopt;
     const auto counts = ReadHeaderCounts(frame, header->Bytes, *header);
     if (!counts || counts->Frames == 0) return std::nullopt;
 
     // The byte count covers the header frame and the audio frames; some
     // encoders count an ID3v1 record behind them too.
-    if (counts->Bytes != audio && counts->Bytes != size - span.Start) return std::nullopt;
+    if (counts->Bytes != audio && counts->Bytes != Size - span.Start) return std::nullopt;
     const std::size_t frameBytes = audio - header->Bytes;
     const std::size_t frames = counts->Frames;
     if (frameBytes < frames * SmallestFrame(*header) || frameBytes > frames * LargestFrame(*header))
@@ -145,7 +184,9 @@ std::optional<THeaderCounts> TrustedHeader(const std::uint8_t* data, std::size_t
         const std::size_t unpadded = FrameBytes(*first, first->Bitrate);
         if (frameBytes < frames * unpadded || frameBytes > frames * (unpadded + 1)) return std::nullopt;
     }
-    if (!EndsOnFrame(data, span, *header)) return std::nullopt;
+    const std::size_t reach = std::min(audio, LargestFrame(*header));
+    const auto tail = ReadBytes(Descriptor, span.End - reach, reach);
+    if (tail.size() < reach || !EndsOnFrame(tail, *header)) return std::nullopt;
     return counts;
 }
 
@@ -155,48 +196,74 @@ struct THandleDeleter {
     void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
 };
 
-std::string Quoted(const std::string& FileName) { return "\"" + FileName + "\""; }
-
 }  // namespace
 
-// The open file: its descriptor, its bytes mapped into memory (libmpg123 reads
-// them from there, much faster than through its own file reader), and the
-// read position that libmpg123 moves.
+// The open file, which libmpg123 reads through the callbacks below: its
+// descriptor, the read position that libmpg123 moves, and one buffer of the
+// file's bytes that pread fills. Nothing is mapped into memory, so a file
+// that shrinks meanwhile only reads short, as at its end, and never faults.
 struct TMpg123MediaLength::TState {
+    // Reads ahead start small, so that opening a file and a look at its end
+    // (libmpg123 seeks there for an ID3v1 record) cost little, and double
+    // while libmpg123 reads on, as a scan of every frame does.
+    static constexpr std::size_t SmallestReadAhead = std::size_t{16} << 10;
+    static constexpr std::size_t LargestReadAhead = std::size_t{128} << 10;
+
     std::unique_ptr<mpg123_handle, THandleDeleter> Handle;
     std::string FileName;
-    int Descriptor = -1;
-    const std::uint8_t* Map = nullptr;
-    std::size_t Size = 0;
+    TFileDescriptor Descriptor;
+    std::size_t Size = 0;  // of a regular file, when it was opened
     off_t Position = 0;
+    std::vector<std::uint8_t> Buffer = std::vector<std::uint8_t>(LargestReadAhead);
+    off_t BufferStart = 0;
+    std::size_t BufferLength = 0;
+    std::size_t ReadAhead = 0;
     int ReadError = 0;  // errno of a failed read, for the error message
     long Rate = 0;
     bool Open = false;
 
     static mpg123_ssize_t Read(void* state, void* buffer, size_t count);
     static off_t Seek(void* state, off_t offset, int whence);
+    bool Refill();
     void Release() noexcept;
     std::string FailureText(const std::string& Why) const;
 };
 
 mpg123_ssize_t TMpg123MediaLength::TState::Read(void* state, void* buffer, size_t count) {
     auto& self = *static_cast<TState*>(state);
-    if (self.Map == nullptr) {
-        // Files that cannot be mapped (empty ones, folders, devices) are read
-        // directly, so that libmpg123 sees what they hold or why they fail.
-        const ssize_t got = ::pread(self.Descriptor, buffer, count, self.Position);
-        if (got < 0) {
-            self.ReadError = errno;
-            return -1;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const off_t in_buffer = self.Position - self.BufferStart;
+        if (in_buffer >= 0 && static_cast<std::size_t>(in_buffer) < self.BufferLength) {
+            const auto at = static_cast<std::size_t>(in_buffer);
+            const std::size_t n = std::min(count - done, self.BufferLength - at);
+            std::memcpy(out + done, self.Buffer.data() + at, n);
+            done += n;
+            self.Position += static_cast<off_t>(n);
+            continue;
         }
-        self.Position += got;
-        return got;
+        if (!self.Refill()) {
+            if (self.ReadError != 0 && done == 0) return -1;
+            break;
+        }
     }
-    const auto position = static_cast<std::size_t>(self.Position);
-    const std::size_t got = position < self.Size ? std::min(count, self.Size - position) : 0;
-    std::memcpy(buffer, self.Map + position, got);
-    self.Position += static_cast<off_t>(got);
-    return static_cast<mpg123_ssize_t>(got);
+    return static_cast<mpg123_ssize_t>(done);
+}
+
+// Fills the buffer from the read position; false at the end of the file or
+// when the read fails.
+bool TMpg123MediaLength::TState::Refill() {
+    const bool sequential = Position == BufferStart + static_cast<off_t>(BufferLength);
+    ReadAhead = sequential ? std::clamp(2 * ReadAhead, SmallestReadAhead, LargestReadAhead) : SmallestReadAhead;
+    ssize_t got = 0;
+    do {
+        got = ::pread(Descriptor.Handle(), Buffer.data(), ReadAhead, Position);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) ReadError = errno;
+    BufferStart = Position;
+    BufferLength = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got > 0;
 }
 
 off_t TMpg123MediaLength::TState::Seek(void* state, off_t offset, int whence) {
@@ -212,12 +279,12 @@ off_t TMpg123MediaLength::TState::Seek(void* state, off_t offset, int whence) {
 void TMpg123MediaLength::TState::Release() noexcept {
     if (Open) mpg123_close(Handle.get());
     Open = false;
-    if (Map != nullptr) ::munmap(const_cast<std::uint8_t*>(Map), Size);
-    Map = nullptr;
-    if (Descriptor >= 0) ::close(Descriptor);
-    Descriptor = -1;
+    Descriptor.Close();
     Size = 0;
     Position = 0;
+    BufferStart = 0;
+    BufferLength = 0;
+    ReadAhead = 0;
     ReadError = 0;
     Rate = 0;
 }
@@ -252,18 +319,12 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     state.FileName = FileName;
     // Without O_NONBLOCK a named pipe would keep the open waiting for a
     // writer, and a terminal the reads for input; a regular file ignores it.
-    state.Descriptor = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (state.Descriptor < 0)
-        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + std::strerror(errno));
+    state.Descriptor = TFileDescriptor(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!state.Descriptor.IsOpen())
+        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + SystemText(errno));
     struct stat info {};
-    if (::fstat(state.Descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode))
         state.Size = static_cast<std::size_t>(info.st_size);
-        void* map = ::mmap(nullptr, state.Size, PROT_READ, MAP_PRIVATE, state.Descriptor, 0);
-        if (map != MAP_FAILED) {
-            state.Map = static_cast<const std::uint8_t*>(map);
-            ::madvise(map, state.Size, MADV_SEQUENTIAL);
-        }
-    }
     mpg123_handle* handle = state.Handle.get();
     if (mpg123_open_handle(handle, &state) != MPG123_OK) {
         const std::string text = state.FailureText(mpg123_strerror(handle));
@@ -291,7 +352,7 @@ std::int64_t TMpg123MediaLength::Length() {
     mpg123_handle* handle = state.Handle.get();
     FScanned = false;
     std::int64_t samples = -1;
-    const auto header = state.Map ? TrustedHeader(state.Map, state.Size) : std::nullopt;
+    const auto header = state.Size > 0 ? TrustedHeader(state.Descriptor.Handle(), state.Size) : std::nullopt;
     const int samplesPerFrame = mpg123_spf(handle);
     if (header && samplesPerFrame > 0) {
         // libmpg123 skips an Info/Xing frame, whose count it reads itself (the
@@ -302,11 +363,20 @@ std::int64_t TMpg123MediaLength::Length() {
         else if (mpg123_framelength(handle) == std::int64_t{header->Frames})
             samples = std::int64_t{header->Frames} * samplesPerFrame;
     }
+    bool scanned = true;
     if (samples < 0) {
         FScanned = true;
-        if (mpg123_scan(handle) != MPG123_OK) throw EMediaLengthException(state.FailureText(mpg123_strerror(handle)));
-        samples = mpg123_length(handle);
+        scanned = mpg123_scan(handle) == MPG123_OK;
+        samples = scanned ? mpg123_length(handle) : -1;
     }
+    // A file that grew or shrank while it was read has no one length, and
+    // whatever else went wrong with it is down to that.
+    struct stat info {};
+    if (state.Size > 0 &&
+        (::fstat(state.Descriptor.Handle(), &info) != 0 || static_cast<std::size_t>(info.st_size) != state.Size))
+        throw EMediaLengthException("Cannot measure " + Quoted(state.FileName) +
+                                    ": the file changed while it was read");
+    if (!scanned) throw EMediaLengthException(state.FailureText(mpg123_strerror(handle)));
     if (samples <= 0) throw EMediaLengthException(state.FailureText("libmpg123 reports no length"));
     return samples * 1000 / state.Rate;
 }

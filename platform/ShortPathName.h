@@ -8,7 +8,8 @@
 // holding the file keeps for it, for example "/media/PLAYER/Season of the
 // Witch.mp3" gives "/media/PLAYER/SEASON~1.MP3". On a file system that keeps
 // no short names, Path unchanged. The file must exist. Raises Exception when
-// the FAT folder cannot be read or does not list the file.
+// the FAT folder cannot be read or does not list the file. Reads the whole
+// folder: for many files of one folder, ask one TShortNames (ShortNames.h).
 std::string GetShortPathName(const std::string& Path);
 
 // Whether Path lies on a FAT volume. Raises Exception when Path cannot be

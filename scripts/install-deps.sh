@@ -8,10 +8,13 @@ packages=(
   libsqlite3-dev zlib1g-dev libmpg123-dev
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   dosfstools
   librsvg2-bin
   dpkg-dev desktop-file-utils appstream lintian
+  # FAT volumes in the tests: an independent reader of the images, and a
+  # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
+  mtools user-mode-linux kmod
 )
 
 missing=()

@@ -1,10 +1,9 @@
-// zlib compression of frame data. The data is staged in a temporary file so
-// that no second copy of a large frame is held in memory.
+#include "tags/FrameCompression.h"
 
 #include <zlib.h>
 
 #include "tags/ID3Exception.h"
-#include "tags/ID3Routines.h"
+#include "tags/StreamCopy.h"
 #include "tags/TempFile.h"
 
 namespace {

@@ -6,31 +6,12 @@
 
 #include "common/Bytes.h"
 #include "platform/FileStream.h"
+#include "tags/FrameCompression.h"
+#include "tags/FrameLayout.h"
 #include "tags/ID3Engine.h"
-#include "tags/ID3Routines.h"
 #include "tags/ID3Tables.h"
 #include "tags/TagBytes.h"
-
-TTagBytes::TTagBytes(std::vector<std::uint8_t> Initial, const TFileStream* File, std::int64_t Offset)
-    : FBytes(std::move(Initial)), FFile(File), FOffset(Offset) {}
-
-std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
-    if (At + Count > FBytes.size() && FFile != nullptr && !FAtEnd) {
-        const std::int64_t file_end = FFile->Size();
-        const std::int64_t have_end = FOffset + static_cast<std::int64_t>(FBytes.size());
-        const std::int64_t want_end = std::min<std::int64_t>(
-            file_end, FOffset + static_cast<std::int64_t>(At) + static_cast<std::int64_t>(Count));
-        if (want_end > have_end) {
-            const std::size_t old_size = FBytes.size();
-            FBytes.resize(old_size + static_cast<std::size_t>(want_end - have_end));
-            const std::size_t got = FFile->ReadAt(have_end, FBytes.data() + old_size, FBytes.size() - old_size);
-            FBytes.resize(old_size + got);
-        }
-        if (want_end >= file_end) FAtEnd = true;
-    }
-    if (At >= FBytes.size()) return 0;
-    return std::min(Count, FBytes.size() - At);
-}
+#include "tags/Unsynchronisation.h"
 
 namespace {
 
@@ -45,35 +26,44 @@ TFrameLayout LayoutOf(int Version) { return Version == 2 ? TFrameLayout{3, 6} : 
 // boundary: the end of the frames area, the next frame's identifier or padding
 // (zero bytes up to the end of the frames area, as far as the file holds it; a
 // zero byte inside a UTF-16 text or a picture is no padding).
-bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size, std::int64_t AreaEnd) {
+bool EndsOnBoundary(TTagBytes& Bytes, std::size_t Start, std::uint64_t Size) {
     const std::uint64_t end = Start + Size;
-    if (end == static_cast<std::uint64_t>(AreaEnd)) return true;
-    if (end > static_cast<std::uint64_t>(AreaEnd)) return false;
+    if (end == Bytes.Length()) return true;
+    if (end > Bytes.Length()) return false;
     const auto at = static_cast<std::size_t>(end);
     const std::size_t have = Bytes.Ensure(at, 4);
-    if (have >= 1 && Bytes.Data()[at] == 0) {
-        const std::size_t rest = Bytes.Ensure(at, static_cast<std::size_t>(AreaEnd) - at);
-        const std::uint8_t* first = Bytes.Data() + at;
-        return std::find_if(first, first + rest, [](std::uint8_t b) { return b != 0; }) == first + rest;
-    }
+    if (have >= 1 && Bytes.Data()[at] == 0) return Bytes.ZerosFrom(at) == Bytes.Available(at);
     return have == 4 && IsValidFrameID(Bytes.Data() + at);
 }
 
-// The data size of a version-4 frame whose header's size field is at Field
-// and whose data starts at DataStart, after Extras additional bytes. The
-// engine's own layout is a sync-safe size of the data alone. Other taggers
-// follow the published layout, whose size counts the additional bytes too,
-// and some write plain 32-bit sizes; a reading of theirs is taken only when
-// it, and not the engine's own, ends on a frame boundary.
-std::uint64_t ReadVersion4Size(TTagBytes& Bytes, const std::uint8_t* Field, std::size_t DataStart, std::uint64_t Extras,
-                               std::int64_t AreaEnd) {
-    const std::uint64_t sync_safe = SyncSafeDecode(Field, 4);
-    const std::uint64_t plain = bytes::GetU32BE(Field);
-    if (EndsOnBoundary(Bytes, DataStart, sync_safe, AreaEnd)) return sync_safe;
+// The data size of a version-4 frame whose header's size field is Field and
+// whose data starts at DataStart, after Extras additional bytes. The engine's
+// own layout is a sync-safe size of the data alone. Other taggers follow the
+// published layout, whose size counts the additional bytes too, and some
+// write plain 32-bit sizes; a reading of theirs is taken only when it, and
+// not the engine's own, ends on a frame boundary.
+std::uint64_t ReadVersion4Size(TTagBytes& Bytes, const std::uint8_t* Field, std::size_t DataStart,
+                               std::uint64_t Extras) {
+    const std::uint64_t sync_safe = bytes::TByteReader(Field, 4).SyncSafe32();
+    const std::uint64_t plain = bytes::TByteReader(Field, 4).U32BE();
+    if (EndsOnBoundary(Bytes, DataStart, sync_safe)) return sync_safe;
     const std::uint64_t others[] = {sync_safe - std::min(sync_safe, Extras), plain, plain - std::min(plain, Extras)};
     for (const std::uint64_t size : others)
-        if (size != sync_safe && EndsOnBoundary(Bytes, DataStart, size, AreaEnd)) return size;
+        if (size != sync_safe && EndsOnBoundary(Bytes, DataStart, size)) return size;
     return sync_safe;
+}
+
+// The additional bytes that a frame's flags (in the engine's bits) put ahead
+// of its data, in the order of the frame's version.
+std::size_t AdditionalBytes(int Version, std::uint8_t Format) {
+    using namespace frame_flags;
+    const std::size_t group = (Format & Grouping) != 0 ? 1 : 0;
+    const std::size_t method = (Format & Encrypted) != 0 ? 1 : 0;
+    // ID3v2.3's decompressed size comes with compression; version 4 says so
+    // by its own flag.
+    const std::uint8_t length_flag = Version == 3 ? Compress : DataLengthIndicator;
+    const std::size_t length = (Format & length_flag) != 0 ? 4 : 0;
+    return group + method + length;
 }
 
 void CopyData(TTagBytes& Bytes, std::size_t& Pos, std::uint64_t Size, TMemoryStream& Data) {
@@ -92,13 +82,16 @@ std::uint8_t TakeByte(TTagBytes& Bytes, std::size_t& Pos) {
 
 }  // namespace
 
-TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining, bool Unsynchronised) {
+// Frames are read only inside the area: a frame whose header, additional
+// bytes or data would run past its end ends the reading there, as padding
+// does, and the rest of the area counts as padding.
+TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchronised) {
     Clear();
     const TFrameLayout layout = LayoutOf(Version);
-    const std::int64_t area_end = std::max<std::int64_t>(0, Remaining);
+    const std::size_t area_end = Bytes.Length();
     std::size_t pos = 0;
     std::size_t inflate_budget = MaxDecompressedFrameSize;
-    while (Remaining > 0) {
+    while (pos < area_end) {
         const std::size_t start = pos;
         if (Bytes.Ensure(pos, layout.HeaderLength) < layout.HeaderLength ||
             !IsValidFrameID(Bytes.Data() + pos, layout.IdLength))
@@ -106,12 +99,18 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
         // A copy: reading further may move the bytes.
         std::uint8_t header[10];
         std::memcpy(header, Bytes.Data() + pos, layout.HeaderLength);
+        bytes::TByteReader in(header, layout.HeaderLength);
+        in.Skip(layout.IdLength);
         pos += layout.HeaderLength;
 
         if (Version == 2) {
-            const std::string_view id(reinterpret_cast<const char*>(header), 3);
-            const std::uint32_t size = bytes::GetU24BE(header + 3);
-            const std::string_view counterpart = V22FrameCounterpart(id);
+            const std::uint32_t size = in.U24BE();
+            if (size > area_end - pos) {
+                pos = start;
+                break;
+            }
+            const std::string_view counterpart =
+                V22FrameCounterpart(std::string_view(reinterpret_cast<const char*>(header), 3));
             if (counterpart.empty()) {
                 pos += Bytes.Ensure(pos, size);
             } else {
@@ -119,41 +118,50 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
                 item.SetName(std::string(counterpart));
                 CopyData(Bytes, pos, size, item.Data());
             }
-            Remaining -= static_cast<std::int64_t>(pos - start);
             continue;
+        }
+
+        const std::uint8_t* size_field = header + 4;
+        // ID3v2.3: a plain size that counts the additional bytes too.
+        const std::uint32_t v3_size = in.U32BE();
+        std::uint8_t status = in.U8();
+        std::uint8_t format = in.U8();
+        if (Version == 3) {
+            status = frame_flags::FromV23(status, frame_flags::V23Status);
+            format = frame_flags::FromV23(format, frame_flags::V23Format);
+        }
+        const std::size_t additional = AdditionalBytes(Version, format);
+        if (additional > area_end - pos || (Version == 3 && v3_size > area_end - pos)) {
+            pos = start;
+            break;
+        }
+        std::uint8_t group_id = 0;
+        std::uint8_t encryption_id = 0;
+        const std::size_t extras_start = pos;
+        if (Version == 3) {
+            if ((format & frame_flags::Compress) != 0)
+                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // the decompressed size, not needed
+            if ((format & frame_flags::Encrypted) != 0) encryption_id = TakeByte(Bytes, pos);
+            if ((format & frame_flags::Grouping) != 0) group_id = TakeByte(Bytes, pos);
+        } else {
+            if ((format & frame_flags::Grouping) != 0) group_id = TakeByte(Bytes, pos);
+            if ((format & frame_flags::Encrypted) != 0) encryption_id = TakeByte(Bytes, pos);
+            if ((format & frame_flags::DataLengthIndicator) != 0)
+                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // read and not used
+        }
+        const std::uint64_t extras = pos - extras_start;
+        const std::uint64_t size =
+            Version == 3 ? (v3_size > extras ? v3_size - extras : 0) : ReadVersion4Size(Bytes, size_field, pos, extras);
+        if (size > area_end - pos) {
+            pos = start;
+            break;
         }
 
         TID3Frames_Item& item = Add();
         item.SetName(std::string(reinterpret_cast<const char*>(header), 4));
-        const std::uint8_t status = header[8];
-        const std::uint8_t format = header[9];
-        std::uint64_t size = 0;
-
-        if (Version == 3) {
-            // ID3v2.3: a plain size that counts the additional bytes too.
-            size = bytes::GetU32BE(header + 4);
-            item.SetFlags(static_cast<std::uint8_t>(((status & 0x80) ? 0x40 : 0) | ((status & 0x40) ? 0x20 : 0) |
-                                                    ((status & 0x20) ? 0x10 : 0)),
-                          static_cast<std::uint8_t>(((format & 0x80) ? 0x09 : 0) | ((format & 0x40) ? 0x04 : 0) |
-                                                    ((format & 0x20) ? 0x40 : 0)));
-            const std::size_t extras_start = pos;
-            if (item.Compress())
-                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // the decompressed size, not needed
-            if (item.Encrypted()) item.SetEncryptionID(TakeByte(Bytes, pos));
-            if (item.Grouping()) item.SetGroupID(TakeByte(Bytes, pos));
-            const std::uint64_t extras = pos - extras_start;
-            size = size > extras ? size - extras : 0;
-        } else {
-            item.SetFlags(status, format);
-            const std::size_t extras_start = pos;
-            if (item.Grouping()) item.SetGroupID(TakeByte(Bytes, pos));
-            if (item.Encrypted()) item.SetEncryptionID(TakeByte(Bytes, pos));
-            if (item.DataLengthIndicator())
-                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // read and not used
-            const std::uint64_t extras = pos - extras_start;
-            size = ReadVersion4Size(Bytes, header + 4, pos, extras, area_end);
-        }
-
+        item.SetFlags(status, format);
+        if (item.Grouping()) item.SetGroupID(group_id);
+        if (item.Encrypted()) item.SetEncryptionID(encryption_id);
         CopyData(Bytes, pos, size, item.Data());
         // In version 4 the header's flag stands for every frame's.
         if (Version != 3 && (item.UnSynchronisation() || Unsynchronised)) {
@@ -173,7 +181,6 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, std::int64_t R
                 throw EID3Exception(std::string(error.what()) + " in frame \"" + item.Name() + "\"");
             }
         }
-        Remaining -= static_cast<std::int64_t>(pos - start);
     }
-    return {static_cast<std::int64_t>(pos), Remaining};
+    return {static_cast<std::int64_t>(pos), static_cast<std::int64_t>(area_end - pos)};
 }

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/Id3Layout.h"
 #include "platform/FileStream.h"
-#include "tags/ID3Routines.h"
 #include "tags/TagBytes.h"
+#include "tags/TextPayload.h"
+#include "tags/Unsynchronisation.h"
 
 namespace {
 
@@ -25,8 +27,6 @@ std::size_t RawOffset(const std::vector<std::uint8_t>& Raw, std::size_t Count) {
 std::size_t ZerosFrom(const std::uint8_t* Bytes, std::size_t Count) {
     return static_cast<std::size_t>(std::find_if(Bytes, Bytes + Count, [](std::uint8_t b) { return b != 0; }) - Bytes);
 }
-
-bool IsTagStart(const std::uint8_t* Bytes) { return std::memcmp(Bytes, "ID3", 3) == 0 && Bytes[3] <= 4; }
 
 }  // namespace
 
@@ -52,10 +52,10 @@ void TID3Engine::SetActive(bool Value) {
             try {
                 FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenReadWrite);
                 FReadOnlyFile = false;
-            } catch (const EFileStreamError&) {
+            } catch (const EFileStreamError& failure) {
                 // A read-only file or medium still has a tag to read; only
                 // writing it back will be refused.
-                const int error = TFileStream::LastOpenError();
+                const int error = failure.Error();
                 if (error != EACCES && error != EROFS && error != EPERM && error != ETXTBSY) throw;
                 FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenRead);
                 FReadOnlyFile = true;
@@ -103,7 +103,7 @@ void TID3Engine::ReadTag() {
 
 std::int64_t TID3Engine::LocateTag() {
     std::uint8_t start[4];
-    if (FFile->ReadAt(0, start, sizeof start) == sizeof start && IsTagStart(start)) return 0;
+    if (FFile->ReadAt(0, start, sizeof start) == sizeof start && id3::IsHeaderStart(start)) return 0;
     if (!FFullID3TagSeek) return 0;
     // The first match of the last block of 4096 bytes that holds one; the
     // three bytes after a block belong to the test of its last offsets.
@@ -114,7 +114,7 @@ std::int64_t TID3Engine::LocateTag() {
         const std::size_t got = FFile->ReadAt(base, block.data(), block.size());
         const std::size_t in_block = std::min(got, block_size);
         for (std::size_t i = 0; i < in_block && i + 4 <= got; ++i) {
-            if (IsTagStart(block.data() + i)) {
+            if (id3::IsHeaderStart(block.data() + i)) {
                 found = base + static_cast<std::int64_t>(i);
                 break;
             }
@@ -133,76 +133,56 @@ void TID3Engine::ReadTagFromFile() {
         return;
     }
     const std::int64_t area_start = FFile->Position();
-    std::int64_t remaining = static_cast<std::int64_t>(FHeader.Size()) - (area_start - (FTagOffset + 10));
-    // Only what the file holds is read, whatever the size claims.
-    const std::int64_t available = std::max<std::int64_t>(0, std::min(remaining, file_size - area_start));
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(available));
-    raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
+    // The frames area: what the tag's size counts after the header and the
+    // extended header. Frames are read there and nowhere else.
+    const std::int64_t area_length =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(FHeader.Size()) -
+                                      (area_start - (FTagOffset + static_cast<std::int64_t>(id3::HeaderSize))));
 
     // ID3v2.2 and ID3v2.3 unsynchronise the whole tag after the header.
     const int version = FHeader.VersionNumber();
     const bool whole_tag_unsynchronised = FHeader.Unsynchronisation() && (version == 2 || version == 3);
     std::int64_t stop_in_file = 0;
     std::size_t zeros_after = 0;
+    TFramesRead read;
     if (whole_tag_unsynchronised) {
-        TTagBytes bytes(Resynchronise(raw.data(), raw.size()));
-        remaining -= static_cast<std::int64_t>(raw.size() - bytes.Size());
-        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining);
-        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        // Resynchronising takes the area's bytes whole, as far as the file holds them.
+        std::vector<std::uint8_t> raw(
+            static_cast<std::size_t>(std::max<std::int64_t>(0, std::min(area_length, file_size - area_start))));
+        raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
+        std::vector<std::uint8_t> resynchronised = Resynchronise(raw.data(), raw.size());
+        const auto dropped = static_cast<std::int64_t>(raw.size() - resynchronised.size());
+        TTagBytes bytes(std::move(resynchronised), area_length - dropped);
+        read = FFrames.ReadFrames(bytes, version);
         const std::size_t stop = RawOffset(raw, static_cast<std::size_t>(read.Stop));
         stop_in_file = area_start + static_cast<std::int64_t>(stop);
         zeros_after = ZerosFrom(raw.data() + stop, raw.size() - stop);
     } else {
-        const std::size_t initial = raw.size();
-        TTagBytes bytes(std::move(raw), FFile.get(), area_start);
-        const TFramesRead read = FFrames.ReadFrames(bytes, version, remaining, FHeader.Unsynchronisation());
-        SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
+        TTagBytes bytes(*FFile, area_start, area_length);
+        read = FFrames.ReadFrames(bytes, version, FHeader.Unsynchronisation());
         stop_in_file = area_start + read.Stop;
-        const auto stop = static_cast<std::size_t>(read.Stop);
-        if (stop < initial) zeros_after = ZerosFrom(bytes.Data() + stop, std::min(initial, bytes.Size()) - stop);
+        zeros_after = bytes.ZerosFrom(static_cast<std::size_t>(read.Stop));
     }
+    SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
     if (FHeader.FooterPresent()) FPadding = 0;
     // Padding that the size claims past the end of the file is not there.
     FPadding = static_cast<std::int32_t>(
         std::min<std::int64_t>(FPadding, std::max<std::int64_t>(0, file_size - stop_in_file)));
-    FTagLength = stop_in_file - FTagOffset + FPadding + (FHeader.FooterPresent() ? 10 : 0);
+    FTagLength = stop_in_file - FTagOffset + FPadding +
+                 (FHeader.FooterPresent() ? static_cast<std::int64_t>(id3::FooterSize) : 0);
 
     // The bytes that writing may replace: those that frame reading took or
     // that are zero padding, and no more than the header claims.
     std::int64_t end = stop_in_file + static_cast<std::int64_t>(
                                           std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
-    if (FHeader.FooterPresent() && end + 10 <= file_size) {
+    if (FHeader.FooterPresent() && end + static_cast<std::int64_t>(id3::FooterSize) <= file_size) {
         std::uint8_t footer[3];
-        if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, "3DI", 3) == 0) end += 10;
+        if (FFile->ReadAt(end, footer, 3) == 3 && std::memcmp(footer, id3::FooterIdentifier.data(), 3) == 0)
+            end += static_cast<std::int64_t>(id3::FooterSize);
     }
-    const std::int64_t claimed = FTagOffset + 10 + FHeader.Size() + (FHeader.FooterPresent() ? 10 : 0);
+    const std::int64_t claimed = FTagOffset + id3::TagSpan(FHeader.Size(), FHeader.FooterPresent());
     FTagEnd = std::max(FTagOffset, std::min({end, claimed, file_size}));
     FTagInFile = true;
-}
-
-void TID3Engine::ImportID3V1() {
-    const std::int64_t file_size = FFile->Size();
-    if (file_size < 128) return;
-    std::uint8_t record[128];
-    if (FFile->ReadAt(file_size - 128, record, sizeof record) != sizeof record || std::memcmp(record, "TAG", 3) != 0)
-        return;
-    auto field = [&](std::size_t offset, std::size_t width) { return DecodeText(0, record + offset, width); };
-    SetAlbum(field(63, 30));
-    SetArtist(field(33, 30));
-    SetTitle(field(3, 30));
-    SetYear(field(93, 4));
-    AddComment("MAIN", field(97, 29), "ENG");
-    SetTrack(std::to_string(record[126]));
-    // The genre byte names an entry of the genre table, or (255) none.
-    if (record[127] < GenreCount) {
-        std::string reference = std::to_string(record[127]);
-        reference.insert(reference.begin(), '(');
-        reference.push_back(')');
-        SetGenre(reference);
-    }
-    FHeader.SetExtendedHeaderPresent(true);
-    FHeader.ExtendedHeader().SetTagIsAnUpdate(true);
-    SetPadding(250);
 }
 
 std::string TID3Engine::TextOf(const char* Id) const {
@@ -222,7 +202,7 @@ void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
 }
 
 std::string TID3Engine::Genre() const {
-    const std::string text = TextOf("TCON");
+    std::string text = TextOf("TCON");
     if (text.empty() || text[0] != '(') return text;
     const std::size_t close = text.find(')');
     if (close == std::string::npos) return text;
@@ -236,7 +216,7 @@ std::string TID3Engine::Genre() const {
         return text;
     // "(n)" alone names the entry; "(n)Text" is the ID3v2.3 refinement, and
     // "(n)(m)..." a list whose first entry counts.
-    const std::string rest = TrimText(text.substr(close + 1));
+    std::string rest = TrimText(text.substr(close + 1));
     if (rest.empty() || rest[0] == '(') return GenreName(number);
     return rest;
 }

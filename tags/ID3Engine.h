@@ -115,7 +115,6 @@ private:
     void Reset();
     void ReadTagFromFile();
     std::int64_t LocateTag();
-    void ImportID3V1();
     [[noreturn]] void FailWithFile(const std::exception& Error) const;
 
     // Writing (ID3Writer.cpp).
@@ -125,6 +124,9 @@ private:
     void RewriteWithTag(const std::vector<std::uint8_t>& Tag);
     void ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What);
     void CopyRange(TStream& Out, std::int64_t From, std::int64_t To);
+
+    // The ID3v1 record (ID3V1Record.cpp).
+    void ImportID3V1();
     void WriteID3V1Record();
 
     std::string FFileName;

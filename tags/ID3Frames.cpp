@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tags/FrameLayout.h"
 #include "tags/ID3Exception.h"
-#include "tags/ID3Routines.h"
 #include "tags/ID3Tables.h"
+#include "tags/TextPayload.h"
 
 TID3Frames_Item::TID3Frames_Item(TID3Frames* Collection) : FCollection(Collection) {}
 
@@ -63,24 +64,28 @@ std::string TID3Frames_Item::AsText() const { return ReadTextPayload(FData).Text
 void TID3Frames_Item::SetAsText(const std::string& Value) { WriteTextPayload(0, Value, FData); }
 
 std::uint8_t TID3Frames_Item::StatusFlags() const {
-    return static_cast<std::uint8_t>((FTagAlterDiscardable ? 0x40 : 0) | (FFileAlterDiscardable ? 0x20 : 0) |
-                                     (FReadOnly ? 0x10 : 0));
+    namespace bit = frame_flags;
+    return static_cast<std::uint8_t>((FTagAlterDiscardable ? bit::TagAlterDiscardable : 0) |
+                                     (FFileAlterDiscardable ? bit::FileAlterDiscardable : 0) |
+                                     (FReadOnly ? bit::ReadOnly : 0));
 }
 
 std::uint8_t TID3Frames_Item::FormatFlags() const {
-    return static_cast<std::uint8_t>((FGrouping ? 0x40 : 0) | (FCompress ? 0x08 : 0) | (FEncrypted ? 0x04 : 0) |
-                                     (FUnSynchronisation ? 0x02 : 0) | (FDataLengthIndicator ? 0x01 : 0));
+    namespace bit = frame_flags;
+    return static_cast<std::uint8_t>(
+        (FGrouping ? bit::Grouping : 0) | (FCompress ? bit::Compress : 0) | (FEncrypted ? bit::Encrypted : 0) |
+        (FUnSynchronisation ? bit::UnSynchronisation : 0) | (FDataLengthIndicator ? bit::DataLengthIndicator : 0));
 }
 
 void TID3Frames_Item::SetFlags(std::uint8_t Status, std::uint8_t Format) {
-    FTagAlterDiscardable = (Status & 0x40) != 0;
-    FFileAlterDiscardable = (Status & 0x20) != 0;
-    FReadOnly = (Status & 0x10) != 0;
-    FGrouping = (Format & 0x40) != 0;
-    FCompress = (Format & 0x08) != 0;
-    FEncrypted = (Format & 0x04) != 0;
-    FUnSynchronisation = (Format & 0x02) != 0;
-    FDataLengthIndicator = (Format & 0x01) != 0;
+    FTagAlterDiscardable = (Status & frame_flags::TagAlterDiscardable) != 0;
+    FFileAlterDiscardable = (Status & frame_flags::FileAlterDiscardable) != 0;
+    FReadOnly = (Status & frame_flags::ReadOnly) != 0;
+    FGrouping = (Format & frame_flags::Grouping) != 0;
+    FCompress = (Format & frame_flags::Compress) != 0;
+    FEncrypted = (Format & frame_flags::Encrypted) != 0;
+    FUnSynchronisation = (Format & frame_flags::UnSynchronisation) != 0;
+    FDataLengthIndicator = (Format & frame_flags::DataLengthIndicator) != 0;
 }
 
 TID3Frames::TID3Frames(TID3Engine* Owner) : FOwner(Owner) {}

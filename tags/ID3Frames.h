@@ -118,10 +118,10 @@ public:
     TID3Engine* Owner() const { return FOwner; }
 
     // Reads frames from the frames area of a tag of the given major version
-    // (2: ID3v2.2 layout, 3: ID3v2.3, others the engine's own), Remaining
-    // bytes long, replacing the collection. Unsynchronised: the tag header
-    // says that every frame's data is unsynchronised (version 4).
-    TFramesRead ReadFrames(TTagBytes& Bytes, int Version, std::int64_t Remaining, bool Unsynchronised = false);
+    // (2: ID3v2.2 layout, 3: ID3v2.3, others the engine's own), replacing the
+    // collection; no frame is read past the area's end. Unsynchronised: the
+    // tag header says that every frame's data is unsynchronised (version 4).
+    TFramesRead ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchronised = false);
     // Writes every frame at the stream's position in the engine's layout;
     // returns the bytes written. Frames are unsynchronised where their own
     // flag or the owner's header says so.

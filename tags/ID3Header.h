@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/MemoryStream.h"
+#include "platform/Stream.h"
 
 class TID3Engine;
 

@@ -1,39 +1,32 @@
-// Writing the in-memory tag back into the file, erasing it, and the ID3v1
-// record. A tag that fits is written over the old one; otherwise the new file
-// is built whole in a temporary file beside the original and then takes its
-// place, so that a failure at any point leaves the original as it was.
+// Writing the in-memory tag back into the file, and erasing it. A tag that
+// fits is written over the old one; otherwise the new file is built whole in
+// a temporary file beside the original and then takes its place, so that a
+// failure at any point leaves the original as it was.
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 
-#include "common/Bytes.h"
+#include "common/Id3Layout.h"
+#include "common/PathText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
-#include "tags/ID3Routines.h"
+#include "tags/StreamCopy.h"
+#include "tags/SyncSafe.h"
 #include "tags/TempFile.h"
 
 namespace {
 
-// The largest size a sync-safe field of four bytes holds.
-constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
-
 std::string FolderOf(const std::string& FileName) {
-    const std::size_t slash = FileName.rfind('/');
-    return slash == std::string::npos ? std::string(".") : FileName.substr(0, slash + 1);
+    const std::string folder = SplitAtLastSlash(FileName).Folder;
+    return folder.empty() ? std::string(".") : folder;
 }
 
-// A decimal integer with an optional sign, the whole text; nothing else.
-bool ParseInteger(const std::string& Text, long long& Value) {
-    const char* first = Text.data();
-    const char* last = Text.data() + Text.size();
-    if (first < last && *first == '+') ++first;
-    const auto [end, error] = std::from_chars(first, last, Value);
-    return first != last && error == std::errc() && end == last;
+// The file's path with every symbolic link resolved; the path as it is when
+// that fails.
+std::string RealPath(const std::string& FileName) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : FileName;
 }
 
 // The state that writing changes, restored when it fails.
@@ -43,35 +36,6 @@ struct TTagState {
 };
 
 }  // namespace
-
-std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
-    const std::int64_t start = Destination.Position();
-    const bool all_unsynchronised = FOwner != nullptr && FOwner->Header().Unsynchronisation();
-    for (const auto& item : FItems) {
-        TMemoryStream working(item->Data().Bytes());
-        if (item->Compress()) CompressFrameData(working);
-        if (item->Encrypted() && FOwner != nullptr && FOwner->OnFrameEncrypt) {
-            working.SetPosition(working.Size());
-            FOwner->OnFrameEncrypt(*item, working);
-        }
-        std::vector<std::uint8_t> data = std::move(working.Bytes());
-        if (item->UnSynchronisation() || all_unsynchronised) data = Unsynchronise(data.data(), data.size());
-        if (data.size() > MaxSyncSafe32 || static_cast<std::uint64_t>(item->DataSize()) > MaxSyncSafe32)
-            throw EID3Exception("Frame \"" + item->Name() + "\" is too large for a tag");
-
-        bytes::Buffer header;
-        bytes::PutBytes(header, reinterpret_cast<const std::uint8_t*>(item->Identifier().data()), 4);
-        bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(data.size()));
-        bytes::PutU8(header, item->StatusFlags());
-        bytes::PutU8(header, item->FormatFlags());
-        if (item->Grouping()) bytes::PutU8(header, item->GroupID());
-        if (item->Encrypted()) bytes::PutU8(header, item->EncryptionID());
-        if (item->DataLengthIndicator()) bytes::PutSyncSafe32(header, static_cast<std::uint32_t>(item->DataSize()));
-        Destination.Write(header.data(), header.size());
-        Destination.Write(data.data(), data.size());
-    }
-    return Destination.Position() - start;
-}
 
 void TID3Engine::EnsureWritable(const char* What) const {
     if (FReadOnlyFile)
@@ -93,12 +57,13 @@ std::vector<std::uint8_t> TID3Engine::RenderTag() {
         tag.SetSize(tag.Size() + FPadding);
         tag.SetPosition(tag.Size());
     }
-    if (static_cast<std::uint64_t>(tag.Size() - 10) > MaxSyncSafe32)
+    const std::int64_t size = tag.Size() - static_cast<std::int64_t>(id3::HeaderSize);
+    if (static_cast<std::uint64_t>(size) > MaxSyncSafe32)
         throw EID3Exception("The tag of \"" + FFileName + "\" is too large to be written");
-    FHeader.SetSize(static_cast<std::int32_t>(tag.Size() - 10));
+    FHeader.SetSize(static_cast<std::int32_t>(size));
     if (FHeader.FooterPresent()) FHeader.WriteTo(tag, true);
-    const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
-    std::copy(size.begin(), size.end(), tag.Bytes().begin() + size_position);
+    const auto size_field = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
+    std::copy(size_field.begin(), size_field.end(), tag.Bytes().begin() + size_position);
     return std::move(tag.Bytes());
 }
 
@@ -119,7 +84,7 @@ void TID3Engine::WriteTag() {
                 FPadding += static_cast<std::int32_t>(grow);
                 FHeader.SetSize(FHeader.Size() + static_cast<std::int32_t>(grow));
                 const auto size = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
-                std::copy(size.begin(), size.end(), tag.begin() + 6);
+                std::copy(size.begin(), size.end(), tag.begin() + id3::SizeOffset);
             }
             WriteInPlace(tag);
         } else {
@@ -190,24 +155,21 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
     CopyStreamBlocks(*FFile, Out, To - From);
 }
 
-// Builds the new content in "ID3TMP<hex>.tmp" beside the file, forces it onto
-// the medium, and renames it over the file, which the engine then reopens.
+// Builds the new content in a temporary file beside the song and puts it in
+// the song's place in one step (TTempFile::Replace); the engine then reopens
+// the song. A song that is a symbolic link is replaced at the link's target,
+// so that the link stays a link. A rewrite killed on the way leaves no
+// temporary file where the file system has unnamed files; elsewhere the next
+// rewrite in the folder removes what it left.
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
     const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
     try {
-        TTempFile temp(FolderOf(FFileName));
+        const std::string target = RealPath(FFileName);
+        const std::string folder = FolderOf(target);
+        RemoveTempFileLeftovers(folder);
+        TTempFile temp(folder);
         Build(temp.Stream());
-        temp.Stream().Flush();
-        struct stat info {};
-        if (::stat(FFileName.c_str(), &info) == 0) {
-            ::chmod(temp.FileName().c_str(), info.st_mode & 07777);
-            // Only root may hand the file back to its owner; a failure leaves
-            // the new file with the writer's ownership, which is no reason to stop.
-            if (::geteuid() == 0 && ::chown(temp.FileName().c_str(), info.st_uid, info.st_gid) != 0) errno = 0;
-        }
-        if (::rename(temp.FileName().c_str(), FFileName.c_str()) != 0)
-            throw EID3Exception(failure + "cannot replace it. " + std::strerror(errno));
-        temp.Release();
+        temp.Replace(target);
     } catch (const EFileStreamError& error) {
         throw EID3Exception(failure + error.what());
     }
@@ -219,53 +181,5 @@ void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, con
         FFile.reset();
         Reset();
         throw EID3Exception(failure + error.what());
-    }
-}
-
-// 128 bytes: "TAG", title, artist and album of 30 bytes, year of 4, a zero
-// comment, the track byte and the genre byte.
-void TID3Engine::WriteID3V1Record() {
-    bytes::Buffer record;
-    bytes::PutBytes(record, "TAG");
-    bytes::PutFixedText(record, Title(), 30);
-    bytes::PutFixedText(record, Artist(), 30);
-    bytes::PutFixedText(record, Album(), 30);
-    bytes::PutFixedText(record, Year(), 4);
-    bytes::PutFixedText(record, "", 29);
-    long long track = 0;
-    bytes::PutU8(record, ParseInteger(Track(), track) ? static_cast<std::uint8_t>(track & 0xFF) : 0);
-    // The raw "TCON" text: the number between its first "(" and first ")".
-    std::uint8_t genre = 0;
-    if (const TID3Frames_Item* frame = FFrames.FindFrame("TCON")) {
-        const std::string text = frame->AsText();
-        const std::size_t open = text.find('(');
-        const std::size_t close = text.find(')');
-        long long number = 0;
-        if (open != std::string::npos && close != std::string::npos && close > open &&
-            ParseInteger(text.substr(open + 1, close - open - 1), number))
-            genre = static_cast<std::uint8_t>(number & 0xFF);
-    }
-    bytes::PutU8(record, genre);
-
-    std::int64_t size = -1;
-    std::int64_t at = -1;
-    try {
-        size = FFile->Size();
-        at = size;
-        std::uint8_t last[3];
-        if (size >= 128 && FFile->ReadAt(size - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0 &&
-            size - 128 >= (FTagInFile ? FTagEnd : 0))
-            at = size - 128;
-        FFile->SetPosition(at);
-        FFile->Write(record.data(), record.size());
-    } catch (const EFileStreamError& error) {
-        // A record appended only in part (a full medium) is taken back, so
-        // that the file ends with its audio as before.
-        if (at >= 0 && at == size) {
-            try {
-                FFile->SetSize(size);
-            } catch (const EFileStreamError&) {}
-        }
-        throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
     }
 }

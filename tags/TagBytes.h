@@ -1,8 +1,9 @@
 #pragma once
-// The frames area of a tag as read from the file: read in one piece up to the
-// end the tag's size gives, and extended from the file on demand when a frame
-// claims more (never past the end of the file, so that a claimed size costs no
-// memory the file does not back).
+// The frames area of a tag: the bytes after the header and the extended
+// header, up to the end that the tag's size gives. Frames are read from here
+// and from nowhere else. The bytes come from the file as frame reading asks
+// for them, so that a size the tag merely claims costs no memory: what is
+// read stays within the area and within what the file holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,20 +13,31 @@ class TFileStream;
 
 class TTagBytes {
 public:
-    // The bytes Initial, which lie in File from Offset on. Without a file (or
-    // for resynchronised bytes, which no longer match the file) nothing more
-    // can be read.
-    TTagBytes(std::vector<std::uint8_t> Initial, const TFileStream* File = nullptr, std::int64_t Offset = 0);
+    // An area of Length bytes whose bytes are already in memory (resynchronised
+    // ones, which no longer match the file); Bytes may hold fewer, when the
+    // file ended first.
+    TTagBytes(std::vector<std::uint8_t> Bytes, std::int64_t Length);
+    // The area of Length bytes that starts at Offset in File.
+    TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length);
 
-    // Makes the bytes [At, At + Count) present as far as the file holds them
-    // and returns how many of them are.
+    // The area's length as the tag's size gives it.
+    std::size_t Length() const { return FLength; }
+    // Makes the bytes [At, At + Count) present as far as the area and the
+    // file hold them, and returns how many of them are.
     std::size_t Ensure(std::size_t At, std::size_t Count);
+    // The zero bytes from At on, up to the first other byte or the end of
+    // what the area and the file hold.
+    std::size_t ZerosFrom(std::size_t At);
+    // Bytes of the area from At that the file holds.
+    std::size_t Available(std::size_t At) const { return At < FAvailable ? FAvailable - At : 0; }
     const std::uint8_t* Data() const { return FBytes.data(); }
-    std::size_t Size() const { return FBytes.size(); }
 
 private:
     std::vector<std::uint8_t> FBytes;
-    const TFileStream* FFile;
-    std::int64_t FOffset;
-    bool FAtEnd = false;
+    const TFileStream* FFile = nullptr;
+    std::int64_t FOffset = 0;
+    std::size_t FLength = 0;
+    // The end of the area's bytes that are there: the area's end, or the
+    // file's when it ends first.
+    std::size_t FAvailable = 0;
 };

@@ -1,12 +1,27 @@
 #pragma once
-// A new temporary file "ID3TMP<hex>.tmp", open for reading and writing, and
-// deleted when the object goes, whatever happened meanwhile.
+// Temporary files "ID3TMP<hex>.tmp": where the tag engine stages compressed
+// frame data and builds a rewritten song before it takes the song's place.
 
 #include <memory>
 #include <string>
 
 #include "platform/FileStream.h"
 
+// A path "ID3TMP<hex>.tmp" in Folder (the temporary directory when empty)
+// where no file exists yet.
+std::string MakeTempFileName(const std::string& Folder = {});
+
+// Removes the files "ID3TMP<hex>.tmp" in Folder that no living writer holds:
+// what rewrites killed on a file system without unnamed files left behind.
+// A file that cannot be opened or locked is left alone.
+void RemoveTempFileLeftovers(const std::string& Folder);
+
+// A new temporary file in a folder, open for reading and writing, and locked
+// while it lives so that no cleaner takes it for a leftover. Where the file
+// system can, the file has no name until Replace gives it one, so that a
+// process killed meanwhile leaves nothing behind; elsewhere (FAT, say) it is
+// created under its name at once. Deleted when the object goes, whatever
+// happened meanwhile, unless it replaced a file.
 class TTempFile {
 public:
     // Creates the file in Folder (the temporary directory when empty), or
@@ -17,12 +32,25 @@ public:
     TTempFile& operator=(const TTempFile&) = delete;
 
     TFileStream& Stream() { return *FStream; }
+    // The name the file has, or gets when it is linked into its folder.
     const std::string& FileName() const { return FFileName; }
-    // The file now belongs to the caller (it was renamed into place): it is
-    // closed and no longer deleted.
-    void Release();
+    // Whether the file has its name in the folder (it has none until Replace
+    // where the file system allows).
+    bool Named() const { return FNamed; }
+
+    // Puts the finished file in the place of Target, a file in the same
+    // folder: gives it Target's permissions (and, for root, its owner),
+    // forces its bytes onto the medium, and renames it over Target, so that
+    // Target is either the old file or the whole new one. The file then
+    // belongs to Target and is closed. Raises EFileStreamError.
+    void Replace(const std::string& Target);
 
 private:
+    void CreateNamed();
+    void LinkIntoFolder();
+
+    std::string FFolder;
     std::string FFileName;
     std::unique_ptr<TFileStream> FStream;
+    bool FNamed = false;
 };

@@ -79,12 +79,17 @@ TEST_F(CliBrowse, NameListsAreFilledAsTheWindowFillsThem) {
 TEST(CliBrowseErrors, LibraryWithoutTablesGivesTheDatabaseError) {
     TCliSandbox sandbox;
     WriteFile(sandbox.DatabasePath(), "");
-    for (const char* command : {"songs", "genres"}) {
+    // The song list reads Songs first; a name list reads only its own table.
+    const std::pair<const char*, const char*> cases[] = {
+        {"songs", "Error: no such table: Songs\r\n\r\nSELECT * FROM Songs ORDER BY Name.\n"},
+        {"genres", "Error: no such table: Genre\r\n\r\nSELECT Name FROM Genre ORDER BY Name.\n"},
+    };
+    for (const auto& [command, message] : cases) {
         SCOPED_TRACE(command);
         const TCliResult result = sandbox.Run({command});
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
-        EXPECT_EQ(result.Err, "Error: no such table: Songs\r\n\r\nSELECT * FROM Songs ORDER BY Name.\n");
+        EXPECT_EQ(result.Err, message);
     }
 }
 
@@ -94,6 +99,25 @@ TEST(CliBrowseErrors, MissingLibraryIsCreatedEmpty) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out, "All\n");
     EXPECT_TRUE(std::filesystem::exists(sandbox.DatabasePath()));
+}
+
+}  // namespace
+
+namespace {
+
+// A tag can hold anything: escape sequences that would clear the screen or
+// set the title, tabs and line ends that would break the rows.
+TEST(CliBrowseTexts, ControlCharactersOfTagTextsArePrintedEscaped) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    AddSongRow(sandbox, "A\tB\nC\rD\\E\x1B[2J\x7F",
+               "Al\x9B"
+               "bum",
+               "Ar\x01tist", "Rock", "f.mp3", "music");
+    const TCliResult songs = sandbox.Run({"songs"});
+    EXPECT_EQ(songs.Out, "A\\tB\\nC\\rD\\\\E\\x1B[2J\\x7F\t1\tAl\\x9Bbum\tAr\\x01tist\tRock\t1:01\n");
+    EXPECT_EQ(sandbox.Run({"albums"}).Out, "All\nAl\\x9Bbum\n");
+    EXPECT_EQ(sandbox.Run({"artists"}).Out, "All\nAr\\x01tist\n");
 }
 
 }  // namespace

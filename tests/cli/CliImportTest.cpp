@@ -170,3 +170,71 @@ TEST(CliStart, ProgramsStartedTogetherOnAFreshInstallAllWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collection of folders, imported whole and again, and a folder that the
+// user may not read.
+TEST(CliAddFolder, RecursiveImportReportsUnreadableFoldersAndSkipsKnownSongs) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    WriteSong(sandbox.Folder("music/Abba/Gold") / "01.mp3", FullTag("Dancing"));
+    WriteSong(sandbox.Folder("music/Abba/Gold") / "02.mp3", FullTag("Waterloo"));
+    WriteSong(sandbox.Folder("music/Zappa") / "01.mp3", FullTag("Cosmik"));
+    WriteSong(sandbox.Folder("music/Locked") / "01.mp3", FullTag("Hidden"));
+    std::filesystem::create_directory_symlink("..", sandbox.Folder("music/Zappa") / "up");  // a link loop
+    // The user "nobody" runs the program: it may write the library, not read Locked.
+    std::filesystem::permissions(sandbox.Dir().Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(sandbox.DatabasePath(), std::filesystem::perms::all);
+    std::filesystem::permissions(sandbox.Folder("music/Locked"), std::filesystem::perms::none);
+
+    const TCliResult first = sandbox.Run({"add-folder", "--recursive", "music"}, {.AsNobody = true});
+    EXPECT_EQ(first.ExitCode, 1);
+    EXPECT_EQ(first.Out, "Imported 3, skipped 0, failed 1.\n");
+    EXPECT_NE(first.Err.find("Locked/: Cannot list the folder: Permission denied"), std::string::npos) << first.Err;
+
+    const TCliResult again = sandbox.Run({"add-folder", "--recursive", "--skip-known", "music"}, {.AsNobody = true});
+    EXPECT_EQ(again.Out, "Imported 0, skipped 3, failed 1.\n");
+    TSqliteDatabase database(sandbox.DatabasePath().string());
+    EXPECT_EQ(database.OpenQuery("SELECT COUNT(*) FROM Songs")->ColumnInteger(0), 3);
+    const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
+    EXPECT_EQ(database.OpenQuery("SELECT Directory FROM Songs WHERE Name = 'Cosmik'")->ColumnText(0),
+              home + "/music/Zappa/");
+}
+
+TEST(CliAdd, SkipKnownLeavesOutFilesInTheLibrary) {
+    TCliSandbox sandbox;
+    WriteSong(sandbox.Dir() / "a.mp3", FullTag("Once"));
+    EXPECT_EQ(sandbox.Run({"add", "a.mp3"}).ExitCode, 0);
+    const TCliResult again = sandbox.Run({"add", "--skip-known", "a.mp3"});
+    EXPECT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_NE(again.Out.find("Skipped "), std::string::npos) << again.Out;
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "Once\t3/12\tGold\tAbba\tRock\t1:00\n");  // one row
+}
+
+// Songs go out of the library with the names nobody else uses; their files stay.
+TEST(CliRemove, RemovesByPathAndTheMissingOnesWithTheirUnusedNames) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    const std::string kept = AddSongRow(sandbox, "Kept", "Gold", "Abba", "Pop", "kept.mp3", "music");
+    const std::string taken = AddSongRow(sandbox, "Taken", "Other", "Zappa", "Rock", "taken.mp3", "music");
+    const std::string moved = AddSongRow(sandbox, "Moved", "Gone", "Gone", "Gone", "moved.mp3", "music");
+    std::filesystem::remove(moved);
+
+    const TCliResult removed = sandbox.Run({"remove", taken, "music/nothing.mp3"});
+    EXPECT_EQ(removed.ExitCode, 1);
+    EXPECT_EQ(removed.Out, "Removed " + taken + "\nRemoved 1 song from the library.\n");
+    EXPECT_NE(removed.Err.find("Not in the library: "), std::string::npos) << removed.Err;
+    EXPECT_TRUE(std::filesystem::exists(taken));  // the file stays
+
+    const TCliResult missing = sandbox.Run({"remove-missing"});
+    EXPECT_EQ(missing.ExitCode, 0) << missing.Err;
+    EXPECT_EQ(missing.Out, "Removed " + moved + "\nRemoved 1 song from the library.\n");
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "Kept\t1\tGold\tAbba\tPop\t1:01\n");
+    EXPECT_EQ(sandbox.Run({"artists"}).Out, "All\nAbba\n");
+    EXPECT_EQ(sandbox.Run({"albums"}).Out, "All\nGold\n");
+    EXPECT_EQ(sandbox.Run({"genres"}).Out, "All\nPop\n");
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+}  // namespace

@@ -73,9 +73,11 @@ bool TExportLibrary::Exists(const std::string& FileName) const {
     return std::filesystem::exists(FDestination / FileName);
 }
 
-void TExportLibrary::Export(TRecordingProgress& Progress) {
+void TExportLibrary::Export(TRecordingProgress& Progress) { Export(Progress, DestinationFolder()); }
+
+void TExportLibrary::Export(TRecordingProgress& Progress, const std::string& Destination) {
     Thread1 job(Progress, Library());
-    job.Start(DestinationFolder());
+    job.Start(Destination);
     job.Wait();
 }
 

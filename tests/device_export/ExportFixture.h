@@ -70,6 +70,8 @@ public:
 
     // Runs a job on Destination and waits for its worker to end.
     void Export(TRecordingProgress& Progress);
+    // The same onto another destination folder, a mounted player say.
+    void Export(TRecordingProgress& Progress, const std::string& Destination);
 
 private:
     TempLibrary FLibrary;

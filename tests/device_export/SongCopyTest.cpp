@@ -1,12 +1,8 @@
 // The copy of one song and the short name of the copy.
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 
 #include "ExportFixture.h"
@@ -63,53 +59,6 @@ TEST(ShortNameTest, PathIsUnchangedWhereTheFileSystemKeepsNoShortNames) {
     const std::string path = (dir / "Season of the Witch.mp3").string();
     EXPECT_FALSE(IsFatVolume(path));
     EXPECT_EQ(GetShortName(path), path);
-}
-
-// A small FAT volume in an image file, mounted for the test. Needs root,
-// mkfs.vfat and a kernel that mounts vfat; the tests are skipped otherwise.
-class FatVolumeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "mounting a FAT image needs root";
-        const std::string image = (FDir / "fat.img").string();
-        FMountPoint = FDir / "mnt";
-        std::filesystem::create_directory(FMountPoint);
-        const std::string make = "truncate -s 4M '" + image + "' && mkfs.vfat '" + image + "' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) GTEST_SKIP() << "mkfs.vfat is not available";
-        const std::string mount = "mount -o loop -t vfat '" + image + "' '" + FMountPoint.string() + "' 2>/dev/null";
-        if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "this kernel cannot mount a FAT image";
-        FMounted = true;
-    }
-    void TearDown() override {
-        if (FMounted) ::umount(FMountPoint.c_str());
-    }
-
-    TempDir FDir;
-    std::filesystem::path FMountPoint;
-    bool FMounted = false;
-};
-
-TEST_F(FatVolumeTest, LongNamesGiveTheKernelsShortNames) {
-    WriteFile(FMountPoint / "Season of the Witch.mp3", "1");
-    WriteFile(FMountPoint / "Season in the Sun.mp3", "2");
-    const std::string folder = FMountPoint.string() + "/";
-    EXPECT_TRUE(IsFatVolume(folder));
-    EXPECT_EQ(GetShortName(folder + "Season of the Witch.mp3"), folder + "SEASON~1.MP3");
-    EXPECT_EQ(GetShortName(folder + "Season in the Sun.mp3"), folder + "SEASON~2.MP3");
-    EXPECT_THROW(GetShortName(folder + "absent.mp3"), EExportError);
-}
-
-TEST_F(FatVolumeTest, NameBinHoldsTheShortNameOfEachCopy) {
-    TExportLibrary library;
-    WriteFile(std::filesystem::path(library.SongFolder()) / "Season of the Witch.mp3", "song");
-    library.AddSong({9, 7, 5, 2, 3, 245, "Sea", "Season of the Witch.mp3", library.SongFolder()});
-    TRecordingProgress progress;
-    Thread1 job(progress, library.Library());
-    job.Start(FMountPoint.string());
-    job.Wait();
-    ASSERT_EQ(progress.Failure(), std::nullopt);
-    EXPECT_EQ(ReadFile(FMountPoint / "Name.bin"), Hex("00 00 00 01 | 00 00 00 09 | 00 00 00 0C | "
-                                                      "53 45 41 53 4F 4E 7E 31 2E 4D 50 33"));
 }
 
 }  // namespace

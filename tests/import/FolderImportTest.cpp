@@ -154,3 +154,99 @@ TEST_F(FolderScan, SongsRemovedDuringTheScanCountAsFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collection as a tree: Artist/Album/song.mp3, a link back up the tree, a
+// folder with only sub-folders.
+class CollectionScan : public FolderScan {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Abba/Gold", "Abba/Arrival", "Zappa/Apostrophe/bonus"})
+            fs::create_directories(FMusic / folder);
+        Song("top.mp3", "Top");
+        Song("Abba/Gold/01.mp3", "Dancing");
+        Song("Abba/Gold/02.mp3", "Waterloo");
+        Song("Abba/Arrival/01.mp3", "Money");
+        Song("Zappa/Apostrophe/bonus/01.mp3", "Cosmik");
+        fs::create_directory_symlink(FMusic.Path(), FMusic / "Abba/loop");  // a link loop
+    }
+
+    TFolderScanReport ScanTree(TFolderScanOptions Options, TImportProgress* Progress = nullptr,
+                               const std::atomic<bool>* Stop = nullptr) {
+        return SelectFolderOK(FLibrary.Library(), FEngine, FMedia, FMusic.Path().string(), {}, Options, Progress, Stop);
+    }
+
+    // Directory and FileName of every stored song, sorted.
+    std::vector<std::string> StoredPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& row : ReadSongs()) paths.push_back(row.Directory + row.FileName);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+};
+
+TEST_F(CollectionScan, OneLevelByDefaultTheWholeTreeWithSubFolders) {
+    EXPECT_EQ(ScanTree({}).Imported, 1);
+    EXPECT_EQ(StoredPaths(), std::vector<std::string>{FMusic.Folder() + "top.mp3"});
+
+    TempLibrary fresh;
+    const TFolderScanReport report =
+        SelectFolderOK(fresh.Library(), FEngine, FMedia, FMusic.Path().string(), {}, {.IncludeSubFolders = true});
+    EXPECT_EQ(report.Found, 5);
+    EXPECT_EQ(report.Imported, 5);  // the loop entered nothing twice
+    std::vector<std::string> paths;
+    for (const auto& row : ::ReadSongs(fresh.DatabasePath())) paths.push_back(row.Directory + row.FileName);
+    std::sort(paths.begin(), paths.end());
+    // Each file's Directory is its own folder.
+    EXPECT_EQ(paths, (std::vector<std::string>{
+                         FMusic.Folder() + "Abba/Arrival/01.mp3", FMusic.Folder() + "Abba/Gold/01.mp3",
+                         FMusic.Folder() + "Abba/Gold/02.mp3", FMusic.Folder() + "Zappa/Apostrophe/bonus/01.mp3",
+                         FMusic.Folder() + "top.mp3"}));
+}
+
+TEST_F(CollectionScan, SkippingKnownSongsImportsOnlyWhatIsNew) {
+    EXPECT_EQ(ScanTree({.IncludeSubFolders = true}).Imported, 5);
+    Song("Abba/Gold/03.mp3", "SOS");
+    const TFolderScanReport again = ScanTree({.IncludeSubFolders = true, .SkipKnownSongs = true});
+    EXPECT_EQ(again.Imported, 1);
+    EXPECT_EQ(again.Skipped, 5);
+    EXPECT_EQ(ReadSongs().size(), 6u);
+    // Without the choice, a second import doubles every song, as before.
+    EXPECT_EQ(ScanTree({.IncludeSubFolders = true}).Imported, 6);
+    EXPECT_EQ(ReadSongs().size(), 12u);
+}
+
+TEST_F(CollectionScan, TreeWithoutSongsFindsNone) {
+    TempDir empty;
+    fs::create_directories(empty / "a/b");
+    WriteFile(empty / "a/cover.jpg", "jpeg");
+    const TFolderScanReport report =
+        SelectFolderOK(FLibrary.Library(), FEngine, FMedia, empty.Path().string(), {}, {.IncludeSubFolders = true});
+    EXPECT_EQ(report.Found, 0);
+    EXPECT_EQ(NoSongFilesText(empty.Path().string()), "No MP3 files were found in \"" + empty.Path().string() + "\".");
+}
+
+// Progress hears of each song before it is imported; a stop asked for during
+// a song ends the scan after that song, which is stored whole.
+TEST_F(CollectionScan, ProgressAndAStopBetweenSongs) {
+    struct TStopAtSecond : TImportProgress {
+        void Found(int Count) override { Total = Count; }
+        void Importing(int Done, const std::string& Shown) override {
+            Seen.push_back(std::to_string(Done) + " " + Shown);
+            if (Done == 1) Stop = true;
+        }
+        int Total = 0;
+        std::vector<std::string> Seen;
+        std::atomic<bool> Stop{false};
+    } progress;
+    const TFolderScanReport report = ScanTree({.IncludeSubFolders = true}, &progress, &progress.Stop);
+    EXPECT_EQ(progress.Total, 5);
+    ASSERT_EQ(progress.Seen.size(), 2u);
+    EXPECT_EQ(progress.Seen[0], "0 top.mp3");  // the chosen folder's own files come first
+    EXPECT_TRUE(report.Stopped);
+    EXPECT_EQ(report.Imported, 2);
+    EXPECT_EQ(ReadSongs().size(), 2u);
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -142,13 +144,12 @@ TEST_P(MediaLengthNoAudio, FailsNamingTheFileAndGivesNoLength) {
     else
         WriteFile(path, c.Bytes);
     TMpg123MediaLength media;
-    try {
-        media.Open(path.string());
-        const auto length = media.Length();
-        FAIL() << "measured " << length << " ms";
-    } catch (const EMediaLengthException& error) {
-        EXPECT_NE(error.Message().find("\"" + path.string() + "\""), std::string::npos) << error.Message();
-    }
+    EXPECT_THAT(
+        [&] {
+            media.Open(path.string());
+            media.Length();
+        },
+        ::testing::ThrowsMessage<EMediaLengthException>(::testing::HasSubstr("\"" + path.string() + "\"")));
     EXPECT_THROW(media.Length(), EMediaLengthException);
 }
 
@@ -159,12 +160,8 @@ TEST(MediaLengthTest, MissingFileGivesTheSystemsReason) {
     TempDir dir;
     TMpg123MediaLength media;
     const std::string path = (dir / "gone.mp3").string();
-    try {
-        media.Open(path);
-        FAIL();
-    } catch (const EMediaLengthException& error) {
-        EXPECT_EQ(error.Message(), "Cannot open \"" + path + "\": No such file or directory");
-    }
+    EXPECT_THAT([&] { media.Open(path); }, ::testing::ThrowsMessage<EMediaLengthException>(
+                                               "Cannot open \"" + path + "\": No such file or directory"));
 }
 
 // A named pipe called like a song, with nobody writing into it: the service
@@ -200,6 +197,94 @@ TEST(MediaLengthTest, NamedPipeFailsWithoutWaitingForAWriter) {
     changed.notify_one();
     watchdog.join();
     EXPECT_FALSE(released) << "the service waited for a writer";
+}
+
+// A song that shrinks while it is measured (a download still being written,
+// a sync tool, a network drive): the service never faults, and a file that
+// changed under it gives an error naming it rather than a wrong length.
+struct ShrinkCase {
+    const char* Name;
+    Mp3Recipe Recipe;
+    std::size_t Keep;  // bytes left after the cut
+};
+
+void PrintTo(const ShrinkCase& c, std::ostream* out) { *out << c.Name; }
+
+const std::string kTag = Id3v2Tag(3, {}, 3000);
+const Mp3Recipe kTaggedInfo = With(kCbrInfo, [](Mp3Recipe& s) { s.Before = kTag; });
+const Mp3Recipe kTaggedScan = With(Recipe(44100, {128}, 1000), [](Mp3Recipe& s) { s.Before = kTag; });
+
+const ShrinkCase kShrinkCases[] = {
+    {"InfoHeaderToNothing", kTaggedInfo, 0},
+    {"InfoHeaderToTheTag", kTaggedInfo, kTag.size()},
+    {"InfoHeaderToHalf", kTaggedInfo, MakeMp3(kTaggedInfo).size() / 2},
+    {"InfoHeaderLosesItsLastByte", kTaggedInfo, MakeMp3(kTaggedInfo).size() - 1},
+    {"ScanToNothing", kTaggedScan, 0},
+    {"ScanToHalf", kTaggedScan, MakeMp3(kTaggedScan).size() / 2},
+    {"ScanLosesItsLastByte", kTaggedScan, MakeMp3(kTaggedScan).size() - 1},
+};
+
+class ShrinkingSong : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkingSong, CutBetweenOpenAndLengthFailsNamingTheFile) {
+    const ShrinkCase& c = GetParam();
+    TempDir dir;
+    const std::string path = (dir / "growing.mp3").string();
+    WriteMp3(path, c.Recipe);
+    TMpg123MediaLength media;
+    media.Open(path);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.Keep)), 0);
+    try {
+        const auto length = media.Length();
+        ADD_FAILURE() << "measured " << length << " ms of a file that changed";
+    } catch (const EMediaLengthException& error) {
+        EXPECT_NE(error.Message().find("\"" + path + "\""), std::string::npos) << error.Message();
+    }
+    // The service goes on with the next file.
+    media.Close();
+    WriteMp3(path, c.Recipe);
+    EXPECT_EQ(MeasureLength(media, path), Mp3Milliseconds(c.Recipe));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ShrinkingSong, ::testing::ValuesIn(kShrinkCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+// A second thread cuts the song down, a page at a time, while it is measured.
+// Whatever moment a cut meets, the measurement gives the length of what the
+// file held or an error naming the file.
+TEST(MediaLengthTest, SongCutByAnotherThreadWhileMeasuredNeverFaults) {
+    TempDir dir;
+    const std::string path = (dir / "song.mp3").string();
+    const Mp3Recipe recipe = Recipe(44100, {128}, 3000);
+    const std::string bytes = MakeMp3(recipe);
+    TMpg123MediaLength media;
+    int lengths = 0;
+    int errors = 0;
+    for (int round = 0; round < 40; ++round) {
+        WriteFile(path, bytes);
+        std::atomic<bool> cutting{false};
+        std::atomic<bool> measured{false};
+        std::thread cutter([&] {
+            for (off_t size = static_cast<off_t>(bytes.size()); size > 0 && !measured; size -= 4096) {
+                if (::truncate(path.c_str(), size) != 0) break;
+                cutting = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+            cutting = true;
+        });
+        while (!cutting) std::this_thread::yield();
+        try {
+            EXPECT_LE(MeasureLength(media, path), Mp3Milliseconds(recipe));
+            ++lengths;
+        } catch (const EMediaLengthException& error) {
+            ++errors;
+            EXPECT_NE(error.Message().find("\"" + path + "\""), std::string::npos) << error.Message();
+        }
+        measured = true;
+        cutter.join();
+    }
+    RecordProperty("lengths", lengths);
+    RecordProperty("errors", errors);
 }
 
 TEST(MediaLengthTest, OneServiceMeasuresFileAfterFile) {

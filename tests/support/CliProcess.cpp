@@ -57,12 +57,14 @@ TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> words{Program.string()};
+    if (Options.AsNobody && ::geteuid() == 0)
+        words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", Program.string()};
     words.insert(words.end(), Arguments.begin(), Arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const int spawned = posix_spawn(&pid_, Program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&pid_, words.front().c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (outPipe[1] >= 0) close(outPipe[1]);

@@ -20,6 +20,9 @@ struct TCliResult {
 struct TCliOptions {
     // Standard output is a pseudo terminal instead of a pipe.
     bool Terminal = false;
+    // The program runs as the user "nobody" (when the tests run as root), for
+    // cases that only a user without root's rights can show.
+    bool AsNobody = false;
 };
 
 // One running orvanta-cli, for tests that act while it works.

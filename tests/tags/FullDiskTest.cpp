@@ -1,5 +1,6 @@
 // A rewrite that runs out of space leaves the original file as it was.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/Id3Fixtures.h"
@@ -20,14 +21,9 @@ TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
     engine.SetFileName(path);
     engine.SetActive(true);
     engine.SetTitle(std::string(2000, 'G'));
-    try {
-        engine.WriteTag();
-        FAIL() << "the volume had room";
-    } catch (const EID3Exception& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
-    }
+    EXPECT_THAT([&] { engine.WriteTag(); },
+                ::testing::ThrowsMessage<EID3Exception>(::testing::AllOf(
+                    ::testing::HasSubstr("\"" + path + "\""), ::testing::HasSubstr("No space left on device"))));
     EXPECT_EQ(ReadFile(path), original);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(volume.Path())) ++entries;
@@ -56,13 +52,8 @@ TEST(FullDisk, Id3v1RecordThatDoesNotFitIsNotLeftInPart) {
     engine.SetActive(true);
     engine.SetWriteID3V1(true);
     engine.SetTitle("After");
-    try {
-        engine.WriteTag();
-        FAIL() << "the volume had room";
-    } catch (const EID3Exception& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("ID3v1 record of \"" + path + "\""), std::string::npos) << message;
-    }
+    EXPECT_THAT([&] { engine.WriteTag(); },
+                ::testing::ThrowsMessage<EID3Exception>(::testing::HasSubstr("ID3v1 record of \"" + path + "\"")));
     // The tag itself fitted in place; no part of the record follows the audio.
     const std::string bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), original.size());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/MemoryStream.h"
 #include "support/Id3Fixtures.h"
 #include "tags/ID3Header.h"
 

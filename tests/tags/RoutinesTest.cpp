@@ -1,6 +1,7 @@
 // The shared routines: sync-safe integers, identifiers, text payloads and
 // their encodings, block copies, temporary names, zlib and synchronisation.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,8 +11,14 @@
 
 #include "support/Id3Fixtures.h"
 #include "support/TempDir.h"
+#include "tags/FrameCompression.h"
+#include "tags/FrameLayout.h"
 #include "tags/ID3Exception.h"
-#include "tags/ID3Routines.h"
+#include "tags/StreamCopy.h"
+#include "tags/SyncSafe.h"
+#include "tags/TempFile.h"
+#include "tags/TextPayload.h"
+#include "tags/Unsynchronisation.h"
 
 namespace {
 
@@ -192,12 +199,8 @@ TEST(Zlib, TruncatedDataGivesWhatInflatedAndGarbageRaises) {
     EXPECT_LT(truncated.Size(), 60000);
 
     TMemoryStream garbage(B("not a zlib stream"));
-    try {
-        DecompressFrameData(garbage);
-        FAIL() << "no error";
-    } catch (const EID3Exception& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Error", 0), 0u);
-    }
+    EXPECT_THAT([&] { DecompressFrameData(garbage); },
+                ::testing::ThrowsMessage<EID3Exception>(::testing::StartsWith("Error")));
 }
 
 TEST(Zlib, OutputPastTheLimitRaisesInsteadOfExhaustingMemory) {

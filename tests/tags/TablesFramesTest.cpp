@@ -1,6 +1,7 @@
 // The genre and frame-name tables, and the frame items with their setters'
 // side effects, display names and texts.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tags/ID3Engine.h"
@@ -18,12 +19,8 @@ TEST(Tables, GenreEntriesByNumber) {
     EXPECT_EQ(GenreEntry(125), "(125) Dance Hall");
     EXPECT_EQ(GenreName(62), "Pop / Funk");
     for (int bad : {126, -1}) {
-        try {
-            GenreEntry(bad);
-            FAIL();
-        } catch (const EID3Exception& error) {
-            EXPECT_EQ(std::string(error.what()), "List index out of bounds (" + std::to_string(bad) + ")");
-        }
+        EXPECT_THAT([&] { GenreEntry(bad); },
+                    ::testing::ThrowsMessage<EID3Exception>("List index out of bounds (" + std::to_string(bad) + ")"));
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include "common/Bytes.h"
 #include "support/Id3Fixtures.h"
-#include "tags/ID3Routines.h"
+#include "tags/FrameCompression.h"
+#include "tags/SyncSafe.h"
 #include "tags/TagFiles.h"
 
 namespace {

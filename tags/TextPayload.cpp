@@ -1,30 +1,6 @@
-#include "tags/ID3Routines.h"
+#include "tags/TextPayload.h"
 
-#include <sys/stat.h>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <random>
-
-#include "common/Bytes.h"
-#include "tags/ID3Exception.h"
-
-std::uint64_t SyncSafeDecode(const std::uint8_t* Bytes, std::size_t Count) { return bytes::GetSyncSafe(Bytes, Count); }
-
-std::vector<std::uint8_t> SyncSafeEncode(std::uint64_t Value, std::size_t Count) {
-    bytes::Buffer out;
-    bytes::PutSyncSafe(out, Value, Count);
-    return out;
-}
-
-bool IsValidFrameID(const std::uint8_t* Bytes, std::size_t Count) {
-    for (std::size_t i = 0; i < Count; ++i) {
-        const std::uint8_t c = Bytes[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    return true;
-}
 
 std::string TrimText(const std::string& Text) {
     std::size_t first = 0;
@@ -135,59 +111,4 @@ void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStr
     data.push_back(Encoding);
     data.insert(data.end(), Text.begin(), Text.end());
     Stream.SetPosition(0);
-}
-
-void CopyStreamBlocks(TStream& Source, TStream& Destination, std::int64_t Count) {
-    if (Count == 0) {
-        Source.SetPosition(0);
-        Count = Source.Size();
-    }
-    Count = std::min(Count, std::max<std::int64_t>(0, Source.Size() - Source.Position()));
-    std::uint8_t buffer[4096];
-    std::int64_t copied = 0;
-    while (copied < Count) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buffer, Count - copied));
-        const std::size_t got = Source.Read(buffer, want);
-        if (got == 0) break;
-        Destination.Write(buffer, got);
-        copied += static_cast<std::int64_t>(got);
-    }
-}
-
-std::string MakeTempFileName(const std::string& Folder) {
-    std::string directory = Folder.empty() ? std::filesystem::temp_directory_path().string() : Folder;
-    if (directory.empty() || directory.back() != '/') directory += '/';
-    // Seeded from the clock and the system's entropy, so that engines in two
-    // processes started together do not race for the same names.
-    thread_local std::mt19937 random(static_cast<std::uint32_t>(
-        std::random_device{}() ^
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    std::uniform_int_distribution<std::uint32_t> pick(0, 2147483646u);
-    for (;;) {
-        char name[32];
-        std::snprintf(name, sizeof name, "ID3TMP%02X.tmp", static_cast<unsigned>(pick(random)));
-        std::string path = directory + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) return path;
-    }
-}
-
-std::vector<std::uint8_t> Resynchronise(const std::uint8_t* Bytes, std::size_t Count) {
-    std::vector<std::uint8_t> out;
-    out.reserve(Count);
-    for (std::size_t i = 0; i < Count; ++i) {
-        out.push_back(Bytes[i]);
-        if (Bytes[i] == 0xFF && i + 1 < Count && Bytes[i + 1] == 0x00) ++i;
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> Unsynchronise(const std::uint8_t* Bytes, std::size_t Count) {
-    std::vector<std::uint8_t> out;
-    out.reserve(Count + Count / 16 + 1);
-    for (std::size_t i = 0; i < Count; ++i) {
-        out.push_back(Bytes[i]);
-        if (Bytes[i] == 0xFF && (i + 1 == Count || Bytes[i + 1] >= 0xE0 || Bytes[i + 1] == 0x00)) out.push_back(0x00);
-    }
-    return out;
 }

@@ -1,0 +1,118 @@
+// The whole export onto a FAT32 volume, the player's file system, beside cp of
+// the same song files and "sync -f" onto a fresh volume of the same kind, in
+// the same run, alternating; at 1,000 and 5,000 songs (or the counts given as
+// arguments). Each run gets a freshly made image; the time of the export runs
+// from its start to its end (index files, copies, short names, flush).
+//
+// Needs root and a kernel that mounts FAT images: scripts/bench.sh runs it
+// under scripts/with-fat-kernel.sh where the machine's own kernel cannot.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/sqlite3dll.h"
+#include "export_support.h"
+#include "support/FatVolume.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr std::size_t kSongSize = 32 * 1024;
+constexpr int kRounds = 3;
+constexpr double kAim = 1.2;
+
+// Names that share their first letters, as songs of one artist do, so that
+// the kernel gives them numeric and then hashed tails.
+std::string SongFileName(int Index) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Song %05d of the Library.mp3", Index);
+    return name;
+}
+
+void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder, int Songs) {
+    std::string content(kSongSize, '\0');
+    TSqliteDatabase database(DatabasePath);
+    database.RunStatement("DELETE FROM Songs");
+    database.RunStatement("DELETE FROM Genre");
+    database.RunStatement("DELETE FROM Artist");
+    database.RunStatement("DELETE FROM Album");
+    database.RunStatement("BEGIN");
+    database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
+    database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
+    database.RunStatement("INSERT INTO Album VALUES (1, 'Tides')");
+    for (int i = 0; i < Songs; ++i) {
+        for (std::size_t at = 0; at < content.size(); at += 512) content[at] = static_cast<char>(i + at);
+        const std::string file = SongFileName(i);
+        WriteFile(SongFolder + file, content);
+        database.RunStatement("INSERT INTO Songs VALUES (" + std::to_string(i + 1) + ", 1, 1, 1, 1, 240, 'Title " +
+                              std::to_string(i) + "', '" + file + "', '" + SongFolder + "')");
+    }
+    database.RunStatement("COMMIT");
+}
+
+// A fresh FAT32 volume with room for the songs; exits when none can be had.
+std::unique_ptr<TFatVolume> FreshVolume(int Songs) {
+    const auto megabytes = static_cast<int>(static_cast<std::size_t>(Songs) * (kSongSize + 4096) / (1024 * 1024));
+    auto volume = std::make_unique<TFatVolume>(TFatVolume::TLayout{megabytes + 64, 8, ""});
+    if (!volume->Mounted()) {
+        std::fprintf(stderr, "no FAT volume: %s\n", volume->Problem().c_str());
+        std::exit(1);
+    }
+    return volume;
+}
+
+double TimeExport(const TempLibrary& Library, int Songs) {
+    const auto volume = FreshVolume(Songs);
+    TTimingProgress progress;
+    const auto start = BenchClock::now();
+    RunExport(Library.Library(), progress, volume->Folder());
+    return Seconds(start, progress.Finish);
+}
+
+double TimeCopy(int Songs, const std::string& SongFolder) {
+    const auto volume = FreshVolume(Songs);
+    const std::string copy = "cp -- " + SongFolder + "*.mp3 " + volume->Folder() + " && sync -f " + volume->Folder();
+    const auto start = BenchClock::now();
+    if (std::system(copy.c_str()) != 0) {
+        std::fprintf(stderr, "cp failed\n");
+        std::exit(1);
+    }
+    return Seconds(start, BenchClock::now());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {1000, 5000};
+
+    TempLibrary library;
+    for (const int songs : counts) {
+        TempDir folder;
+        std::printf("%d songs of %zu KB in one folder, onto FAT32 with 4 KB clusters:\n", songs, kSongSize / 1024);
+        std::fflush(stdout);
+        FillLibrary(library.DatabasePath(), folder.Folder(), songs);
+        // Read once, so that neither side meets a colder cache.
+        const std::string warm = "cat " + folder.Folder() + "*.mp3 > /dev/null";
+        if (std::system(warm.c_str()) != 0) return 1;
+
+        double best_export = 1e9;
+        double best_copy = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            const double exported = TimeExport(library, songs);
+            const double copied = TimeCopy(songs, folder.Folder());
+            std::printf("  round %d: export %.2f s, cp + sync -f %.2f s\n", round + 1, exported, copied);
+            std::fflush(stdout);
+            best_export = std::min(best_export, exported);
+            best_copy = std::min(best_copy, copied);
+        }
+        const double ratio = best_export / best_copy;
+        std::printf("  best: export %.2f s, cp + sync -f %.2f s, ratio %.2f (aim: %.1f or less: %s)\n", best_export,
+                    best_copy, ratio, kAim, ratio <= kAim ? "met" : "MISSED");
+    }
+    return 0;
+}

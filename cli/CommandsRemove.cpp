@@ -1,0 +1,61 @@
+// remove, remove-missing: songs taken out of the library; their files stay.
+
+#include <filesystem>
+
+#include "cli/Commands.h"
+#include "cli/TerminalText.h"
+#include "database/LibrarySchema.h"
+#include "database/SongRemoval.h"
+#include "database/sqlite3dll.h"
+
+namespace {
+
+// Removes Songs in one transaction and prints each one's path.
+void RemoveAndReport(TSqliteDatabase& Database, const std::vector<TSongPath>& Songs) {
+    std::vector<std::int64_t> ids;
+    std::string text;
+    for (const TSongPath& song : Songs) {
+        ids.push_back(song.Id);
+        text += "Removed " + FileNameForTerminal(song.Path) + "\n";
+    }
+    const int removed = RemoveSongs(Database, ids);
+    text += "Removed " + std::to_string(removed) + (removed == 1 ? " song" : " songs") + " from the library.\n";
+    PrintOut(text);
+}
+
+}  // namespace
+
+int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    const auto arguments = ParseCommand("remove", Words);
+    if (!arguments) return ecSuccess;
+    RequireOperands(*arguments, 1, kAnyNumber);
+    EnsureLibraryDatabase(Library.DatabasePath());
+
+    // The library holds full paths, as the file dialogs give them.
+    std::vector<std::string> paths;
+    for (const std::string& given : arguments->Operands)
+        paths.push_back(std::filesystem::absolute(given).lexically_normal().string());
+    TSqliteDatabase database(Library.DatabasePath());
+    const std::vector<TSongPath> songs = SongsAtPaths(database, paths);
+    int missing = 0;
+    for (const std::string& path : paths) {
+        const bool known =
+            std::any_of(songs.begin(), songs.end(), [&](const TSongPath& song) { return song.Path == path; });
+        if (!known) {
+            PrintErr("Not in the library: " + FileNameForTerminal(path));
+            ++missing;
+        }
+    }
+    RemoveAndReport(database, songs);
+    return missing == 0 ? ecSuccess : ecFailed;
+}
+
+int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::string> Words) {
+    const auto arguments = ParseCommand("remove-missing", Words);
+    if (!arguments) return ecSuccess;
+    RequireOperands(*arguments, 0, 0);
+    EnsureLibraryDatabase(Library.DatabasePath());
+    TSqliteDatabase database(Library.DatabasePath());
+    RemoveAndReport(database, MissingSongs(database));
+    return ecSuccess;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Everything the terminal program prints from a tag, the library or the file
+// system passes here: control characters are written as escapes (\t, \n,
+// \r, \\ and \xNN), so that a text can neither drive the terminal (clear the
+// screen, set its title) nor break a line or a tab-separated row.
+
+#include <string>
+#include <string_view>
+
+// A text of the library or a tag (Latin-1) as UTF-8, its control characters
+// escaped; the C1 controls 80-9F too, which a terminal may take for commands.
+std::string TagTextForTerminal(std::string_view Latin1);
+
+// A file name or path as the file system gives it, its control characters
+// (00-1F, 7F) and backslashes escaped.
+std::string FileNameForTerminal(std::string_view Bytes);
+
+// A message (which names files and quotes texts): its control characters
+// escaped but for the line ends and tabs that lay it out.
+std::string MessageForTerminal(std::string_view Message);

@@ -1,0 +1,30 @@
+#pragma once
+// Taking songs out of the library. Only rows go: the song files stay on disk.
+// Each removal is one transaction, and the Album, Artist and Genre rows that
+// no song uses any more go with it, so that neither the lists nor the device
+// files hold an empty name.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSqliteDatabase;
+
+// A song row as removal names it: its id and its file's full path.
+struct TSongPath {
+    std::int64_t Id = 0;
+    std::string Path;  // Directory followed by FileName
+};
+
+// Removes the songs with these ids; returns how many rows went.
+int RemoveSongs(TSqliteDatabase& Database, const std::vector<std::int64_t>& Ids);
+
+// The songs whose full path is one of Paths (a file imported twice has two).
+std::vector<TSongPath> SongsAtPaths(TSqliteDatabase& Database, const std::vector<std::string>& Paths);
+
+// The songs whose file no longer exists (or is no regular file).
+std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database);
+
+// Removes the Album, Artist and Genre rows that no song points to. Part of the
+// caller's transaction.
+void RemoveUnusedNames(TSqliteDatabase& Database);

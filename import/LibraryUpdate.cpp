@@ -1,0 +1,159 @@
+#include "import/LibraryUpdate.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "database/NameRows.h"
+#include "database/SongColumns.h"
+#include "database/SongRemoval.h"
+#include "database/SqliteStatement.h"
+#include "database/Transaction.h"
+#include "database/sqlite3dll.h"
+#include "import/SongImport.h"
+#include "platform/MediaLength.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+// A song's row as stored, its names looked up.
+struct TStoredRow {
+    std::int64_t Id = 0;
+    std::string Path, Directory, FileName;
+    std::string Title, Artist, Album, Genre, Track;
+    std::int64_t Length = 0;
+};
+
+std::vector<TStoredRow> ReadRows(TSqliteDatabase& Database) {
+    std::vector<TStoredRow> rows;
+    const auto songs = Database.OpenQuery(
+        "SELECT Songs.id, Directory, FileName, Songs.Name, Artist.Name, Album.Name, Genre.Name, Track, Length "
+        "FROM Songs LEFT JOIN Artist ON Artist.id = Songs.Artist LEFT JOIN Album ON Album.id = Songs.Album "
+        "LEFT JOIN Genre ON Genre.id = Songs.Genre ORDER BY Songs.id");
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        TStoredRow row;
+        row.Id = songs->ColumnInteger(0);
+        row.Directory = songs->ColumnText(1);
+        row.FileName = songs->ColumnText(2);
+        row.Path = row.Directory + row.FileName;
+        row.Title = songs->ColumnText(3);
+        row.Artist = songs->ColumnText(4);
+        row.Album = songs->ColumnText(5);
+        row.Genre = songs->ColumnText(6);
+        row.Track = songs->ColumnText(7);
+        row.Length = songs->ColumnInteger(8);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool IsRegularFile(const std::string& Path) {
+    struct stat status {};
+    return ::stat(Path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// What the file gives now, read as the import reads it.
+TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& Row) {
+    TStoredRow now = Row;
+    now.Length = MeasureLength(Media, Row.Path) / 1000;
+    Engine.SetFileName(Row.Path);
+    Engine.SetActive(true);
+    if (!Engine.Active()) throw EImportError("Cannot read the tag of \"" + Row.Path + "\": the file is gone");
+    now.Title = Engine.Title();
+    now.Artist = Engine.Artist();
+    now.Album = Engine.Album();
+    now.Genre = Engine.Genre();
+    now.Track = Engine.Track();
+    Engine.SetActive(false);
+    return now;
+}
+
+class TRowUpdater {
+public:
+    explicit TRowUpdater(TSqliteDatabase& Database)
+        : FDatabase(Database),
+          FNames(Database),
+          // Compared as the table stores them: a track "03" is the stored integer 3.
+          FUpdate(Database,
+                  "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Length = ?, Name = ? WHERE id = ? "
+                  "AND NOT (Album IS ? AND Artist IS ? AND Genre IS ? AND Track IS ? AND Length IS ? AND Name IS ?)"),
+          FChanges(Database, "SELECT changes()") {}
+
+    // Whether the row changed.
+    bool Update(const TStoredRow& Now) {
+        TTransaction transaction(FDatabase);
+        const std::int64_t album = FNames.FindOrInsert(TNameTable::Album, Now.Album);
+        const std::int64_t artist = FNames.FindOrInsert(TNameTable::Artist, Now.Artist);
+        const std::int64_t genre = FNames.FindOrInsert(TNameTable::Genre, Now.Genre);
+        FUpdate.Run({album, artist, genre, Now.Track, Now.Length, Now.Title, Now.Id, album, artist, genre, Now.Track,
+                     Now.Length, Now.Title});
+        const bool changed = FChanges.QueryInteger({}).value_or(0) > 0;
+        transaction.Commit();
+        return changed;
+    }
+
+private:
+    TSqliteDatabase& FDatabase;
+    TNameRowWriter FNames;
+    TSqliteStatement FUpdate;
+    TSqliteStatement FChanges;
+};
+
+std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& New) {
+    std::vector<TFieldChange> changes;
+    const auto compare = [&](const char* field, const std::string& before, const std::string& after) {
+        if (before != after) changes.push_back({field, before, after});
+    };
+    compare("title", Old.Title, New.Title);
+    compare("artist", Old.Artist, New.Artist);
+    compare("album", Old.Album, New.Album);
+    compare("genre", Old.Genre, New.Genre);
+    // A whole number is stored as an integer: "03" and "3" are one track.
+    const auto number = [](const std::string& text) -> std::optional<long long> {
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+        return value;
+    };
+    if (!number(Old.Track) || number(Old.Track) != number(New.Track)) compare("track", Old.Track, New.Track);
+    compare("length", std::to_string(Old.Length), std::to_string(New.Length));
+    return changes;
+}
+
+}  // namespace
+
+TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+    TUpdateReport report;
+    TSqliteDatabase database(Library.DatabasePath());
+    const std::vector<TStoredRow> rows = ReadRows(database);
+    if (Progress) Progress->Found(static_cast<int>(rows.size()));
+    TRowUpdater updater(database);
+    int done = 0;
+    for (const TStoredRow& row : rows) {
+        if (Stop != nullptr && Stop->load()) {
+            report.Stopped = true;
+            break;
+        }
+        if (Progress) Progress->Importing(done, row.Path);
+        ++done;
+        if (!IsRegularFile(row.Path)) {
+            report.Missing.push_back(row.Path);
+            continue;
+        }
+        try {
+            const TStoredRow now = ReadFile(ID3Engine, MediaPlayer, row);
+            ++report.Checked;
+            if (updater.Update(now)) report.Updated.push_back({row.Path, Differences(row, now)});
+        } catch (const std::exception& error) {
+            ID3Engine.SetActive(false);
+            report.Failures.push_back({row.Path, error.what()});
+        }
+    }
+    TTransaction transaction(database);
+    RemoveUnusedNames(database);
+    transaction.Commit();
+    return report;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Reading the library's files again: every song's tag and length, as the
+// import reads them, and its row updated where a text, the track or the
+// length changed since (another tagger rewrote the file, the file was cut).
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "database/LibraryPath.h"
+#include "import/FolderImport.h"
+
+class TID3Engine;
+class IMediaLength;
+
+// One field of a row that the file now gives otherwise.
+struct TFieldChange {
+    std::string Field;  // "title", "artist", "album", "genre", "track" or "length"
+    std::string Old;    // as the library held it (a length in seconds)
+    std::string New;
+};
+
+struct TSongUpdate {
+    std::string Path;
+    std::vector<TFieldChange> Changes;
+};
+
+struct TUpdateReport {
+    int Checked = 0;                             // songs whose files were read
+    std::vector<TSongUpdate> Updated;            // rows that changed
+    std::vector<std::string> Missing;            // songs whose file is gone
+    std::vector<TFolderImportFailure> Failures;  // files that could not be read (full paths)
+    bool Stopped = false;
+};
+
+// Reads every song's file of Library again and updates the rows that differ,
+// each in one transaction; the Album, Artist and Genre rows no song uses any
+// more are removed at the end. Progress, when given, hears of each song
+// (Found: the number of songs); Stop, when set, ends the work before the next
+// song. Songs whose files are gone are listed and left in the library.
+TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
+                              TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);

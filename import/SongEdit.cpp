@@ -1,0 +1,164 @@
+#include "import/SongEdit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/Id3Layout.h"
+#include "common/PathText.h"
+#include "common/SystemText.h"
+#include "database/NameRows.h"
+#include "database/SongRemoval.h"
+#include "database/SqliteStatement.h"
+#include "database/Transaction.h"
+#include "database/sqlite3dll.h"
+#include "import/SongImport.h"
+#include "tags/ID3Engine.h"
+
+namespace {
+
+// One UTF-8 character starting at Text[At]: its code point and byte count, or
+// nothing for bytes that are no valid UTF-8.
+struct TCharacter {
+    std::uint32_t CodePoint = 0;
+    std::size_t Bytes = 0;
+};
+
+std::optional<TCharacter> NextCharacter(std::string_view Text, std::size_t At) {
+    const auto lead = static_cast<unsigned char>(Text[At]);
+    const std::size_t count = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
+    if (count == 0 || At + count > Text.size()) return std::nullopt;
+    std::uint32_t code = count == 1 ? lead : lead & (0x7Fu >> count);
+    for (std::size_t i = 1; i < count; ++i) {
+        const auto next = static_cast<unsigned char>(Text[At + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    return TCharacter{code, count};
+}
+
+// Whether the file ends in an ID3v1 record, which then gets the new texts too.
+bool HasId3v1Record(const std::string& Path) {
+    const int file = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    struct stat status {};
+    char start[3] = {};
+    const bool found =
+        ::fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(id3::RecordSize) &&
+        ::pread(file, start, sizeof start, status.st_size - static_cast<off_t>(id3::RecordSize)) == sizeof start &&
+        std::string_view(start, sizeof start) == id3::RecordIdentifier;
+    ::close(file);
+    return found;
+}
+
+// The engine active on one file for as long as the object lives.
+class TActiveFile {
+public:
+    TActiveFile(TID3Engine& Engine, const std::string& Path) : FEngine(Engine) {
+        FEngine.SetFileName(Path);
+        FEngine.SetActive(true);
+        if (!FEngine.Active()) {
+            struct stat status {};
+            const int error = ::stat(Path.c_str(), &status) != 0 ? errno : ENOENT;
+            throw EImportError("Cannot read the tag of " + Quoted(Path) + ": " + SystemText(error));
+        }
+    }
+    ~TActiveFile() {
+        try {
+            FEngine.SetActive(false);
+        } catch (...) {}
+    }
+    TActiveFile(const TActiveFile&) = delete;
+    TActiveFile& operator=(const TActiveFile&) = delete;
+
+private:
+    TID3Engine& FEngine;
+};
+
+// The five texts a row holds, as the engine gives them after the save.
+struct TSavedTexts {
+    std::string Title, Artist, Album, Genre, Track;
+};
+
+TSavedTexts WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
+    const bool write_v1 = HasId3v1Record(Path);
+    TActiveFile active(Engine, Path);
+    if (Changes.Title) Engine.SetTitle(*Changes.Title);
+    if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
+    if (Changes.Album) Engine.SetAlbum(*Changes.Album);
+    if (Changes.Genre) Engine.SetGenre(*Changes.Genre);
+    if (Changes.Track) Engine.SetTrack(*Changes.Track);
+    const bool was_writing_v1 = Engine.WriteID3V1();
+    Engine.SetWriteID3V1(write_v1);
+    try {
+        Engine.WriteTag();
+    } catch (...) {
+        Engine.SetWriteID3V1(was_writing_v1);
+        throw;
+    }
+    Engine.SetWriteID3V1(was_writing_v1);
+    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+}
+
+void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSavedTexts& Texts) {
+    const TPathParts parts = SplitAtLastSlash(Path);
+    TTransaction transaction(Database);
+    TNameRowWriter names(Database);
+    const std::int64_t album = names.FindOrInsert(TNameTable::Album, Texts.Album);
+    const std::int64_t artist = names.FindOrInsert(TNameTable::Artist, Texts.Artist);
+    const std::int64_t genre = names.FindOrInsert(TNameTable::Genre, Texts.Genre);
+    TSqliteStatement update(Database,
+                            "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
+                            "WHERE Directory = ? AND FileName = ?");
+    update.Run({album, artist, genre, Texts.Track, Texts.Title, parts.Folder, parts.Name});
+    RemoveUnusedNames(Database);
+    transaction.Commit();
+}
+
+}  // namespace
+
+std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
+    std::string latin1;
+    for (std::size_t at = 0; at < Utf8.size();) {
+        const auto character = NextCharacter(Utf8, at);
+        if (!character)
+            throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
+        if (character->CodePoint > 0xFF)
+            throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(at, character->Bytes)) +
+                                ", which the player cannot show.");
+        latin1 += static_cast<char>(character->CodePoint);
+        at += character->Bytes;
+    }
+    return latin1;
+}
+
+TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
+                         const TTagChanges& Changes) {
+    TSongEditReport report;
+    TSqliteDatabase database(Library.DatabasePath());
+    for (const std::string& path : Paths) {
+        TSavedTexts texts;
+        try {
+            texts = WriteFile(Engine, path, Changes);
+        } catch (const std::exception& error) {
+            report.Failed.push_back({path, error.what()});
+            continue;
+        }
+        try {
+            UpdateRows(database, path, texts);
+        } catch (const std::exception& error) {
+            report.Failed.push_back(
+                {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});
+            continue;
+        }
+        report.Saved.push_back(path);
+    }
+    return report;
+}

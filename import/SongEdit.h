@@ -1,0 +1,60 @@
+#pragma once
+// Saving tags the user has edited: each song's file gets the changed texts
+// in its ID3v2 tag (every other frame kept, the picture too) and, when it has
+// one, in its ID3v1 record; then the song's row follows. The program changes
+// a song file only here, when the user saves tags for it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Exception.h"
+#include "database/LibraryPath.h"
+
+class TID3Engine;
+
+// The texts to write, as the library keeps them (Latin-1); a field without a
+// value is left as each file has it.
+struct TTagChanges {
+    std::optional<std::string> Title = std::nullopt;
+    std::optional<std::string> Artist = std::nullopt;
+    std::optional<std::string> Album = std::nullopt;
+    std::optional<std::string> Genre = std::nullopt;
+    std::optional<std::string> Track = std::nullopt;
+
+    bool Empty() const { return !Title && !Artist && !Album && !Genre && !Track; }
+};
+
+// A text typed by the user (UTF-8) as the library and the device keep it, or
+// ETagTextError naming the first character that Latin-1 cannot hold: "The
+// title holds "П", which the player cannot show." Field names the field in
+// that message ("title", "artist", ...).
+class ETagTextError : public Exception {
+public:
+    using Exception::Exception;
+};
+std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8);
+
+// A song whose tag could not be saved, and why (the message names the file).
+struct TSongEditFailure {
+    std::string Path;
+    std::string Message;
+};
+
+struct TSongEditReport {
+    std::vector<std::string> Saved;  // paths, in the order given
+    std::vector<TSongEditFailure> Failed;
+};
+
+// Writes Changes into the files at Paths and updates the rows of Library that
+// hold them. Each file is read first (so that what another program wrote
+// since the import is kept), written, and only then its rows updated, in one
+// transaction with the name rows found or inserted as the import does and
+// those no song uses any more removed. A file that cannot be written (read
+// only, gone, a full disk) is reported with the reason and its rows stay as
+// they were; the others are saved. A file that is a symbolic link is written
+// at its target.
+TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
+                         const TTagChanges& Changes);

@@ -1,0 +1,29 @@
+#pragma once
+// The text payload of a frame: an encoding byte, then the text. The engine
+// writes encoding 0 (Latin-1) and reads every encoding as Latin-1 text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/MemoryStream.h"
+
+// Leading and trailing characters of code 32 or lower removed.
+std::string TrimText(const std::string& Text);
+
+// The text of a payload in the given ID3 encoding, as Latin-1: encoding 0
+// byte for byte, 1 UTF-16 with byte-order mark (little-endian without one),
+// 2 UTF-16BE, 3 UTF-8; characters outside Latin-1 become "?". The text ends
+// at the encoding's terminator and is trimmed.
+std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count);
+
+struct TTextPayload {
+    std::uint8_t Encoding = 0;
+    std::string Text;
+};
+
+// Reads the text payload from the stream's start; leaves the stream at 0.
+TTextPayload ReadTextPayload(TMemoryStream& Stream);
+// Replaces the stream's content by the encoding byte and the text's bytes;
+// leaves the stream at 0.
+void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStream& Stream);

@@ -1,0 +1,60 @@
+// set-tags, update: tags written from the terminal, texts the player cannot
+// show refused before anything is written, and changed files read again.
+
+#include <gtest/gtest.h>
+
+#include "CliLibrary.h"
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
+
+namespace {
+
+void WriteSong(const std::filesystem::path& Path, const std::string& Title, int Frames = 2500) {
+    Mp3Recipe recipe;
+    recipe.SampleRate = 48000;
+    recipe.Frames = Frames;
+    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", Title), TextFrame(3, "TPE1", "Abba")});
+    WriteMp3(Path, recipe);
+}
+
+TEST(CliSetTags, WritesTheFilesAndTheirRows) {
+    TCliSandbox sandbox;
+    WriteSong(sandbox.Dir() / "a.mp3", "First");
+    WriteSong(sandbox.Dir() / "b.mp3", "Second");
+    ASSERT_EQ(sandbox.Run({"add", "a.mp3", "b.mp3"}).ExitCode, 0);
+
+    // "П" (U+041F) is beyond Latin-1: refused, and nothing is written.
+    const TCliResult refused = sandbox.Run({"set-tags", "a.mp3", "--album", "Gold", "--title", "\xD0\x9F"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "The title holds \"\xD0\x9F\", which the player cannot show.\n");
+    EXPECT_NE(sandbox.Run({"tags", "a.mp3"}).Out.find("Album:\n"), std::string::npos);
+
+    const TCliResult saved =
+        sandbox.Run({"set-tags", "a.mp3", "b.mp3", "missing.mp3", "--album", "Caf\xC3\xA9", "--genre", "Pop"});
+    EXPECT_EQ(saved.ExitCode, 1);
+    EXPECT_NE(saved.Out.find("/a.mp3\n"), std::string::npos) << saved.Out;
+    EXPECT_NE(saved.Err.find("missing.mp3"), std::string::npos) << saved.Err;
+    EXPECT_NE(saved.Err.find("1 of 3 files could not be saved."), std::string::npos) << saved.Err;
+    EXPECT_EQ(sandbox.Run({"songs"}).Out,
+              "First\t\tCaf\xC3\xA9\tAbba\tPop\t1:00\n"
+              "Second\t\tCaf\xC3\xA9\tAbba\tPop\t1:00\n");
+    EXPECT_NE(sandbox.Run({"tags", "b.mp3"}).Out.find("Album: Caf\xC3\xA9\n"), std::string::npos);
+    EXPECT_EQ(sandbox.Run({"set-tags", "a.mp3"}).ExitCode, 2);  // nothing to write
+}
+
+TEST(CliUpdate, PrintsWhatChangedAndWhatIsGone) {
+    TCliSandbox sandbox;
+    WriteSong(sandbox.Dir() / "a.mp3", "Old");
+    WriteSong(sandbox.Dir() / "b.mp3", "Gone");
+    ASSERT_EQ(sandbox.Run({"add", "a.mp3", "b.mp3"}).ExitCode, 0);
+    WriteSong(sandbox.Dir() / "a.mp3", "New", 1250);
+    std::filesystem::remove(sandbox.Dir() / "b.mp3");
+    const TCliResult update = sandbox.Run({"update"});
+    EXPECT_EQ(update.ExitCode, 0) << update.Err;
+    const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
+    EXPECT_EQ(update.Out, "Updated " + home + "/a.mp3: title \"Old\" -> \"New\", length 1:00 -> 0:30\n" + "Missing " +
+                              home + "/b.mp3\n" + "Checked 1 song: 1 updated, 1 missing, 0 failed.\n" +
+                              "orvanta-cli remove-missing takes the missing songs out of the library.\n");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "database/SongRemoval.h"
+#include "database/sqlite3dll.h"
+#include "support/SongRows.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::string& DatabasePath, const std::string& Table) {
+    std::vector<std::string> names;
+    for (const auto& row : ReadNames(DatabasePath, Table)) names.push_back(row.Name);
+    return names;
+}
+
+TEST(SongRemovalTest, RemovedSongsTakeTheNamesNoOtherSongUses) {
+    TempLibrary library;
+    TempDir music;
+    WriteFile(music / "a.mp3", "a");
+    WriteFile(music / "b.mp3", "b");
+    InsertSongs(library.DatabasePath(), {{"A", "1", "Gold", "Abba", "Pop", 1, "a.mp3", music.Folder()},
+                                         {"B", "2", "Gold", "Zappa", "Rock", 1, "b.mp3", music.Folder()},
+                                         {"C", "3", "Lost", "Zappa", "Pop", 1, "c.mp3", music.Folder()},
+                                         {"A again", "1", "Gold", "Abba", "Pop", 1, "a.mp3", music.Folder()}});
+    TSqliteDatabase database(library.DatabasePath());
+
+    const auto missing = MissingSongs(database);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].Path, music.Folder() + "c.mp3");
+    // A file imported twice is two songs at one path.
+    EXPECT_EQ(SongsAtPaths(database, {music.Folder() + "a.mp3"}).size(), 2u);
+
+    EXPECT_EQ(RemoveSongs(database, {missing[0].Id, 999}), 1);  // an id that is gone removes nothing
+    EXPECT_EQ(Names(library.DatabasePath(), "Album"), (std::vector<std::string>{"Gold"}));
+    EXPECT_EQ(RemoveSongs(database, {SongsAtPaths(database, {music.Folder() + "b.mp3"})[0].Id}), 1);
+    EXPECT_EQ(Names(library.DatabasePath(), "Artist"), (std::vector<std::string>{"Abba"}));
+    EXPECT_EQ(Names(library.DatabasePath(), "Genre"), (std::vector<std::string>{"Pop"}));
+    EXPECT_EQ(ReadSongs(library.DatabasePath()).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(music / "b.mp3"));  // files are never touched
+}
+
+}  // namespace

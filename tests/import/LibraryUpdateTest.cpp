@@ -1,0 +1,51 @@
+// Reading changed files again: another program rewrote a tag, a file was cut
+// short, a file is gone.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "import/ImportFixture.h"
+#include "import/LibraryUpdate.h"
+#include "import/SongImport.h"
+
+namespace {
+
+TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
+    WriteSong(FMusic / "retagged.mp3", {"Gold", "Abba", "Pop", "1", "Old title"}, Frames48k(2500));
+    WriteSong(FMusic / "cut.mp3", {"Gold", "Abba", "Pop", "2", "Cut"}, Frames48k(2500));
+    WriteSong(FMusic / "gone.mp3", {"Lost", "Lost", "Lost", "3", "Gone"}, Frames48k(10));
+    WriteSong(FMusic / "same.mp3", {"Gold", "Abba", "Pop", "04", "Same"}, Frames48k(10));
+    for (const char* name : {"retagged.mp3", "cut.mp3", "gone.mp3", "same.mp3"})
+        Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+
+    // Another tagger rewrites one file, a download is cut short, a file goes.
+    WriteSong(FMusic / "retagged.mp3", {"Gold", "ABBA", "Pop", "1", "New title"}, Frames48k(2500));
+    WriteSong(FMusic / "cut.mp3", {"Gold", "Abba", "Pop", "2", "Cut"}, Frames48k(1250));
+    std::filesystem::remove(FMusic / "gone.mp3");
+
+    const TUpdateReport report = UpdateFromFiles(FLibrary.Library(), FEngine, FMedia);
+    EXPECT_EQ(report.Checked, 3);
+    EXPECT_TRUE(report.Failures.empty());
+    EXPECT_EQ(report.Missing, std::vector<std::string>{FMusic.Folder() + "gone.mp3"});
+    ASSERT_EQ(report.Updated.size(), 2u);  // "04" stays the stored track 4: no change
+    EXPECT_EQ(report.Updated[0].Path, FMusic.Folder() + "retagged.mp3");
+    ASSERT_EQ(report.Updated[0].Changes.size(), 2u);
+    EXPECT_EQ(report.Updated[0].Changes[0].Field, "title");
+    EXPECT_EQ(report.Updated[0].Changes[0].New, "New title");
+    EXPECT_EQ(report.Updated[0].Changes[1].Field, "artist");
+    EXPECT_EQ(report.Updated[1].Path, FMusic.Folder() + "cut.mp3");
+    ASSERT_EQ(report.Updated[1].Changes.size(), 1u);
+    EXPECT_EQ(report.Updated[1].Changes[0].Field, "length");
+    EXPECT_EQ(report.Updated[1].Changes[0].Old, "60");
+    EXPECT_EQ(report.Updated[1].Changes[0].New, "30");
+
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 4u);  // the missing song stays until it is removed
+    EXPECT_EQ(songs[0].Name, "New title");
+    EXPECT_EQ(songs[1].Length, 30);
+    // The case-changed artist is a row of its own; no name is left unused.
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Abba"}, {2, "Lost"}, {3, "ABBA"}}));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Saving edited tags: the files get the new texts and keep everything else,
+// the rows follow, and a file that cannot be written keeps its row.
+
+#include <sys/mount.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+#include "import/ImportFixture.h"
+#include "import/SongEdit.h"
+#include "import/SongImport.h"
+#include "support/Id3Fixtures.h"
+#include "support/SmallVolume.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+using ::testing::ThrowsMessage;
+
+// A picture frame as taggers write it: encoding, MIME type, picture type,
+// description, image bytes (here a few bytes that stand for a JPEG).
+std::string PictureFrame(int Version) {
+    return Frame(Version, "APIC", std::string("\0image/jpeg\0\x03\0", 14) + "\xFF\xD8\xFF\xE0 jpeg bytes");
+}
+
+struct TEditCase {
+    const char* Name;
+    std::string Tag;  // in front of the audio
+    bool Id3v1;       // an ID3v1 record behind it
+};
+
+void PrintTo(const TEditCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+const TEditCase kEditCases[] = {
+    {"Version2", Id3v2Tag(2, {TextFrame(2, "TT2", "Old"), TextFrame(2, "TP1", "Abba")}), false},
+    {"Version3WithPicture",
+     Id3v2Tag(3, {TextFrame(3, "TIT2", "Old"), TextFrame(3, "TPE1", "Abba"), PictureFrame(3)}, 32), false},
+    {"Version4WithPicture", Id3v2Tag(4, {PictureFrame(4), TextFrame(4, "TIT2", "Old"), TextFrame(4, "TPE1", "Abba")}),
+     false},
+    {"Version3AndId3v1", Id3v2Tag(3, {TextFrame(3, "TIT2", "Old"), TextFrame(3, "TPE1", "Abba")}), true},
+    {"NoTagAtAll", "", false},
+};
+
+class SaveTagsTest : public ImportTest, public ::testing::WithParamInterface<TEditCase> {};
+
+TEST_P(SaveTagsTest, ChangedTextsOnlyAndTheRowFollows) {
+    const TEditCase& edit = GetParam();
+    Mp3Recipe recipe = Frames48k(20);
+    const std::string audio = MakeMp3(recipe);
+    const std::string record = edit.Id3v1 ? Id3v1Record({.Title = "Old", .Artist = "Abba", .Genre = 17}) : "";
+    WriteFile(FMusic / "song.mp3", edit.Tag + audio + record);
+    Addsong(FLibrary.Library(), FEngine, FMedia, "song.mp3", FMusic.Folder());
+    std::string picture;
+    FEngine.SetFileName(FMusic.Folder() + "song.mp3");
+    FEngine.SetActive(true);
+    if (const TID3Frames_Item* frame = FEngine.Frames().FindFrame("APIC"))
+        picture.assign(frame->Data().Bytes().begin(), frame->Data().Bytes().end());
+    FEngine.SetActive(false);
+
+    const std::string path = FMusic.Folder() + "song.mp3";
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = "New \xE9t\xE9", .Genre = "Jazz"});
+    ASSERT_TRUE(report.Failed.empty()) << report.Failed[0].Message;
+    EXPECT_EQ(report.Saved, std::vector<std::string>{path});
+
+    FEngine.SetFileName(path);
+    FEngine.SetActive(true);
+    EXPECT_EQ(FEngine.Title(), "New \xE9t\xE9");
+    EXPECT_EQ(FEngine.Genre(), "Jazz");
+    EXPECT_EQ(FEngine.Artist(), edit.Tag.empty() ? "" : "Abba");  // left as the file had it
+    const TID3Frames_Item* frame = FEngine.Frames().FindFrame("APIC");
+    EXPECT_EQ(frame ? std::string(frame->Data().Bytes().begin(), frame->Data().Bytes().end()) : "", picture);
+    const std::int64_t audio_start = FEngine.TagEnd();
+    FEngine.SetActive(false);
+    const std::string bytes = ReadFile(FMusic / "song.mp3");
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(audio_start), audio.size()), audio);  // the audio is untouched
+    if (edit.Id3v1) {
+        EXPECT_EQ(bytes.size(), static_cast<std::size_t>(audio_start) + audio.size() + 128);
+        EXPECT_EQ(bytes.substr(bytes.size() - 128, 13), "TAGNew \xE9t\xE9\0\0\0"s);
+    } else {
+        EXPECT_EQ(bytes.size(), static_cast<std::size_t>(audio_start) + audio.size());
+    }
+
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Name, "New \xE9t\xE9");
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{2, "Jazz"}}));  // the old genre row went with it
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveTagsTest, ::testing::ValuesIn(kEditCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+TEST_F(ImportTest, FieldsLeftOutKeepWhatEachFileHas) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Pop", "1", "A"}, Frames48k(10));
+    WriteSong(FMusic / "b.mp3", {"Gold", "Zappa", "Rock", "2", "B"}, Frames48k(10));
+    for (const char* name : {"a.mp3", "b.mp3"}) Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    const TSongEditReport report = SaveTags(FLibrary.Library(), FEngine,
+                                            {FMusic.Folder() + "a.mp3", FMusic.Folder() + "b.mp3"}, {.Album = "Best"});
+    EXPECT_EQ(report.Saved.size(), 2u);
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].Name, "A");
+    EXPECT_EQ(songs[1].Name, "B");
+    EXPECT_EQ(songs[0].Album, songs[1].Album);
+    EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{2, "Best"}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Abba"}, {2, "Zappa"}}));
+}
+
+// A file on a medium that cannot be written is reported by name with the
+// reason and keeps its row; the others are saved.
+TEST_F(ImportTest, FileThatCannotBeWrittenKeepsItsRow) {
+    SmallVolume volume("4m");
+    ASSERT_TRUE(volume.Mounted()) << "needs root to mount a small tmpfs";
+    WriteSong(volume / "locked.mp3", {"Gold", "Abba", "Pop", "1", "Locked"}, Frames48k(10));
+    WriteSong(FMusic / "open.mp3", {"Gold", "Abba", "Pop", "1", "Open"}, Frames48k(10));
+    const std::string locked = volume.Path().string() + "/locked.mp3";
+    Addsong(FLibrary.Library(), FEngine, FMedia, "locked.mp3", volume.Path().string() + "/");
+    Addsong(FLibrary.Library(), FEngine, FMedia, "open.mp3", FMusic.Folder());
+    ASSERT_EQ(::mount(nullptr, volume.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {locked, FMusic.Folder() + "open.mp3"}, {.Title = "Changed"});
+    ASSERT_EQ(report.Failed.size(), 1u);
+    EXPECT_EQ(report.Failed[0].Path, locked);
+    EXPECT_NE(report.Failed[0].Message.find("\"" + locked + "\""), std::string::npos) << report.Failed[0].Message;
+    EXPECT_EQ(report.Saved, std::vector<std::string>{FMusic.Folder() + "open.mp3"});
+    const auto songs = ReadSongs();
+    EXPECT_EQ(songs[0].Name, "Locked");
+    EXPECT_EQ(songs[1].Name, "Changed");
+}
+
+TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
+    EXPECT_EQ(TagTextFromUtf8("title", "Caf\xC3\xA9"), "Caf\xE9");
+    EXPECT_THAT(
+        [] {
+            TagTextFromUtf8("title",
+                            "\xD0\x9F"
+                            "esnya");
+        },
+        ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
+    EXPECT_THAT([] { TagTextFromUtf8("artist", "A\xE9"); },
+                ThrowsMessage<ETagTextError>(::testing::HasSubstr("artist")));
+}
+
+}  // namespace
