@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "database/sqlite3dll.h"
+#include "support/SmallVolume.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -122,11 +124,21 @@ TEST_F(SqliteDatabaseTest, FailingInsertRaisesWithStatement) {
                     ThrowsMessage<ESqliteException>(
                         "Error: UNIQUE constraint failed: t.a\r\n\r\nINSERT INTO t VALUES (1, 'y')"));
     }
-    // A read-only file: the write is refused and reported, not lost.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    TSqliteDatabase db(path);
-    EXPECT_THROW(db.RunStatement("INSERT INTO t VALUES (2, 'z')"), ESqliteException);
+    // A library that cannot be written: the write is refused and reported,
+    // not lost. Root writes read-only files, so for root it lies on a medium
+    // mounted read-only.
+    SmallVolume volume("1m");
+    std::string locked = path;
+    if (volume.Mounted()) {
+        locked = (volume / "test.db").string();
+        std::filesystem::copy_file(path, locked);
+        ASSERT_EQ(::mount(nullptr, volume.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    }
+    TSqliteDatabase db(locked);
+    EXPECT_THAT([&] { db.RunStatement("INSERT INTO t VALUES (2, 'z')"); },
+                ThrowsMessage<ESqliteException>(::testing::StartsWith("Error: attempt to write a readonly database")));
 }
 
 TEST_F(SqliteDatabaseTest, TwoCursorsStepIndependently) {
