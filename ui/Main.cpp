@@ -326,8 +326,11 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, const std::fu
     ShowOutcome(ImportSummary(report));
     UpdateDatabaseView();
     if (ImportEnded) ImportEnded();
-    const std::string failures = ImportFailureText(report);
-    if (!failures.empty()) throw Exception(failures);
+    const TJobReport failures = ImportFailureReport(report);
+    if (failures.Summary.empty()) return;
+    std::string text = failures.Summary;
+    for (const std::string& line : failures.Details) text += "\n\n" + line;
+    throw Exception(text);
 }
 
 void TMainForm::AddFileBtnClick() { OpenDialog->open(); }

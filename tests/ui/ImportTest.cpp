@@ -89,7 +89,7 @@ TEST_F(ImportTest, AddFileTakesSeveralFilesAndReportsThoseThatFailedOnce) {
     EXPECT_EQ(Titles(), (Texts{"A", "B"}));
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QString report = ErrorBoxes.Boxes()[0].Text;
-    EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported:")) << report.toStdString();
+    EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported.")) << report.toStdString();
     EXPECT_TRUE(report.contains(QString::fromStdString((Music / "broken.mp3").string()))) << report.toStdString();
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 2 songs, 1 failed.");
 }
