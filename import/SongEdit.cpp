@@ -15,6 +15,7 @@
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "tags/ID3Engine.h"
 
@@ -82,12 +83,12 @@ private:
     TID3Engine& FEngine;
 };
 
-// The five texts a row holds, as the engine gives them after the save.
-struct TSavedTexts {
-    std::string Title, Artist, Album, Genre, Track;
-};
+TSongTags EngineTexts(const TID3Engine& Engine) {
+    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+}
 
-TSavedTexts WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
+// The five texts a row holds, as the engine gives them after the save.
+TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
     TActiveFile active(Engine, Path);
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
@@ -104,10 +105,10 @@ TSavedTexts WriteFile(TID3Engine& Engine, const std::string& Path, const TTagCha
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+    return EngineTexts(Engine);
 }
 
-void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSavedTexts& Texts) {
+void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSongTags& Texts) {
     const TPathParts parts = SplitAtLastSlash(Path);
     TTransaction transaction(Database);
     TNameRowWriter names(Database);
@@ -139,12 +140,25 @@ std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
     return latin1;
 }
 
+TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
+    TActiveFile active(Engine, Path);
+    return EngineTexts(Engine);
+}
+
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes) {
+                         const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
     TSongEditReport report;
+    report.Given = static_cast<int>(Paths.size());
+    if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
+    int done = 0;
     for (const std::string& path : Paths) {
-        TSavedTexts texts;
+        if (Stop != nullptr && Stop->load()) {
+            report.Stopped = true;
+            break;
+        }
+        if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
+        TSongTags texts;
         try {
             texts = WriteFile(Engine, path, Changes);
         } catch (const std::exception& error) {
@@ -160,5 +174,23 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         }
         report.Saved.push_back(path);
     }
+    return report;
+}
+
+TJobReport SaveTagsReport(const TSongEditReport& Report) {
+    TJobReport report;
+    const std::size_t saved = Report.Saved.size();
+    if (Report.Failed.empty()) {
+        report.Summary = "Saved the tags of " + CountOf(saved, "song", "songs") + ".";
+    } else {
+        const std::size_t tried = saved + Report.Failed.size();
+        report.Summary =
+            std::to_string(Report.Failed.size()) + " of " + CountOf(tried, "song", "songs") + " could not be saved.";
+    }
+    if (Report.Stopped)
+        report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
+                          CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
+    for (const TSongEditFailure& failure : Report.Failed)
+        report.Details.push_back(FailureLine(failure.Path, failure.Message));
     return report;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "import/FolderImport.h"
 #include "import/ImportFixture.h"
 #include "import/SongEdit.h"
 #include "import/SongImport.h"
@@ -132,6 +133,42 @@ TEST_F(ImportTest, FileThatCannotBeWrittenKeepsItsRow) {
     const auto songs = ReadSongs();
     EXPECT_EQ(songs[0].Name, "Locked");
     EXPECT_EQ(songs[1].Name, "Changed");
+    const TJobReport text = SaveTagsReport(report);
+    EXPECT_EQ(text.Summary, "1 of 2 songs could not be saved.");
+    ASSERT_EQ(text.Details.size(), 1u);
+    EXPECT_NE(text.Details[0].find(locked), std::string::npos) << text.Details[0];
+}
+
+// What the edit dialog shows of a file is what a save starts from; progress
+// hears of each file, and a stop ends the save before the next one.
+TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "(17)", "1/12", "A"}, Frames48k(10));
+    WriteSong(FMusic / "b.mp3", {"Gold", "Abba", "Pop", "2", "B"}, Frames48k(10));
+    EXPECT_EQ(ReadSongTags(FEngine, FMusic.Folder() + "a.mp3"), (TSongTags{"A", "Abba", "Gold", "Rock", "1/12"}));
+    EXPECT_FALSE(FEngine.Active());
+    EXPECT_THAT([&] { ReadSongTags(FEngine, FMusic.Folder() + "gone.mp3"); },
+                ThrowsMessage<EImportError>(::testing::HasSubstr("gone.mp3")));
+
+    for (const char* name : {"a.mp3", "b.mp3"}) Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    struct TStopAfterFirst : TImportProgress {
+        void Found(int Count) override { Total = Count; }
+        void Importing(int Done, const std::string& Shown) override {
+            Seen.push_back(Shown);
+            if (Done == 0) Stop = true;
+        }
+        int Total = 0;
+        std::vector<std::string> Seen;
+        std::atomic<bool> Stop{false};
+    } progress;
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {FMusic.Folder() + "a.mp3", FMusic.Folder() + "b.mp3"},
+                 {.Title = "Changed"}, &progress, &progress.Stop);
+    EXPECT_EQ(progress.Total, 2);
+    EXPECT_EQ(progress.Seen, std::vector<std::string>{"a.mp3"});
+    EXPECT_TRUE(report.Stopped);
+    EXPECT_EQ(report.Saved, std::vector<std::string>{FMusic.Folder() + "a.mp3"});
+    EXPECT_EQ(ReadSongTags(FEngine, FMusic.Folder() + "b.mp3").Title, "B");
+    EXPECT_EQ(SaveTagsReport(report).Summary, "Saved the tags of 1 song. Stopped after 1 of 2 files.");
 }
 
 TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
