@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
@@ -18,6 +19,7 @@
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "tags/ID3Engine.h"
+#include "tags/ID3Tables.h"
 
 namespace {
 
@@ -138,6 +140,32 @@ std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
         at += character->Bytes;
     }
     return latin1;
+}
+
+TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {
+    TTagChanges shared;
+    if (Songs.empty()) return shared;
+    const auto field = [&Songs](std::string TSongTags::*Text) -> std::optional<std::string> {
+        for (const TSongTags& song : Songs)
+            if (song.*Text != Songs.front().*Text) return std::nullopt;
+        return Songs.front().*Text;
+    };
+    shared.Title = field(&TSongTags::Title);
+    shared.Artist = field(&TSongTags::Artist);
+    shared.Album = field(&TSongTags::Album);
+    shared.Genre = field(&TSongTags::Genre);
+    shared.Track = field(&TSongTags::Track);
+    return shared;
+}
+
+std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
+    std::set<std::string> names;
+    for (std::size_t genre = 0; genre < GenreCount; ++genre) names.insert(GenreName(static_cast<int>(genre)));
+    TSqliteDatabase database(Library.DatabasePath());
+    const auto rows = database.OpenQuery("SELECT Name FROM Genre");
+    for (; !rows->AtEnd(); rows->NextRow()) names.insert(rows->ColumnText(0));
+    names.erase(std::string());
+    return {names.begin(), names.end()};
 }
 
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {

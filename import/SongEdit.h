@@ -40,6 +40,14 @@ struct TTagChanges {
     bool Empty() const { return !Title && !Artist && !Album && !Genre && !Track; }
 };
 
+// The texts that every one of Songs holds alike; a field without a value
+// where they differ (the edit shows it as "several values").
+TTagChanges SharedTags(const std::vector<TSongTags>& Songs);
+
+// The genres an edit offers: the names of the genre table and those of the
+// library's Genre rows, each once, none empty, in byte order.
+std::vector<std::string> GenreChoices(const TLibraryLocation& Library);
+
 // A text typed by the user (UTF-8) as the library and the device keep it, or
 // ETagTextError naming the first character that Latin-1 cannot hold: "The
 // title holds "П", which the player cannot show." Field names the field in

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -169,6 +170,30 @@ TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
     EXPECT_EQ(report.Saved, std::vector<std::string>{FMusic.Folder() + "a.mp3"});
     EXPECT_EQ(ReadSongTags(FEngine, FMusic.Folder() + "b.mp3").Title, "B");
     EXPECT_EQ(SaveTagsReport(report).Summary, "Saved the tags of 1 song. Stopped after 1 of 2 files.");
+}
+
+TEST(SharedTagsTest, AFieldWhoseValuesDifferHasNone) {
+    const TTagChanges shared = SharedTags({{"A", "Abba", "Gold", "Pop", "1"}, {"B", "Abba", "Gold", "Rock", "1"}});
+    EXPECT_EQ(shared.Title, std::nullopt);
+    EXPECT_EQ(shared.Artist, "Abba");
+    EXPECT_EQ(shared.Album, "Gold");
+    EXPECT_EQ(shared.Genre, std::nullopt);
+    EXPECT_EQ(shared.Track, "1");
+    EXPECT_EQ(SharedTags({{"", "", "", "", ""}}).Title, "");  // an empty text is a value too
+}
+
+TEST_F(ImportTest, GenreChoicesAreTheTablesAndTheLibrarysEachOnce) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Rock", "1", "A"}, Frames48k(10));
+    WriteSong(FMusic / "b.mp3", {"Gold", "Abba", "Schlager", "1", "B"}, Frames48k(10));
+    WriteSong(FMusic / "c.mp3", {"Gold", "Abba", "", "1", "C"}, Frames48k(10));
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    const std::vector<std::string> genres = GenreChoices(FLibrary.Library());
+    EXPECT_EQ(genres.size(), 127u);  // the table's 126 and the library's own
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), "Rock"), 1);
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), "Schlager"), 1);
+    EXPECT_TRUE(std::is_sorted(genres.begin(), genres.end()));
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), ""), 0);
 }
 
 TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
