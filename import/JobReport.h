@@ -13,9 +13,16 @@ struct TJobReport {
     std::vector<std::string> Details;  // one line a file: its name and the reason
 };
 
-// One line of the details: the message where it names the file already,
-// otherwise the file's path in front of it.
-inline std::string FailureLine(const std::string& Path, const std::string& Message) {
+// One line of the details: the file as the job showed it (its name, or its
+// path below the folder handed over), then the reason, so that a list of
+// many reads down its names.
+inline std::string FailureLine(const std::string& Shown, const std::string& Message) {
+    return Shown + ": " + ErrorMessageText(Message);
+}
+
+// The message of a file that failed, for a box of its own: as it is where it
+// names the file, otherwise with the file's path in front.
+inline std::string FailureText(const std::string& Path, const std::string& Message) {
     const std::string text = ErrorMessageText(Message);
     if (text.find(Path) != std::string::npos) return text;
     return Path + ": " + text;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/PathText.h"
 #include "database/NameRows.h"
 #include "database/SongColumns.h"
 #include "database/SongRemoval.h"
@@ -171,6 +172,6 @@ TJobReport UpdateJobReport(const TUpdateReport& Report) {
                       " failed.";
     for (const std::string& path : Report.Missing) report.Details.push_back(path + ": the file is gone.");
     for (const TFolderImportFailure& failure : Report.Failures)
-        report.Details.push_back(FailureLine(failure.FileName, failure.Message));
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));
     return report;
 }

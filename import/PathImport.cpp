@@ -1,5 +1,6 @@
 #include "import/PathImport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -51,7 +52,7 @@ TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3En
     report.Stopped = done.Stopped;
     for (const auto& [song, message] : done.Failed) {
         const TSongFile& file = songs[song];
-        report.Failures.push_back({file.Directory + file.FileName, message});
+        report.Failures.push_back({file.Directory + file.FileName, message, file.Shown});
     }
     return report;
 }
@@ -83,6 +84,12 @@ TJobReport ImportFailureReport(const TPathImportReport& Report) {
     for (const TImportFailure& folder : Report.Unlisted)
         report.Details.push_back("Cannot list the folder " + Quoted(folder.Path) + ": " +
                                  ErrorMessageText(folder.Message));
-    for (const TImportFailure& file : Report.Failures) report.Details.push_back(FailureLine(file.Path, file.Message));
+    // The files by name, so that one is found in a list of hundreds; folders
+    // list in no order of their own.
+    std::vector<std::string> files;
+    for (const TImportFailure& file : Report.Failures)
+        files.push_back(FailureLine(file.Shown.empty() ? file.Path : file.Shown, file.Message));
+    std::sort(files.begin(), files.end());
+    report.Details.insert(report.Details.end(), files.begin(), files.end());
     return report;
 }

@@ -20,6 +20,7 @@ class IMediaLength;
 struct TImportFailure {
     std::string Path;
     std::string Message;
+    std::string Shown = {};  // a file's name, or its path below the folder handed over
 };
 
 struct TPathImportReport {

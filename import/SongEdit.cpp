@@ -219,6 +219,6 @@ TJobReport SaveTagsReport(const TSongEditReport& Report) {
         report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
                           CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
     for (const TSongEditFailure& failure : Report.Failed)
-        report.Details.push_back(FailureLine(failure.Path, failure.Message));
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
     return report;
 }

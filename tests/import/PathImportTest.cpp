@@ -59,12 +59,13 @@ TEST_F(PathImport, FilesAsAddFileAndFoldersOneLevelDeepWithEveryFailureKept) {
     const TJobReport text = ImportFailureReport(report);
     EXPECT_EQ(text.Summary, "3 of 6 files could not be imported.");
     ASSERT_EQ(text.Details.size(), 3u);
-    // Each line names its file once, with the reason.
-    for (std::size_t i = 0; i < failed.size(); ++i) {
+    // Each line begins with its file as the import showed it (its name, below
+    // the folder handed over), then the reason; the lines by name.
+    const std::vector<std::string> shown{"broken.mp3", "gone.mp3", "notes.txt"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::string& line = text.Details[i];
-        EXPECT_NE(line.find(failed[i]), std::string::npos) << line;
-        EXPECT_EQ(line.find(failed[i]), line.rfind(failed[i])) << line;
-        EXPECT_GT(line.size(), failed[i].size() + 10) << line;
+        EXPECT_TRUE(line.starts_with(shown[i] + ": ")) << line;
+        EXPECT_GT(line.size(), shown[i].size() + 10) << line;
     }
 }
 
