@@ -425,7 +425,7 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
     ShowOutcome(ImportSummary(report));
     RefreshKeepingChoice();
     if (!report.Failures.empty())
-        throw Exception(FailureLine(report.Failures.front().Path, report.Failures.front().Message));
+        throw Exception(FailureText(report.Failures.front().Path, report.Failures.front().Message));
 }
 
 void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options) {

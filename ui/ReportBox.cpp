@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -51,7 +52,9 @@ TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QSt
     DetailsText = new QPlainTextEdit(this);
     DetailsText->setReadOnly(true);
     DetailsText->setPlainText(Details.join(QLatin1Char('\n')));
-    DetailsText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A line a file, its name first: the names read down the list, and a long
+    // reason scrolls sideways.
+    DetailsText->setLineWrapMode(QPlainTextEdit::NoWrap);
     DetailsText->setVisible(!Details.isEmpty());
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
@@ -71,14 +74,17 @@ TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QSt
     layout->addLayout(buttons);
 
     // As wide as the design or the screen allows; the details area as high as
-    // its lines, up to kDetailLines, and never more than half the screen.
+    // its lines, up to kDetailLines, and never more than half the screen. The
+    // box opens at that size and can be made larger.
     const QScreen* screen = Parent != nullptr ? Parent->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int line = DetailsText->fontMetrics().lineSpacing();
-    const int lines = std::clamp(static_cast<int>(Details.size()), 3, kDetailLines);
-    DetailsText->setMinimumHeight(std::min(line * lines + 12, area.height() / 2));
-    resize(std::min(kDesignWidth, area.width() * 9 / 10), sizeHint().height());
+    const int lines = std::clamp(static_cast<int>(Details.size()), 2, kDetailLines);
+    const int frame = 2 * DetailsText->frameWidth() + static_cast<int>(DetailsText->document()->documentMargin() * 2);
+    const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DetailsText);
+    DetailsText->setMinimumHeight(std::min(line * lines + frame + scroll_bar, area.height() / 2));
     setMaximumHeight(area.height() * 9 / 10);
+    resize(std::min(kDesignWidth, area.width() * 9 / 10), minimumSizeHint().height());
 }
 
 void ShowReport(QMessageBox::Icon Icon, const std::string& Summary, const std::vector<std::string>& Details) {

@@ -29,6 +29,9 @@ TForm1::TForm1(TMainForm& MainForm)
     ShellTreeView1 = new QTreeView(this);
     ShellTreeView1->setModel(ShellFolders);
     ShellTreeView1->setHeaderHidden(true);
+    // A long or deep folder name scrolls sideways rather than being cut short.
+    ShellTreeView1->header()->setStretchLastSection(false);
+    ShellTreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int column = 1; column < ShellFolders->columnCount(); ++column) ShellTreeView1->hideColumn(column);
     ShellTreeView1->setIndentation(19);
     ShellTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -93,3 +96,9 @@ void TForm1::CancelBtnClick() {
 }
 
 void TForm1::CloseBoxClick() { CancelBtnClick(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    TDialogForm::showEvent(event);
+    // Each opening starts in the tree, at the folder chosen last.
+    ShellTreeView1->setFocus(Qt::OtherFocusReason);
+}

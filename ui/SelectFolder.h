@@ -44,6 +44,7 @@ public:
 
 protected:
     void CloseBoxClick() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TMainForm& FMainForm;

@@ -210,7 +210,7 @@ TEST_F(CollectionTest, ManyFailedFilesGetAShortSummaryAndALineEach) {
     EXPECT_TRUE(report.Text.startsWith("40 of 41 files could not be imported.\n")) << report.Text.toStdString();
     const QStringList lines = report.Details.split('\n');
     ASSERT_EQ(lines.size(), 40);
-    for (const QString& line : lines) EXPECT_TRUE(line.contains(QString::fromStdString(Music.Folder()) + "broken"));
+    for (const QString& line : lines) EXPECT_TRUE(line.startsWith("broken")) << line.toStdString();
     EXPECT_EQ(Titles(), Texts{"Good"});
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song, 40 failed.");
 }
