@@ -3,6 +3,7 @@
 // dialog and Cancel while the main window stays responsive, and the report of
 // a tree without songs or with many files that failed.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -17,7 +18,10 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,30 @@ TEST_F(CollectionTest, TheWindowAnswersDuringTheJobAndCancelStopsAfterTheSongUnd
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_TRUE(Main().AddFolderBtn->isEnabled());
     EXPECT_TRUE(Main().isEnabled());
+}
+
+// The program closed while a job runs (held at its first song by another
+// writer, who lets go a moment later): the job stops after the song under way
+// before the windows go, and what it still reports goes nowhere.
+TEST_F(CollectionTest, ClosingTheProgramDuringAnImportStopsItFirst) {
+    for (int i = 0; i < 20; ++i) WriteSong(Music / ("song" + std::to_string(i) + ".mp3"), "Song", "Artist");
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        TSqliteDatabase database(Library.DatabasePath());
+        database.RunStatement("BEGIN IMMEDIATE");
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        database.RunStatement("COMMIT");
+    });
+    while (!holding) std::this_thread::yield();
+    ImportFolder(Music.Path(), false, false);
+    ASSERT_TRUE(WaitUntil([this] { return !Progress().FileLabel->text().isEmpty(); }));
+    Main().Close1->trigger();
+    Forms.reset();
+    writer.join();
+    QApplication::processEvents();
+    EXPECT_EQ(ReadSongs(Library.DatabasePath()).size(), 1u);
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
 TEST_F(CollectionTest, ManyFailedFilesGetAShortSummaryAndALineEach) {
