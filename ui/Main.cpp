@@ -159,6 +159,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
     ShowSongCount();
+    UpdateActions();
 }
 
 TMainForm::~TMainForm() = default;
@@ -705,9 +706,13 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
     }
     if (Paths.size() <= kDirectSaveLimit) {
         TSongEditReport report;
-        {
+        try {
             const TWaitCursor wait;
             report = ::SaveTags(FLibrary, *ID3Engine, Paths, Changes);
+        } catch (...) {
+            // The library could not be opened: nothing was written.
+            EndBusy();
+            throw;
         }
         EndBusy();
         TagsSaved(report);
