@@ -1,8 +1,11 @@
 // An import of files and folders handed over together, with one report.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "import/ImportFixture.h"
@@ -119,6 +122,34 @@ TEST_F(PathImport, SubFoldersAndKnownSongsAsChosen) {
     EXPECT_EQ(again.Known, 3);
     EXPECT_EQ(ImportSummary(again), "Imported 1 song, 3 already in the library.");
     EXPECT_EQ(ReadSongs().size(), 4u);
+}
+
+// A folder below the one handed over that cannot be listed is named with the
+// reason, and the songs of the others are imported. Root lists every folder:
+// the import runs as the user "nobody", in a child process of its own.
+TEST_F(PathImport, AFolderThatCannotBeListedIsNamedAndTheOthersImported) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the import as the user nobody";
+    fs::create_directories(FMusic / "Open");
+    fs::create_directories(FMusic / "Locked");
+    Song(FMusic / "Open" / "a.mp3", "A");
+    Song(FMusic / "Locked" / "b.mp3", "B");
+    for (const fs::path& open : {FMusic.Path(), FMusic / "Open", FLibrary.Dir().Path()})
+        fs::permissions(open, fs::perms::all);
+    fs::permissions(FMusic / "Open" / "a.mp3", fs::perms::all);
+    fs::permissions(FLibrary.DatabasePath(), fs::perms::all);
+    fs::permissions(FMusic / "Locked", fs::perms::owner_all);
+    const std::string music = FMusic.Folder();
+    EXPECT_EXIT(
+        {
+            if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) std::_Exit(2);
+            const TPathImportReport report =
+                ImportPaths(FLibrary.Library(), FEngine, FMedia, {music}, {.IncludeSubFolders = true});
+            const bool named = report.Unlisted.size() == 1 && report.Unlisted[0].Path == music + "Locked/" &&
+                               report.Unlisted[0].Message == "Permission denied";
+            std::_Exit(named && report.Imported == 1 && report.Failures.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Stored(), std::vector<std::string>{music + "Open/a.mp3"});
 }
 
 // Progress hears of the songs of every path at once, then of each song; a
