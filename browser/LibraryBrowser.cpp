@@ -81,6 +81,7 @@ void TLibraryBrowser::AddSongRow(TNameLookups& Names, const TSqliteQueryResults&
     Row.AppendSubItem(Names.GenreName(static_cast<std::int32_t>(Songs.ColumnInteger(scGenre))));
     Row.AppendSubItem(FormatLength(Songs.ColumnInteger(scLength)));
     Row.SetFilePath(Songs.ColumnText(scDirectory) + Songs.ColumnText(scFileName));
+    Row.SetSongId(Songs.ColumnInteger(scId));
 }
 
 void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption) {

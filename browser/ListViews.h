@@ -4,6 +4,7 @@
 // terminal program use TMemoryListView. Rows stay where they are added: the
 // browser decides the order.
 
+#include <cstdint>
 #include <string>
 
 class IListRow {
@@ -17,6 +18,9 @@ public:
     // for a view to show beside the cells, as a tool tip say; it is no cell.
     // Views that show no file take nothing.
     virtual void SetFilePath(const std::string& /*Path*/) {}
+    // The song's id in the library, which tells apart two rows of one file
+    // imported twice; no cell either. Views that act on no song take nothing.
+    virtual void SetSongId(std::int64_t /*Id*/) {}
 };
 
 class IListView {

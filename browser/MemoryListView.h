@@ -15,15 +15,18 @@ public:
     void SetCaption(const std::string& Caption) override;
     void AppendSubItem(const std::string& Text) override;
     void SetFilePath(const std::string& Path) override { FFilePath = Path; }
+    void SetSongId(std::int64_t Id) override { FSongId = Id; }
 
     const std::string& Caption() const { return FCaption; }
     const std::vector<std::string>& SubItems() const { return FSubItems; }
     const std::string& FilePath() const { return FFilePath; }
+    std::int64_t SongId() const { return FSongId; }
 
 private:
     std::string FCaption;
     std::vector<std::string> FSubItems;
     std::string FFilePath;
+    std::int64_t FSongId = 0;
 };
 
 class TMemoryListView : public IListView {

@@ -60,7 +60,7 @@ public:
             if (Shown.empty())
                 FListing.ListingError = error.message();
             else
-                FListing.Unreadable.push_back({Shown, "Cannot list the folder: " + error.message()});
+                FListing.Unreadable.push_back({Shown, error.message()});
         }
         for (const auto& [folder, shown] : folders) List(folder, shown);
     }
@@ -94,6 +94,31 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) 
 
 std::string NoSongFilesText(const std::string& Folder) { return "No MP3 files were found in " + Quoted(Folder) + "."; }
 
+TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
+                                 TImportProgress* Progress, const std::atomic<bool>* Stop) {
+    TSongFilesImport result;
+    for (std::size_t i = 0; i < Songs.size(); ++i) {
+        if (Stop != nullptr && Stop->load()) {
+            result.Stopped = true;
+            break;
+        }
+        const TSongFile& song = Songs[i];
+        if (Progress) Progress->Importing(result.Done, song.Shown);
+        ++result.Done;
+        try {
+            if (SkipKnownSongs && Session.IsKnown(song.FileName, song.Directory)) {
+                ++result.Known;
+                continue;
+            }
+            Session.Addsong(song.FileName, song.Directory);
+            ++result.Imported;
+        } catch (const std::exception& failure) {
+            result.Failed.emplace_back(i, failure.what());
+        }
+    }
+    return result;
+}
+
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
                                  TFolderScanOptions Options, TImportProgress* Progress, const std::atomic<bool>* Stop) {
@@ -105,30 +130,17 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     report.Found = static_cast<int>(listing.Songs.size());
     report.Skipped = listing.Skipped;
     report.ListingError = listing.ListingError;
-    report.Failures = listing.Unreadable;
+    for (const TFolderImportFailure& folder : listing.Unreadable)
+        report.Failures.push_back({folder.FileName, "Cannot list the folder: " + folder.Message});
     if (Progress) Progress->Found(report.Found);
     TImportSession session(Library, ID3Engine, MediaPlayer);
-    int done = 0;
-    for (const TSongFile& song : listing.Songs) {
-        if (Stop != nullptr && Stop->load()) {
-            report.Stopped = true;
-            break;
-        }
-        if (Progress) Progress->Importing(done, song.Shown);
-        ++done;
-        try {
-            if (Options.SkipKnownSongs && session.IsKnown(song.FileName, song.Directory)) {
-                ++report.Skipped;
-                continue;
-            }
-            session.Addsong(song.FileName, song.Directory);
-            ++report.Imported;
-        } catch (const std::exception& failure) {
-            // The files after it are still imported; running the scan again
-            // would import those before it a second time.
-            report.Failures.push_back({song.Shown, failure.what()});
-        }
-    }
+    const TSongFilesImport done = ImportSongFiles(session, listing.Songs, Options.SkipKnownSongs, Progress, Stop);
+    report.Imported = done.Imported;
+    report.Skipped += done.Known;
+    report.Stopped = done.Stopped;
+    // The files after one that failed are still imported; running the scan
+    // again would import those before it a second time.
+    for (const auto& [song, message] : done.Failed) report.Failures.push_back({listing.Songs[song].Shown, message});
 
     if (ScanEnded) ScanEnded();
     if (!report.ListingError.empty() || !report.Failures.empty()) {

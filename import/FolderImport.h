@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Exception.h"
@@ -44,7 +45,7 @@ struct TSongFile {
 struct TFolderListing {
     std::vector<TSongFile> Songs;
     int Skipped = 0;                               // entries that are no song files
-    std::vector<TFolderImportFailure> Unreadable;  // sub-folders that could not be listed
+    std::vector<TFolderImportFailure> Unreadable;  // sub-folders that could not be listed, and why
     std::string ListingError;                      // why the chosen folder's listing stopped, if it did
 };
 
@@ -68,6 +69,26 @@ public:
     // songs were dealt with before it.
     virtual void Importing(int Done, const std::string& Shown) = 0;
 };
+
+// What an import of a list of song files did.
+struct TSongFilesImport {
+    int Imported = 0;  // songs added to the library
+    int Known = 0;     // songs left out as already in the library
+    int Done = 0;      // files dealt with: every one unless the import stopped
+    // The place in the list of each file that failed, and why.
+    std::vector<std::pair<std::size_t, std::string>> Failed;
+    bool Stopped = false;  // asked to stop before the end of the list
+};
+
+class TImportSession;
+
+// Imports Songs in their order through Session; a file that fails does not
+// stop the others. With SkipKnownSongs a file whose Directory and FileName are
+// a row of Songs already is left out. Progress, when given, hears of each
+// song before it is dealt with (its Found is the caller's); Stop, when given
+// and set, ends the import before the next song.
+TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
+                                 TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
 
 // Raised by SelectFolderOK when no folder is chosen, when the folder cannot be
 // listed, or after the scan, naming every file that failed.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/PathText.h"
 #include "database/NameRows.h"
 #include "database/SongColumns.h"
 #include "database/SongRemoval.h"
@@ -129,7 +130,8 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
     TUpdateReport report;
     TSqliteDatabase database(Library.DatabasePath());
     const std::vector<TStoredRow> rows = ReadRows(database);
-    if (Progress) Progress->Found(static_cast<int>(rows.size()));
+    report.Found = static_cast<int>(rows.size());
+    if (Progress) Progress->Found(report.Found);
     TRowUpdater updater(database);
     int done = 0;
     for (const TStoredRow& row : rows) {
@@ -155,5 +157,21 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
     TTransaction transaction(database);
     RemoveUnusedNames(database);
     transaction.Commit();
+    return report;
+}
+
+TJobReport UpdateJobReport(const TUpdateReport& Report) {
+    TJobReport report;
+    const std::size_t done = static_cast<std::size_t>(Report.Checked) + Report.Missing.size() + Report.Failures.size();
+    report.Summary = Report.Stopped ? "Stopped after " + std::to_string(done) + " of " +
+                                          CountOf(static_cast<std::size_t>(Report.Found), "song", "songs") +
+                                          ": checked " + std::to_string(Report.Checked)
+                                    : "Checked " + CountOf(static_cast<std::size_t>(Report.Checked), "song", "songs");
+    report.Summary += ": " + std::to_string(Report.Updated.size()) + " updated, " +
+                      std::to_string(Report.Missing.size()) + " missing, " + std::to_string(Report.Failures.size()) +
+                      " failed.";
+    for (const std::string& path : Report.Missing) report.Details.push_back(path + ": the file is gone.");
+    for (const TFolderImportFailure& failure : Report.Failures)
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));
     return report;
 }

@@ -9,6 +9,7 @@
 
 #include "database/LibraryPath.h"
 #include "import/FolderImport.h"
+#include "import/JobReport.h"
 
 class TID3Engine;
 class IMediaLength;
@@ -26,6 +27,7 @@ struct TSongUpdate {
 };
 
 struct TUpdateReport {
+    int Found = 0;                               // songs of the library
     int Checked = 0;                             // songs whose files were read
     std::vector<TSongUpdate> Updated;            // rows that changed
     std::vector<std::string> Missing;            // songs whose file is gone
@@ -40,3 +42,7 @@ struct TUpdateReport {
 // song. Songs whose files are gone are listed and left in the library.
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
+
+// "Checked 650 songs: 12 updated, 3 missing, 1 failed.", with a line for each
+// song whose file is gone and each file that could not be read.
+TJobReport UpdateJobReport(const TUpdateReport& Report);

@@ -1,80 +1,95 @@
 #include "import/PathImport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "common/ErrorText.h"
 #include "common/SystemText.h"
-#include "import/FolderImport.h"
 #include "import/SongImport.h"
 
 namespace {
 
-void ImportFolder(const TLibraryLocation& library, TID3Engine& engine, IMediaLength& media, const std::string& folder,
-                  TPathImportReport& report) {
-    TFolderScanReport scan;
-    try {
-        scan = SelectFolderOK(library, engine, media, folder, {});
-    } catch (const EFolderImportException& failed) {
-        // The folder's own report, with each file's reason; this import gives
-        // one for all its paths instead.
-        scan = failed.Report();
-    }
-    const std::string directory = FolderDirectory(folder);
-    report.Imported += scan.Imported;
-    report.Skipped += scan.Skipped;
-    for (const TFolderImportFailure& failure : scan.Failures)
-        report.Failures.push_back({directory + failure.FileName, failure.Message});
-    if (!scan.ListingError.empty()) report.Unlisted.push_back({directory, scan.ListingError});
-}
-
-std::string Count(std::size_t number, const char* one, const char* several) {
-    return std::to_string(number) + " " + (number == 1 ? one : several);
+// Adds the song files of Folder to Songs, and what could not be listed or
+// held none to Report.
+void ListFolder(const std::string& Folder, bool IncludeSubFolders, std::vector<TSongFile>& Songs,
+                TPathImportReport& Report) {
+    TFolderListing folder = ListSongFiles(Folder, IncludeSubFolders);
+    const std::string directory = FolderDirectory(Folder);
+    Report.Skipped += folder.Skipped;
+    if (!folder.ListingError.empty()) Report.Unlisted.push_back({directory, folder.ListingError});
+    for (const TFolderImportFailure& below : folder.Unreadable)
+        Report.Unlisted.push_back({directory + below.FileName, below.Message});
+    if (folder.Songs.empty() && folder.ListingError.empty()) Report.FoldersWithoutSongs.push_back(Folder);
+    for (TSongFile& song : folder.Songs) Songs.push_back(std::move(song));
 }
 
 }  // namespace
 
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              const std::vector<std::string>& Paths) {
+                              const std::vector<std::string>& Paths, TFolderScanOptions Options,
+                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
     TPathImportReport report;
-    TImportSession session(Library, ID3Engine, MediaPlayer);
+    // Every path is listed before the first song is imported.
+    std::vector<TSongFile> songs;
     for (const std::string& path : Paths) {
         if (path.empty()) continue;
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
-            ImportFolder(Library, ID3Engine, MediaPlayer, path, report);
-            continue;
+            ListFolder(path, Options.IncludeSubFolders, songs, report);
+        } else {
+            // Shown by its name alone, as a folder's songs are shown below it.
+            songs.push_back({GetDirectory(path), GetFileName(path), GetFileName(path)});
         }
-        try {
-            session.Addsong(GetFileName(path), GetDirectory(path));
-            ++report.Imported;
-        } catch (const std::exception& failure) {
-            report.Failures.push_back({path, failure.what()});
-        }
+    }
+    report.Found = static_cast<int>(songs.size());
+    if (Progress) Progress->Found(report.Found);
+
+    TImportSession session(Library, ID3Engine, MediaPlayer);
+    const TSongFilesImport done = ImportSongFiles(session, songs, Options.SkipKnownSongs, Progress, Stop);
+    report.Done = done.Done;
+    report.Imported = done.Imported;
+    report.Known = done.Known;
+    report.Stopped = done.Stopped;
+    for (const auto& [song, message] : done.Failed) {
+        const TSongFile& file = songs[song];
+        report.Failures.push_back({file.Directory + file.FileName, message, file.Shown});
     }
     return report;
 }
 
 std::string ImportSummary(const TPathImportReport& Report) {
     const std::size_t failed = Report.Failures.size() + Report.Unlisted.size();
-    std::string summary = "Imported " + Count(static_cast<std::size_t>(Report.Imported), "song", "songs");
+    std::string summary = Report.Stopped
+                              ? "Stopped after " + std::to_string(Report.Done) + " of " +
+                                    CountOf(static_cast<std::size_t>(Report.Found), "file", "files") + ": imported "
+                              : "Imported ";
+    summary += CountOf(static_cast<std::size_t>(Report.Imported), "song", "songs");
+    if (Report.Known > 0) summary += ", " + std::to_string(Report.Known) + " already in the library";
     if (failed > 0) summary += ", " + std::to_string(failed) + " failed";
     return summary + ".";
 }
 
-std::string ImportFailureText(const TPathImportReport& Report) {
-    std::string text;
-    const auto paragraph = [&text](const std::string& line) {
-        if (!text.empty()) text += "\n\n";
-        text += line;
-    };
-    for (const TImportFailure& folder : Report.Unlisted)
-        paragraph("Cannot list the folder " + Quoted(folder.Path) + ": " + folder.Message);
+TJobReport ImportFailureReport(const TPathImportReport& Report) {
+    TJobReport report;
     if (!Report.Failures.empty()) {
-        const std::size_t tried = Report.Failures.size() + static_cast<std::size_t>(Report.Imported);
-        paragraph(std::to_string(Report.Failures.size()) + " of " + Count(tried, "file", "files") +
-                  " could not be imported:");
-        for (const TImportFailure& file : Report.Failures) paragraph(file.Path + ": " + ErrorMessageText(file.Message));
+        report.Summary = std::to_string(Report.Failures.size()) + " of " +
+                         CountOf(static_cast<std::size_t>(Report.Done), "file", "files") + " could not be imported.";
     }
-    return text;
+    if (!Report.Unlisted.empty()) {
+        if (!report.Summary.empty()) report.Summary += " ";
+        report.Summary += Report.Unlisted.size() == 1
+                              ? std::string("1 folder could not be listed.")
+                              : std::to_string(Report.Unlisted.size()) + " folders could not be listed.";
+    }
+    for (const TImportFailure& folder : Report.Unlisted)
+        report.Details.push_back("Cannot list the folder " + Quoted(folder.Path) + ": " +
+                                 ErrorMessageText(folder.Message));
+    // The files by name, so that one is found in a list of hundreds; folders
+    // list in no order of their own.
+    std::vector<std::string> files;
+    for (const TImportFailure& file : Report.Failures)
+        files.push_back(FailureLine(file.Shown.empty() ? file.Path : file.Shown, file.Message));
+    std::sort(files.begin(), files.end());
+    report.Details.insert(report.Details.end(), files.begin(), files.end());
+    return report;
 }

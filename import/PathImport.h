@@ -4,10 +4,13 @@
 // each file as Add File imports it, each folder as Add Folder does, and one
 // report of the whole at the end.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "database/LibraryPath.h"
+#include "import/FolderImport.h"
+#include "import/JobReport.h"
 
 class TID3Engine;
 class IMediaLength;
@@ -17,25 +20,41 @@ class IMediaLength;
 struct TImportFailure {
     std::string Path;
     std::string Message;
+    std::string Shown = {};  // a file's name, or its path below the folder handed over
 };
 
 struct TPathImportReport {
+    int Found = 0;                         // song files to import, the files handed over included
+    int Done = 0;                          // of them dealt with: all unless the import stopped
     int Imported = 0;                      // songs added to the library
+    int Known = 0;                         // songs left out as already in the library
     int Skipped = 0;                       // entries of folders that are not song files
     std::vector<TImportFailure> Failures;  // files, by their full path
     std::vector<TImportFailure> Unlisted;  // folders that could not be listed (or not to their end)
+    bool Stopped = false;                  // asked to stop before the last file
+    // Folders handed over in which no song file was found.
+    std::vector<std::string> FoldersWithoutSongs;
 };
 
 // Imports Paths in their order: a folder (or a link to one) by its MP3 files,
-// one level deep, as the folder import does; any other path as the file
-// itself, whatever its name, as Add File does. A path that fails does not
-// stop the others. Raises nothing for a file or folder that fails.
+// one level deep or, with Options.IncludeSubFolders, with the whole tree below
+// it, as the folder import does; any other path as the file itself, whatever
+// its name, as Add File does. With Options.SkipKnownSongs a song already in
+// the library is left out, whether it came as a file or in a folder. Every
+// folder is listed first, so that Progress hears of the whole count (Found)
+// before the first song; Stop, when set, ends the import before the next
+// song. A path that fails does not stop the others. Raises nothing for a file
+// or folder that fails.
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              const std::vector<std::string>& Paths);
+                              const std::vector<std::string>& Paths, TFolderScanOptions Options = {},
+                              TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
 
-// One line for a status bar: "Imported 41 songs, 2 failed." or "Imported 1
-// song." (folders that could not be listed count as failed).
+// One line for a status bar: "Imported 41 songs, 2 failed.", "Imported 1
+// song, 40 already in the library." (folders that could not be listed count
+// as failed); after a stop it says how far the import went.
 std::string ImportSummary(const TPathImportReport& Report);
 
-// The report of what failed, a paragraph for each: empty when nothing did.
-std::string ImportFailureText(const TPathImportReport& Report);
+// The report of what failed: "12 of 320 files could not be imported." (and
+// the folders that could not be listed), with a line for each; no summary
+// when nothing failed.
+TJobReport ImportFailureReport(const TPathImportReport& Report);

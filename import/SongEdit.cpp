@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
@@ -15,8 +16,10 @@
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "tags/ID3Engine.h"
+#include "tags/ID3Tables.h"
 
 namespace {
 
@@ -82,12 +85,12 @@ private:
     TID3Engine& FEngine;
 };
 
-// The five texts a row holds, as the engine gives them after the save.
-struct TSavedTexts {
-    std::string Title, Artist, Album, Genre, Track;
-};
+TSongTags EngineTexts(const TID3Engine& Engine) {
+    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+}
 
-TSavedTexts WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
+// The five texts a row holds, as the engine gives them after the save.
+TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
     TActiveFile active(Engine, Path);
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
@@ -104,10 +107,10 @@ TSavedTexts WriteFile(TID3Engine& Engine, const std::string& Path, const TTagCha
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+    return EngineTexts(Engine);
 }
 
-void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSavedTexts& Texts) {
+void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSongTags& Texts) {
     const TPathParts parts = SplitAtLastSlash(Path);
     TTransaction transaction(Database);
     TNameRowWriter names(Database);
@@ -139,12 +142,51 @@ std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
     return latin1;
 }
 
-TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes) {
-    TSongEditReport report;
+TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {
+    TTagChanges shared;
+    if (Songs.empty()) return shared;
+    const auto field = [&Songs](std::string TSongTags::*Text) -> std::optional<std::string> {
+        for (const TSongTags& song : Songs)
+            if (song.*Text != Songs.front().*Text) return std::nullopt;
+        return Songs.front().*Text;
+    };
+    shared.Title = field(&TSongTags::Title);
+    shared.Artist = field(&TSongTags::Artist);
+    shared.Album = field(&TSongTags::Album);
+    shared.Genre = field(&TSongTags::Genre);
+    shared.Track = field(&TSongTags::Track);
+    return shared;
+}
+
+std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
+    std::set<std::string> names;
+    for (std::size_t genre = 0; genre < GenreCount; ++genre) names.insert(GenreName(static_cast<int>(genre)));
     TSqliteDatabase database(Library.DatabasePath());
+    const auto rows = database.OpenQuery("SELECT Name FROM Genre");
+    for (; !rows->AtEnd(); rows->NextRow()) names.insert(rows->ColumnText(0));
+    names.erase(std::string());
+    return {names.begin(), names.end()};
+}
+
+TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
+    TActiveFile active(Engine, Path);
+    return EngineTexts(Engine);
+}
+
+TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
+                         const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+    TSongEditReport report;
+    report.Given = static_cast<int>(Paths.size());
+    if (Progress) Progress->Found(report.Given);
+    TSqliteDatabase database(Library.DatabasePath());
+    int done = 0;
     for (const std::string& path : Paths) {
-        TSavedTexts texts;
+        if (Stop != nullptr && Stop->load()) {
+            report.Stopped = true;
+            break;
+        }
+        if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
+        TSongTags texts;
         try {
             texts = WriteFile(Engine, path, Changes);
         } catch (const std::exception& error) {
@@ -160,5 +202,23 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         }
         report.Saved.push_back(path);
     }
+    return report;
+}
+
+TJobReport SaveTagsReport(const TSongEditReport& Report) {
+    TJobReport report;
+    const std::size_t saved = Report.Saved.size();
+    if (Report.Failed.empty()) {
+        report.Summary = "Saved the tags of " + CountOf(saved, "song", "songs") + ".";
+    } else {
+        const std::size_t tried = saved + Report.Failed.size();
+        report.Summary =
+            std::to_string(Report.Failed.size()) + " of " + CountOf(tried, "song", "songs") + " could not be saved.";
+    }
+    if (Report.Stopped)
+        report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
+                          CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
+    for (const TSongEditFailure& failure : Report.Failed)
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
     return report;
 }

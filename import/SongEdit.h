@@ -4,6 +4,7 @@
 // one, in its ID3v1 record; then the song's row follows. The program changes
 // a song file only here, when the user saves tags for it.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,8 +13,20 @@
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "import/JobReport.h"
 
 class TID3Engine;
+class TImportProgress;
+
+// The five texts of a song's tag that the library keeps (Latin-1).
+struct TSongTags {
+    std::string Title, Artist, Album, Genre, Track;
+    bool operator==(const TSongTags&) const = default;
+};
+
+// The texts of the file at Path as a save reads them before it writes (the
+// genre reference "(17)" as its name); raises when the file cannot be read.
+TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
 
 // The texts to write, as the library keeps them (Latin-1); a field without a
 // value is left as each file has it.
@@ -26,6 +39,14 @@ struct TTagChanges {
 
     bool Empty() const { return !Title && !Artist && !Album && !Genre && !Track; }
 };
+
+// The texts that every one of Songs holds alike; a field without a value
+// where they differ (the edit shows it as "several values").
+TTagChanges SharedTags(const std::vector<TSongTags>& Songs);
+
+// The genres an edit offers: the names of the genre table and those of the
+// library's Genre rows, each once, none empty, in byte order.
+std::vector<std::string> GenreChoices(const TLibraryLocation& Library);
 
 // A text typed by the user (UTF-8) as the library and the device keep it, or
 // ETagTextError naming the first character that Latin-1 cannot hold: "The
@@ -46,6 +67,8 @@ struct TSongEditFailure {
 struct TSongEditReport {
     std::vector<std::string> Saved;  // paths, in the order given
     std::vector<TSongEditFailure> Failed;
+    int Given = 0;         // paths handed over
+    bool Stopped = false;  // asked to stop before the last file
 };
 
 // Writes Changes into the files at Paths and updates the rows of Library that
@@ -55,6 +78,13 @@ struct TSongEditReport {
 // those no song uses any more removed. A file that cannot be written (read
 // only, gone, a full disk) is reported with the reason and its rows stay as
 // they were; the others are saved. A file that is a symbolic link is written
-// at its target.
+// at its target. Progress, when given, hears of each file before it is
+// written (Found: the number of paths); Stop, when given and set, ends the
+// save before the next file.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes);
+                         const TTagChanges& Changes, TImportProgress* Progress = nullptr,
+                         const std::atomic<bool>* Stop = nullptr);
+
+// "Saved the tags of 3 songs.", or "2 of 5 songs could not be saved." with a
+// line for each that failed; after a stop it says how far the save went.
+TJobReport SaveTagsReport(const TSongEditReport& Report);

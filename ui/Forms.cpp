@@ -8,11 +8,15 @@ TForms::TForms(const TLibraryLocation& Library) {
     Form1 = std::make_unique<TForm1>(*MainForm);
     Form2 = std::make_unique<TForm2>(*MainForm);
     Form3 = std::make_unique<TForm3>(*MainForm, *Form2, Library);
-    MainForm->SetDialogs(Form1.get(), Form2.get());
+    SongJobs = std::make_unique<TSongJobForm>(*MainForm);
+    EditTags = std::make_unique<TEditTagsForm>(*MainForm);
+    MainForm->SetDialogs(Form1.get(), Form2.get(), SongJobs.get(), EditTags.get());
     Form2->SetProgressDialog(Form3.get());
 }
 
 TForms::~TForms() {
+    SongJobs.reset();
+    EditTags.reset();
     Form3.reset();
     Form2.reset();
     Form1.reset();

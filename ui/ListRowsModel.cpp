@@ -85,6 +85,8 @@ void TListRowsModel::SetFilePath(int held, const std::string& path) {
     rows_[static_cast<std::size_t>(held)].FilePath = path;
 }
 
+void TListRowsModel::SetSongId(int held, std::int64_t id) { rows_[static_cast<std::size_t>(held)].SongId = id; }
+
 void TListRowsModel::ChangeLayout(const std::function<void()>& change, const std::function<int(int)>& new_held_of) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selection and current row follow their rows to the new places, or go

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct TListRow {
     // The file the row stands for, as the file system names it; empty for
     // rows that stand for none. It is the row's tool tip.
     std::string FilePath;
+    // The song's id in the library; 0 for rows that stand for no song.
+    std::int64_t SongId = 0;
 
     // The text of a column; empty when the row has no cell there.
     const std::string& Cell(int Column) const;
@@ -46,6 +49,7 @@ public:
     void SetCell(int held, int column, const std::string& text);
     void AppendCell(int held, const std::string& text);
     void SetFilePath(int held, const std::string& path);
+    void SetSongId(int held, std::int64_t id);
 
     // The rows shown, top to bottom: every row held, or those the filter lets
     // through.

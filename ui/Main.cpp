@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSlider>
@@ -24,23 +26,35 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <unordered_set>
 #include <utility>
 
+#include "browser/NameOrder.h"
 #include "browser/SongFilter.h"
 #include "browser/SongListColumns.h"
 #include "browser/SongOrder.h"
 #include "common/Exception.h"
+#include "database/SongRemoval.h"
+#include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
+#include "import/LibraryUpdate.h"
 #include "import/PathImport.h"
+#include "import/SongEdit.h"
 #include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
+#include "ui/EditTags.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
 #include "ui/QtText.h"
+#include "ui/ReportBox.h"
 #include "ui/SelectFolder.h"
+#include "ui/SongJobForm.h"
 #include "ui/SortListViews.h"
 
 namespace {
@@ -56,10 +70,50 @@ constexpr int kNameColumnMinWidth = 150;
 // first mapped): room for a title bar and thin borders.
 const QMargins kFrameAllowance(4, 30, 4, 4);
 
+// Up to this many songs have their tags saved at once; more are saved by a
+// job, with the progress dialog.
+constexpr std::size_t kDirectSaveLimit = 3;
+
 QString SongCountText(int shown, int library) {
     const QString songs = library == 1 ? QStringLiteral("song") : QStringLiteral("songs");
     if (shown == library) return QStringLiteral("%1 %2").arg(library).arg(songs);
     return QStringLiteral("%1 of %2 %3").arg(shown).arg(library).arg(songs);
+}
+
+QString Songs(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 song") : QStringLiteral("%1 songs").arg(count);
+}
+
+// A question whose Yes button does Action; Details, when given, list what it
+// concerns.
+bool Confirm(QWidget* owner, const QString& text, const QString& action, const QString& details = {}) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text, QMessageBox::Yes | QMessageBox::Cancel, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(action);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (!details.isEmpty()) box.setDetailedText(details);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowInformation(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// The wait cursor over the whole program for as long as the object lives.
+class TWaitCursor {
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// The texts of a song row, where its file cannot be read.
+TSongTags RowTags(const TListRow& row) {
+    return {row.Cell(slName), row.Cell(slArtist), row.Cell(slAlbum), row.Cell(slGenre), row.Cell(slTrack)};
 }
 
 }  // namespace
@@ -105,6 +159,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
     ShowSongCount();
+    UpdateActions();
 }
 
 TMainForm::~TMainForm() = default;
@@ -178,6 +233,21 @@ void TMainForm::CreateControls(QWidget* client) {
                                     const std::string& Str2, int& Res,
                                     bool& Handled) { SongListCustomSort(Sender, ColIndex, Str1, Str2, Res, Handled); };
     SongList->AfterDesignLoaded();
+    // Several songs can be chosen at once, to remove or edit them together.
+    SongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SongList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SongList, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+        // A click on a song that is not chosen chooses it alone first.
+        const QModelIndex row = SongList->indexAt(place);
+        if (row.isValid() && !SongList->selectionModel()->isRowSelected(row.row()))
+            SongList->selectionModel()->setCurrentIndex(
+                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        SongListMenu->popup(SongList->viewport()->mapToGlobal(place));
+    });
+    connect(SongList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
+        if (row.isValid() && EditTags1->isEnabled()) RunHandler([this] { EditTags1Click(); });
+    });
+    connect(SongList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
     songs_layout->addWidget(SongList, 1);
 
     ListSplitter->setStretchFactor(0, 0);
@@ -209,6 +279,17 @@ void TMainForm::CreateMenu() {
     AddFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Add1 = File1->addAction(QStringLiteral("Add F&older to Database"));
     Add1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    N3 = File1->addSeparator();
+    EditTags1 = File1->addAction(QStringLiteral("&Edit Tags\u2026"));
+    EditTags1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    Remove1 = File1->addAction(QStringLiteral("&Remove from Library"));
+    // Delete removes songs only where the song list has the focus: in the
+    // filter field it deletes text.
+    Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
+    Remove1->setShortcutContext(Qt::WidgetShortcut);
+    SongList->addAction(Remove1);
+    RemoveMissing1 = File1->addAction(QStringLiteral("Remove &Missing Songs"));
+    UpdateFromFiles1 = File1->addAction(QStringLiteral("&Update from Files"));
     N1 = File1->addSeparator();
     SelectDestenationDisc1 = File1->addAction(QStringLiteral("&Create Device Database"));
     SelectDestenationDisc1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -219,6 +300,14 @@ void TMainForm::CreateMenu() {
     connect(Add1, &QAction::triggered, this, [this] { RunHandler([this] { AddFolderBtnClick(); }); });
     connect(SelectDestenationDisc1, &QAction::triggered, this, [this] { RunHandler([this] { LoadBtnClick(); }); });
     connect(Close1, &QAction::triggered, this, [this] { RunHandler([this] { Close1Click(); }); });
+    connect(EditTags1, &QAction::triggered, this, [this] { RunHandler([this] { EditTags1Click(); }); });
+    connect(Remove1, &QAction::triggered, this, [this] { RunHandler([this] { Remove1Click(); }); });
+    connect(RemoveMissing1, &QAction::triggered, this, [this] { RunHandler([this] { RemoveMissing1Click(); }); });
+    connect(UpdateFromFiles1, &QAction::triggered, this, [this] { RunHandler([this] { UpdateFromFiles1Click(); }); });
+
+    SongListMenu = new QMenu(this);
+    SongListMenu->addAction(EditTags1);
+    SongListMenu->addAction(Remove1);
 
     FilterSongs1 = new QAction(QStringLiteral("Filter Songs"), this);
     FilterSongs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -242,9 +331,11 @@ void TMainForm::CreateStatusBar() {
     StatusBar->addWidget(OutcomePanel, 1);
 }
 
-void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive) {
+void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags) {
     FSelectFolder = SelectFolder;
     FSelectDrive = SelectDrive;
+    FSongJobs = SongJobs;
+    FEditTags = EditTags;
 }
 
 void TMainForm::FillSongs(const std::function<void()>& Fill) {
@@ -254,11 +345,14 @@ void TMainForm::FillSongs(const std::function<void()>& Fill) {
         SongList->SortAgain();
         SongList->Rows().ApplyRowFilter();
         ShowSongCount();
+        UpdateActions();
         throw;
     }
     SongList->SortAgain();
     SongList->Rows().ApplyRowFilter();
     ShowSongCount();
+    // A refill takes the choice of songs away without a selection event.
+    UpdateActions();
 }
 
 void TMainForm::UpdateDatabaseView() {
@@ -321,13 +415,50 @@ void TMainForm::Addsong(const std::string& FileName, const std::string& Director
     ::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
 }
 
-void TMainForm::ImportPaths(const std::vector<std::string>& Paths, const std::function<void()>& ImportEnded) {
-    const TPathImportReport report = ::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths);
+void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
+    std::error_code error;
+    if (Paths.size() != 1 || std::filesystem::is_directory(Paths.front(), error)) {
+        RunImportJob(Paths, Options);
+        return;
+    }
+    // One file: imported at once, as Add File imports it.
+    const TPathImportReport report = ::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths, Options);
     ShowOutcome(ImportSummary(report));
-    UpdateDatabaseView();
-    if (ImportEnded) ImportEnded();
-    const std::string failures = ImportFailureText(report);
-    if (!failures.empty()) throw Exception(failures);
+    RefreshKeepingChoice();
+    if (!report.Failures.empty())
+        throw Exception(FailureText(report.Failures.front().Path, report.Failures.front().Message));
+}
+
+void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
+    auto report = std::make_shared<TPathImportReport>();
+    BeginBusy(TBusy::Changes);
+    try {
+        FSongJobs->Run(
+            TSongJobKind::Import,
+            [library = FLibrary, Paths, Options, report](TID3Engine& Engine, IMediaLength& Media,
+                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
+                *report = ::ImportPaths(library, Engine, Media, Paths, Options, &Progress, &Stop);
+            },
+            [this, report](const std::string& Failure) { ImportJobEnded(*report, Failure); });
+    } catch (...) {
+        EndBusy();
+        throw;
+    }
+}
+
+void TMainForm::ImportJobEnded(const TPathImportReport& Report, const std::string& Failure) {
+    EndBusy();
+    ShowOutcome(Failure.empty() ? ImportSummary(Report) : "The import failed.");
+    RefreshKeepingChoice();
+    if (!Failure.empty()) throw Exception(Failure);
+    const TJobReport failures = ImportFailureReport(Report);
+    if (!failures.Summary.empty()) {
+        ShowReport(QMessageBox::Warning, failures.Summary, failures.Details);
+    } else if (Report.Found == 0 && !Report.FoldersWithoutSongs.empty()) {
+        QStringList texts;
+        for (const std::string& folder : Report.FoldersWithoutSongs) texts << MessageText(NoSongFilesText(folder));
+        ShowInformation(this, texts.join(QLatin1Char('\n')));
+    }
 }
 
 void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
@@ -347,27 +478,52 @@ std::vector<std::string> TMainForm::DroppedPaths(const QMimeData& Data) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedPaths(*event->mimeData()).empty()) event->acceptProposedAction();
+    if (ChangesAllowed() && !DroppedPaths(*event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
-    if (!DroppedPaths(*event->mimeData()).empty()) event->acceptProposedAction();
+    if (ChangesAllowed() && !DroppedPaths(*event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths = DroppedPaths(*event->mimeData());
-    if (paths.empty()) return;
+    if (paths.empty() || !ChangesAllowed()) return;
     event->acceptProposedAction();
     // The program that the files come from waits for the drop to end: the
-    // import runs after it, from the event loop.
-    QTimer::singleShot(0, this, [this, paths = std::move(paths)] { RunHandler([&] { ImportPaths(paths); }); });
+    // import runs after it, from the event loop. Folders are taken with the
+    // choices of Select Folder as its check boxes stand.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+        RunHandler([&] {
+            if (ChangesAllowed()) ImportPaths(paths, FSelectFolder->Options());
+        });
+    });
 }
 
-void TMainForm::BeginBusy() {
-    if (!FBusy) FBusy.emplace(*this);
+void TMainForm::BeginBusy(TBusy Kind) {
+    if (Kind == TBusy::Whole) {
+        if (!FBusy) FBusy.emplace(*this);
+        return;
+    }
+    FBusy.reset();
+    FChangesLocked = true;
+    UpdateActions();
 }
 
-void TMainForm::EndBusy() { FBusy.reset(); }
+void TMainForm::EndBusy() {
+    FBusy.reset();
+    FChangesLocked = false;
+    UpdateActions();
+}
+
+void TMainForm::UpdateActions() {
+    const bool free = !FChangesLocked;
+    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1})
+        action->setEnabled(free);
+    for (QPushButton* button : {AddFolderBtn, AddFileBtn, LoadBtn}) button->setEnabled(free);
+    const bool chosen = free && SongList->selectionModel()->hasSelection();
+    EditTags1->setEnabled(chosen);
+    Remove1->setEnabled(chosen);
+}
 
 void TMainForm::AddFolderBtnClick() {
     BeginBusy();
@@ -378,16 +534,255 @@ void TMainForm::SelectFolderOK() {
     // Without a chosen folder the dialog stays open for a choice.
     const std::string folder = FSelectFolder->GetDirectory();
     if (folder.empty()) throw EFolderImportException("No folder is chosen.");
-    // The report of failed files comes with the dialog already gone.
-    ImportPaths({folder}, [this] {
-        EndBusy();
-        FSelectFolder->hide();
-    });
+    // The progress dialog takes the place of this one; the report of failed
+    // files comes with both gone.
+    FSelectFolder->hide();
+    RunImportJob({folder}, FSelectFolder->Options());
 }
 
 void TMainForm::LoadBtnClick() {
     FSelectDrive->ShowAbove(*this);
     BeginBusy();
+}
+
+void TMainForm::ShowNameSongs(TNameListView* List, const std::string& Caption) {
+    FillSongs([&] {
+        if (List == GenreList)
+            FBrowser->GenreListSelectItem(Caption, true);
+        else if (List == ArtistList)
+            FBrowser->ArtistListSelectItem(Caption, true);
+        else
+            FBrowser->AlbumListSelectItem(Caption, true);
+    });
+}
+
+void TMainForm::RefreshKeepingChoice() {
+    std::vector<std::int64_t> chosen_songs;
+    for (const TListRow* row : SelectedSongRows()) chosen_songs.push_back(row->SongId);
+    const int scrolled = SongList->verticalScrollBar()->value();
+    TNameListView* chosen_list = nullptr;
+    std::string chosen_name;
+    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) {
+        if (const std::optional<std::string> caption = list->ChosenCaption()) {
+            chosen_list = list;
+            chosen_name = *caption;
+            break;
+        }
+    }
+    if (chosen_list == nullptr) {
+        UpdateDatabaseView();
+    } else {
+        for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
+            FBrowser->UpdateNameList(table);
+        // A name that went with the last of its songs leaves every song shown.
+        if (chosen_list->ChooseQuietly(chosen_name))
+            ShowNameSongs(chosen_list, chosen_name);
+        else
+            UpdateDatabaseView();
+    }
+    SelectSongs(chosen_songs);
+    SongList->verticalScrollBar()->setValue(scrolled);
+}
+
+void TMainForm::SelectSongs(const std::vector<std::int64_t>& Ids) {
+    if (Ids.empty()) return;
+    const std::unordered_set<std::int64_t> wanted(Ids.begin(), Ids.end());
+    const TListRowsModel& rows = SongList->Rows();
+    QItemSelection selection;
+    for (int row = 0; row < rows.Count(); ++row) {
+        if (wanted.count(rows.Row(row).SongId) == 0) continue;
+        int last = row;
+        while (last + 1 < rows.Count() && wanted.count(rows.Row(last + 1).SongId) != 0) ++last;
+        selection.select(rows.index(row, 0), rows.index(last, rows.columnCount() - 1));
+        row = last;
+    }
+    if (selection.isEmpty()) return;
+    SongList->selectionModel()->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    SongList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<const TListRow*> TMainForm::SelectedSongRows() const {
+    QModelIndexList chosen = SongList->selectionModel()->selectedRows();
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<const TListRow*> rows;
+    rows.reserve(static_cast<std::size_t>(chosen.size()));
+    for (const QModelIndex& index : chosen)
+        if (index.row() < SongList->Rows().Count()) rows.push_back(&SongList->Rows().Row(index.row()));
+    return rows;
+}
+
+void TMainForm::Remove1Click() {
+    if (!ChangesAllowed()) return;
+    std::vector<std::int64_t> ids;
+    for (const TListRow* row : SelectedSongRows()) ids.push_back(row->SongId);
+    if (ids.empty()) return;
+    const QString question =
+        ids.size() == 1 ? QStringLiteral("Remove 1 song from the library? The file stays on disk.")
+                        : QStringLiteral("Remove %1 songs from the library? The files stay on disk.").arg(ids.size());
+    if (!Confirm(this, question, QStringLiteral("Remove"))) return;
+    int removed = 0;
+    {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        removed = RemoveSongs(database, ids);
+    }
+    ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " from the library.");
+    RefreshKeepingChoice();
+}
+
+void TMainForm::RemoveMissing1Click() {
+    if (!ChangesAllowed()) return;
+    std::vector<TSongPath> missing;
+    {
+        const TWaitCursor wait;
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        missing = MissingSongs(database);
+    }
+    if (missing.empty()) {
+        ShowInformation(this,
+                        QStringLiteral("No song of the library is missing its file: there is nothing to remove."));
+        return;
+    }
+    QStringList paths;
+    std::vector<std::int64_t> ids;
+    for (const TSongPath& song : missing) {
+        paths << FileNameText(song.Path);
+        ids.push_back(song.Id);
+    }
+    const QString question =
+        missing.size() == 1 ? QStringLiteral("The file of 1 song is gone. Remove that song from the library?")
+                            : QStringLiteral("The files of %1 songs are gone. Remove those songs from the library?")
+                                  .arg(missing.size());
+    if (!Confirm(this, question, QStringLiteral("Remove"), paths.join(QLatin1Char('\n')))) return;
+    int removed = 0;
+    {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        removed = RemoveSongs(database, ids);
+    }
+    ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " whose files are gone.");
+    RefreshKeepingChoice();
+}
+
+void TMainForm::EditTags1Click() {
+    if (!ChangesAllowed()) return;
+    const std::vector<const TListRow*> rows = SelectedSongRows();
+    // Each file once: a file imported twice is one tag.
+    std::vector<std::string> paths;
+    std::vector<const TListRow*> files;
+    std::set<std::string> seen;
+    for (const TListRow* row : rows) {
+        if (!seen.insert(row->FilePath).second) continue;
+        paths.push_back(row->FilePath);
+        files.push_back(row);
+    }
+    if (paths.empty()) return;
+    std::vector<TSongTags> tags;
+    std::vector<std::string> genres;
+    {
+        const TWaitCursor wait;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            try {
+                tags.push_back(ReadSongTags(*ID3Engine, paths[i]));
+            } catch (const std::exception&) {
+                // One song's file that cannot be read cannot be saved either;
+                // among several, its row stands for it and its save will fail.
+                if (paths.size() == 1) throw;
+                tags.push_back(RowTags(*files[i]));
+            }
+        }
+        genres = GenreChoices(FLibrary);
+        SortNames(genres);
+    }
+    FEditTags->Open(paths, tags, genres);
+    BeginBusy();
+    FEditTags->ShowAbove(*this);
+}
+
+void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChanges& Changes) {
+    if (Changes.Empty()) {
+        EndBusy();
+        ShowOutcome("No tag was changed.");
+        return;
+    }
+    if (Paths.size() <= kDirectSaveLimit) {
+        TSongEditReport report;
+        try {
+            const TWaitCursor wait;
+            report = ::SaveTags(FLibrary, *ID3Engine, Paths, Changes);
+        } catch (...) {
+            // The library could not be opened: nothing was written.
+            EndBusy();
+            throw;
+        }
+        EndBusy();
+        TagsSaved(report);
+        return;
+    }
+    auto report = std::make_shared<TSongEditReport>();
+    BeginBusy(TBusy::Changes);
+    try {
+        FSongJobs->Run(
+            TSongJobKind::SaveTags,
+            [library = FLibrary, Paths, Changes, report](TID3Engine& Engine, IMediaLength& /*Media*/,
+                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
+                *report = ::SaveTags(library, Engine, Paths, Changes, &Progress, &Stop);
+            },
+            [this, report](const std::string& Failure) {
+                EndBusy();
+                if (!Failure.empty()) {
+                    ShowOutcome("Saving the tags failed.");
+                    RefreshKeepingChoice();
+                    throw Exception(Failure);
+                }
+                TagsSaved(*report);
+            });
+    } catch (...) {
+        EndBusy();
+        throw;
+    }
+}
+
+void TMainForm::TagsSaved(const TSongEditReport& Report) {
+    const TJobReport text = SaveTagsReport(Report);
+    ShowOutcome(text.Summary);
+    RefreshKeepingChoice();
+    if (!Report.Failed.empty()) ShowReport(QMessageBox::Warning, text.Summary, text.Details);
+}
+
+void TMainForm::UpdateFromFiles1Click() {
+    if (!ChangesAllowed()) return;
+    auto report = std::make_shared<TUpdateReport>();
+    BeginBusy(TBusy::Changes);
+    try {
+        FSongJobs->Run(
+            TSongJobKind::Update,
+            [library = FLibrary, report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
+                                         const std::atomic<bool>& Stop) {
+                *report = UpdateFromFiles(library, Engine, Media, &Progress, &Stop);
+            },
+            [this, report](const std::string& Failure) {
+                EndBusy();
+                if (!Failure.empty()) {
+                    ShowOutcome("The update from the files failed.");
+                    RefreshKeepingChoice();
+                    throw Exception(Failure);
+                }
+                const TJobReport text = UpdateJobReport(*report);
+                ShowOutcome(text.Summary);
+                RefreshKeepingChoice();
+                std::string summary = text.Summary;
+                if (!report->Missing.empty())
+                    summary += (report->Missing.size() == 1
+                                    ? std::string(" The file of 1 song is gone")
+                                    : " The files of " + std::to_string(report->Missing.size()) + " songs are gone") +
+                               ": Remove Missing Songs in the File menu takes them out of the library.";
+                ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, summary,
+                           text.Details);
+            });
+    } catch (...) {
+        EndBusy();
+        throw;
+    }
 }
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }

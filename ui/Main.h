@@ -1,11 +1,12 @@
 #pragma once
 // The main window: the library's song list with its filter and its three name
-// lists, the buttons and menu entries that add songs and export the library,
-// the status bar that counts the songs and tells how the last import or
-// export went, and the components that those actions share.
+// lists, the buttons and menu entries that add, edit and remove songs and
+// export the library, the status bar that counts the songs and tells how the
+// last import or export went, and the components that those actions share.
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "browser/LibraryBrowser.h"
+#include "import/FolderImport.h"
 #include "ui/QtListViews.h"
 #include "ui/WindowDisabler.h"
 
@@ -26,8 +28,14 @@ class QPushButton;
 class QSlider;
 class QSplitter;
 class QStatusBar;
+class TEditTagsForm;
 class TForm1;
 class TForm2;
+class TSongJobForm;
+struct TListRow;
+struct TPathImportReport;
+struct TSongEditReport;
+struct TTagChanges;
 class IMediaLength;
 class TID3Engine;
 class TNameListView;
@@ -52,8 +60,9 @@ public:
     explicit TMainForm(TLibraryLocation Library);
     ~TMainForm() override;
 
-    // The dialogs that the buttons open; they are created after this window.
-    void SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive);
+    // The dialogs that the buttons open and the progress dialog of the jobs
+    // over many songs; they are created after this window.
+    void SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags);
 
     // Browser (refresh and the list events).
     void UpdateDatabaseView();
@@ -63,11 +72,19 @@ public:
     void SongListCustomSort(TSortListView* Sender, int ColIndex, const std::string& Str1, const std::string& Str2,
                             int& Res, bool& Handled);
 
+    // The lists filled again after the library changed, keeping what the user
+    // chose where it still exists: the name chosen in a name list (or else
+    // every song), the filter, the order, the songs chosen and the scrolling.
+    void RefreshKeepingChoice();
+
     // Import. Every import of the window goes through ImportPaths: each file
-    // as Add File imports it and each folder as Add Folder does, then the
-    // refresh, then ImportEnded (the caller's own clean-up), then the outcome
-    // in the status bar and one error that names every file that failed.
-    void ImportPaths(const std::vector<std::string>& Paths, const std::function<void()>& ImportEnded = {});
+    // as Add File imports it and each folder as Add Folder does, with
+    // Options. One file is imported at once; anything more runs as a job on
+    // a worker thread with the progress dialog while the window takes no
+    // changes. Then the refresh, the outcome in the status bar, and one
+    // report of every file that failed (or the message that no song file was
+    // found).
+    void ImportPaths(const std::vector<std::string>& Paths, TFolderScanOptions Options = {});
     void Addsong(const std::string& FileName, const std::string& Directory);
     void AddFileBtnClick();
     void OpenDialogCanClose(bool& CanClose);
@@ -79,14 +96,39 @@ public:
     // Export: the Select Drive dialog.
     void LoadBtnClick();
 
+    // The songs chosen in the song list, top to bottom.
+    std::vector<const TListRow*> SelectedSongRows() const;
+    // Removing songs from the library (never their files), each after a
+    // confirmation.
+    void Remove1Click();
+    void RemoveMissing1Click();
+    // Editing tags: the Edit Tags dialog for the songs chosen, and the save
+    // it asks for (a few files at once, more as a job), then the refresh and
+    // a report of the files that could not be saved.
+    void EditTags1Click();
+    void SaveTags(const std::vector<std::string>& Paths, const TTagChanges& Changes);
+    // Every song's file read again, as a job, then a report of what changed
+    // and which files are gone.
+    void UpdateFromFiles1Click();
+
     void FormShow();
     void Close1Click();
 
-    // The window takes no action from BeginBusy until EndBusy: while the
-    // Select Folder or Select Drive dialog is open or the export runs.
-    // Whichever of them ends first ends it.
-    void BeginBusy();
+    // What the window takes while another window or a job is at work.
+    enum class TBusy {
+        // Nothing at all: while a dialog of its own is open (Select Folder,
+        // Select Drive, Edit Tags) or the export runs.
+        Whole,
+        // No change of the library and no other job, while a job over many
+        // songs runs; the lists can still be browsed, scrolled and filtered.
+        Changes,
+    };
+    // The window is busy from BeginBusy until EndBusy, whichever of those
+    // ends first; a later BeginBusy takes the place of an earlier one.
+    void BeginBusy(TBusy Kind = TBusy::Whole);
     void EndBusy();
+    // Whether an action that changes the library may start now.
+    bool ChangesAllowed() const { return !FBusy && !FChangesLocked; }
 
     // The window's first size and place on a screen whose free area is
     // Available (the show handler gives it the window's own screen's).
@@ -114,11 +156,17 @@ public:
     QMenu* File1;
     QAction* AddFile1;
     QAction* Add1;
+    QAction* N3;
+    QAction* EditTags1;
+    QAction* Remove1;
+    QAction* RemoveMissing1;
+    QAction* UpdateFromFiles1;
     QAction* N1;
     QAction* SelectDestenationDisc1;
     QAction* N2;
     QAction* Close1;
     QAction* FilterSongs1;  // Ctrl+F: to the filter field
+    QMenu* SongListMenu;    // the song list's context menu
     // The components that every import uses: the length service stands in for
     // the media player, the tag engine reads the tags.
     TOpenDialog* OpenDialog;
@@ -142,11 +190,22 @@ private:
     void FillSongs(const std::function<void()>& Fill);
     void ApplySongFilter();
     void ShowSongCount();
+    // The actions that change the library are offered while changes are
+    // allowed; those on chosen songs only while songs are chosen.
+    void UpdateActions();
+    void ShowNameSongs(TNameListView* List, const std::string& Caption);
+    void SelectSongs(const std::vector<std::int64_t>& Ids);
+    void RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options);
+    void ImportJobEnded(const TPathImportReport& Report, const std::string& Failure);
+    void TagsSaved(const TSongEditReport& Report);
 
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
+    TSongJobForm* FSongJobs = nullptr;
+    TEditTagsForm* FEditTags = nullptr;
     bool FPlaced = false;
     std::optional<TWindowDisabler> FBusy;
+    bool FChangesLocked = false;
     std::unique_ptr<TQtListView> FSongRows;
     std::unique_ptr<TQtListView> FGenreRows;
     std::unique_ptr<TQtListView> FArtistRows;

@@ -25,6 +25,24 @@ void TNameListView::ClearChoice() {
     FQuiet = false;
 }
 
+std::optional<std::string> TNameListView::ChosenCaption() const {
+    const QModelIndexList chosen = selectionModel()->selectedRows();
+    if (chosen.isEmpty() || chosen.first().row() >= Rows().Count()) return std::nullopt;
+    return Rows().Row(chosen.first().row()).Cell(0);
+}
+
+bool TNameListView::ChooseQuietly(const std::string& Caption) {
+    for (int row = 0; row < Rows().Count(); ++row) {
+        if (Rows().Row(row).Cell(0) != Caption) continue;
+        FQuiet = true;
+        selectionModel()->setCurrentIndex(Rows().index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FQuiet = false;
+        return true;
+    }
+    return false;
+}
+
 void TNameListView::ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected) {
     if (!OnSelectItem || FQuiet) return;
     // Each entry is reported once, from its caption column; every report is an

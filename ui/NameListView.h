@@ -4,6 +4,7 @@
 // state changes, the loss reported before the gain.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/ReportListView.h"
@@ -26,6 +27,12 @@ public:
     // Takes the selection away without a selection event: when a name is
     // chosen in another list, this one's choice no longer shows.
     void ClearChoice();
+
+    // The caption of the entry chosen, if any.
+    std::optional<std::string> ChosenCaption() const;
+    // Chooses the first entry of that caption without a selection event, as
+    // a refresh puts back the choice it found; false when there is none.
+    bool ChooseQuietly(const std::string& Caption);
 
 private:
     void ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);

@@ -3,10 +3,8 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -14,35 +12,12 @@
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
 #include "ui/Main.h"
+#include "ui/ProgressLabel.h"
 #include "ui/QtText.h"
 
 namespace {
 
 const QSize kClientSize(465, 97);
-
-// A one-line label that shows a text too long for it with "..." in its middle
-// instead of cutting it off at its end, and is as high as its font needs,
-// descenders included.
-class TProgressLabel : public QLabel {
-public:
-    explicit TProgressLabel(QWidget* parent) : QLabel(parent) {
-        setTextFormat(Qt::PlainText);
-        // Its width is the dialog's, whatever its text.
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        const QRect room = contentsRect();
-        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QPainter painter(this);
-        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(),
-                              fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()), foregroundRole());
-    }
-};
 
 }  // namespace
 

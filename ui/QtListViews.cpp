@@ -24,3 +24,5 @@ void TQtListView::TRow::SetCaption(const std::string& Caption) { FOwner.FView.Ro
 void TQtListView::TRow::AppendSubItem(const std::string& Text) { FOwner.FView.Rows().AppendCell(FIndex, Text); }
 
 void TQtListView::TRow::SetFilePath(const std::string& Path) { FOwner.FView.Rows().SetFilePath(FIndex, Path); }
+
+void TQtListView::TRow::SetSongId(std::int64_t Id) { FOwner.FView.Rows().SetSongId(FIndex, Id); }

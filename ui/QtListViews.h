@@ -22,6 +22,7 @@ private:
         void SetCaption(const std::string& Caption) override;
         void AppendSubItem(const std::string& Text) override;
         void SetFilePath(const std::string& Path) override;
+        void SetSongId(std::int64_t Id) override;
 
         int FIndex = -1;
 

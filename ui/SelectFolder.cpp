@@ -1,6 +1,8 @@
 #include "ui/SelectFolder.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -19,19 +21,26 @@ TForm1::TForm1(TMainForm& MainForm)
     Label1 = new QLabel(QStringLiteral("Add Folder to Library"), this);
 
     ShellFolders = new QFileSystemModel(this);
-    // Folders only, no hidden ones, and no refresh on changes of the disk.
+    // Folders only, no hidden ones; a folder made (or a volume mounted) while
+    // the dialog is open shows in the tree.
     ShellFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    ShellFolders->setOption(QFileSystemModel::DontWatchForChanges, true);
     ShellFolders->setRootPath(QStringLiteral("/"));
 
     ShellTreeView1 = new QTreeView(this);
     ShellTreeView1->setModel(ShellFolders);
     ShellTreeView1->setHeaderHidden(true);
+    // A long or deep folder name scrolls sideways rather than being cut short.
+    ShellTreeView1->header()->setStretchLastSection(false);
+    ShellTreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int column = 1; column < ShellFolders->columnCount(); ++column) ShellTreeView1->hideColumn(column);
     ShellTreeView1->setIndentation(19);
     ShellTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ShellTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ShellTreeView1->expand(ShellFolders->index(QStringLiteral("/")));
+
+    // Both off: the folder's own files, each imported again if it is known.
+    SubFoldersBox = new QCheckBox(QStringLiteral("Include &sub-folders"), this);
+    SkipKnownBox = new QCheckBox(QStringLiteral("S&kip songs already in the library"), this);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -45,6 +54,8 @@ TForm1::TForm1(TMainForm& MainForm)
     layout->setSpacing(7);
     layout->addWidget(Label1);
     layout->addWidget(ShellTreeView1, 1);
+    layout->addWidget(SubFoldersBox);
+    layout->addWidget(SkipKnownBox);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(11);
     buttons->addStretch(1);
@@ -54,6 +65,8 @@ TForm1::TForm1(TMainForm& MainForm)
     }
     layout->addLayout(buttons);
     FitToContents();
+    // The tree starts at the user's home folder and keeps its choice after that.
+    SelectDirectory(QDir::homePath());
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
 }
@@ -71,6 +84,10 @@ void TForm1::SelectDirectory(const QString& Path) {
                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+TFolderScanOptions TForm1::Options() const {
+    return {.IncludeSubFolders = SubFoldersBox->isChecked(), .SkipKnownSongs = SkipKnownBox->isChecked()};
+}
+
 void TForm1::OKBtnClick() { FMainForm.SelectFolderOK(); }
 
 void TForm1::CancelBtnClick() {
@@ -79,3 +96,9 @@ void TForm1::CancelBtnClick() {
 }
 
 void TForm1::CloseBoxClick() { CancelBtnClick(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    TDialogForm::showEvent(event);
+    // Each opening starts in the tree, at the folder chosen last.
+    ShellTreeView1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,11 +1,15 @@
 #pragma once
 // The Select Folder dialog of Add Folder: a tree of the computer's folders,
-// OK to import the chosen folder's songs, Cancel to go back.
+// starting at the user's home folder and following changes of the disk, the
+// choices of sub-folders and of songs already in the library, OK to import
+// the chosen folder's songs, Cancel to go back.
 
 #include <string>
 
+#include "import/FolderImport.h"
 #include "ui/DialogForm.h"
 
+class QCheckBox;
 class QFileSystemModel;
 class QLabel;
 class QPushButton;
@@ -23,6 +27,9 @@ public:
     std::string GetDirectory() const;
     // Selects the folder at Path in the tree, as a click on it would.
     void SelectDirectory(const QString& Path);
+    // The choices of the check boxes, as they stand; drops of folders take
+    // them too.
+    TFolderScanOptions Options() const;
 
     void OKBtnClick();
     void CancelBtnClick();
@@ -30,11 +37,14 @@ public:
     QLabel* Label1;
     QTreeView* ShellTreeView1;
     QFileSystemModel* ShellFolders;
+    QCheckBox* SubFoldersBox;
+    QCheckBox* SkipKnownBox;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
 protected:
     void CloseBoxClick() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TMainForm& FMainForm;

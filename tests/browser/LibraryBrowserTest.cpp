@@ -40,6 +40,8 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
     EXPECT_THAT(Cells(songList.Row(4)), ElementsAre("E no artist or genre row", "2", "Abbey Road", "", "", "1:00"));
     // The file beside the cells, which stay six.
     EXPECT_EQ(songList.Row(0).FilePath(), "/m/f.mp3");
+    EXPECT_EQ(songList.Row(0).SongId(), 1);
+    EXPECT_EQ(songList.Row(4).SongId(), 5);
 }
 
 TEST_F(BrowserTest, NameListsFollowTheirOrder) {

@@ -39,6 +39,9 @@ TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
     EXPECT_EQ(report.Updated[1].Changes[0].Field, "length");
     EXPECT_EQ(report.Updated[1].Changes[0].Old, "60");
     EXPECT_EQ(report.Updated[1].Changes[0].New, "30");
+    const TJobReport text = UpdateJobReport(report);
+    EXPECT_EQ(text.Summary, "Checked 3 songs: 2 updated, 1 missing, 0 failed.");
+    EXPECT_EQ(text.Details, std::vector<std::string>{FMusic.Folder() + "gone.mp3: the file is gone."});
 
     const auto songs = ReadSongs();
     ASSERT_EQ(songs.size(), 4u);  // the missing song stays until it is removed

@@ -1,8 +1,11 @@
 // An import of files and folders handed over together, with one report.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "import/ImportFixture.h"
@@ -56,30 +59,126 @@ TEST_F(PathImport, FilesAsAddFileAndFoldersOneLevelDeepWithEveryFailureKept) {
     EXPECT_EQ(Stored(), (std::vector<std::string>{music + "Album/a.mp3", music + "named.MP3", music + "single.mp3"}));
 
     EXPECT_EQ(ImportSummary(report), "Imported 3 songs, 3 failed.");
-    const std::string text = ImportFailureText(report);
-    EXPECT_TRUE(text.starts_with("3 of 6 files could not be imported:\n\n" + music + "Album/broken.mp3: ")) << text;
-    EXPECT_NE(text.find("\n\n" + music + "gone.mp3: "), std::string::npos) << text;
+    const TJobReport text = ImportFailureReport(report);
+    EXPECT_EQ(text.Summary, "3 of 6 files could not be imported.");
+    ASSERT_EQ(text.Details.size(), 3u);
+    // Each line begins with its file as the import showed it (its name, below
+    // the folder handed over), then the reason; the lines by name.
+    const std::vector<std::string> shown{"broken.mp3", "gone.mp3", "notes.txt"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string& line = text.Details[i];
+        EXPECT_TRUE(line.starts_with(shown[i] + ": ")) << line;
+        EXPECT_GT(line.size(), shown[i].size() + 10) << line;
+    }
 }
 
 TEST_F(PathImport, NothingFailedGivesASummaryAndNoFailureText) {
     Song(FMusic / "one.mp3", "One");
     const TPathImportReport one = Import({FMusic / "one.mp3"});
     EXPECT_EQ(ImportSummary(one), "Imported 1 song.");
-    EXPECT_EQ(ImportFailureText(one), "");
+    EXPECT_EQ(ImportFailureReport(one).Summary, "");
+    EXPECT_TRUE(ImportFailureReport(one).Details.empty());
     const TPathImportReport none = Import({});
     EXPECT_EQ(ImportSummary(none), "Imported 0 songs.");
 }
 
 // A folder that cannot be listed (root, who runs these tests, lists them all).
-TEST(ImportFailureText, NamesTheFoldersThatCouldNotBeListedThenEachFailedFile) {
+TEST(ImportFailureReport, NamesTheFoldersThatCouldNotBeListedThenEachFailedFile) {
     TPathImportReport report;
     report.Unlisted.push_back({"/x/", "Permission denied"});
     report.Failures.push_back({"/y/b.mp3", "damaged"});
     report.Imported = 1;
+    report.Found = report.Done = 2;
     EXPECT_EQ(ImportSummary(report), "Imported 1 song, 2 failed.");
-    EXPECT_EQ(ImportFailureText(report),
-              "Cannot list the folder \"/x/\": Permission denied\n\n1 of 2 files could not be imported:\n\n"
-              "/y/b.mp3: damaged.");
+    const TJobReport text = ImportFailureReport(report);
+    EXPECT_EQ(text.Summary, "1 of 2 files could not be imported. 1 folder could not be listed.");
+    EXPECT_EQ(text.Details,
+              (std::vector<std::string>{"Cannot list the folder \"/x/\": Permission denied.", "/y/b.mp3: damaged."}));
+}
+
+// The choices of Select Folder: folders with the tree below them, songs
+// already in the library left out, files and folders alike.
+TEST_F(PathImport, SubFoldersAndKnownSongsAsChosen) {
+    fs::create_directories(FMusic / "Album" / "Disc 2");
+    fs::create_directories(FMusic / "Empty" / "Nothing here");
+    Song(FMusic / "single.mp3", "Single");
+    Song(FMusic / "Album" / "a.mp3", "A");
+    Song(FMusic / "Album" / "Disc 2" / "b.mp3", "B");
+    const std::string music = FMusic.Folder();
+    const std::vector<std::string> paths{music + "single.mp3", music + "Album", music + "Empty"};
+
+    TPathImportReport first = ImportPaths(FLibrary.Library(), FEngine, FMedia, paths, {.IncludeSubFolders = true});
+    EXPECT_EQ(first.Found, 3);
+    EXPECT_EQ(first.Imported, 3);
+    EXPECT_EQ(first.FoldersWithoutSongs, std::vector<std::string>{music + "Empty"});
+    EXPECT_EQ(Stored(),
+              (std::vector<std::string>{music + "Album/Disc 2/b.mp3", music + "Album/a.mp3", music + "single.mp3"}));
+
+    Song(FMusic / "Album" / "Disc 2" / "c.mp3", "C");
+    const TPathImportReport again =
+        ImportPaths(FLibrary.Library(), FEngine, FMedia, paths, {.IncludeSubFolders = true, .SkipKnownSongs = true});
+    EXPECT_EQ(again.Found, 4);
+    EXPECT_EQ(again.Imported, 1);
+    EXPECT_EQ(again.Known, 3);
+    EXPECT_EQ(ImportSummary(again), "Imported 1 song, 3 already in the library.");
+    EXPECT_EQ(ReadSongs().size(), 4u);
+}
+
+// A folder below the one handed over that cannot be listed is named with the
+// reason, and the songs of the others are imported. Root lists every folder:
+// the import runs as the user "nobody", in a child process of its own.
+TEST_F(PathImport, AFolderThatCannotBeListedIsNamedAndTheOthersImported) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the import as the user nobody";
+    fs::create_directories(FMusic / "Open");
+    fs::create_directories(FMusic / "Locked");
+    Song(FMusic / "Open" / "a.mp3", "A");
+    Song(FMusic / "Locked" / "b.mp3", "B");
+    for (const fs::path& open : {FMusic.Path(), FMusic / "Open", FLibrary.Dir().Path()})
+        fs::permissions(open, fs::perms::all);
+    fs::permissions(FMusic / "Open" / "a.mp3", fs::perms::all);
+    fs::permissions(FLibrary.DatabasePath(), fs::perms::all);
+    fs::permissions(FMusic / "Locked", fs::perms::owner_all);
+    const std::string music = FMusic.Folder();
+    EXPECT_EXIT(
+        {
+            if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) std::_Exit(2);
+            const TPathImportReport report =
+                ImportPaths(FLibrary.Library(), FEngine, FMedia, {music}, {.IncludeSubFolders = true});
+            const bool named = report.Unlisted.size() == 1 && report.Unlisted[0].Path == music + "Locked/" &&
+                               report.Unlisted[0].Message == "Permission denied";
+            std::_Exit(named && report.Imported == 1 && report.Failures.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Stored(), std::vector<std::string>{music + "Open/a.mp3"});
+}
+
+// Progress hears of the songs of every path at once, then of each song; a
+// stop ends the import before the next song and the summary says how far it
+// went.
+TEST_F(PathImport, ProgressCountsEveryPathAndAStopEndsBeforeTheNextSong) {
+    fs::create_directories(FMusic / "Album");
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) Song(FMusic / "Album" / name, name);
+    Song(FMusic / "single.mp3", "Single");
+    struct TStopAtSecond : TImportProgress {
+        void Found(int Count) override { Total = Count; }
+        void Importing(int Done, const std::string& Shown) override {
+            Seen.push_back(Shown);
+            if (Done == 1) Stop = true;
+        }
+        int Total = 0;
+        std::vector<std::string> Seen;
+        std::atomic<bool> Stop{false};
+    } progress;
+    const TPathImportReport report =
+        ImportPaths(FLibrary.Library(), FEngine, FMedia, {FMusic.Folder() + "single.mp3", FMusic.Folder() + "Album"},
+                    {}, &progress, &progress.Stop);
+    EXPECT_EQ(progress.Total, 4);
+    ASSERT_EQ(progress.Seen.size(), 2u);
+    EXPECT_EQ(progress.Seen[0], "single.mp3");  // in the order handed over
+    EXPECT_TRUE(report.Stopped);
+    EXPECT_EQ(report.Done, 2);
+    EXPECT_EQ(ReadSongs().size(), 2u);
+    EXPECT_EQ(ImportSummary(report), "Stopped after 2 of 4 files: imported 2 songs.");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
+#include "import/FolderImport.h"
 #include "import/ImportFixture.h"
 #include "import/SongEdit.h"
 #include "import/SongImport.h"
@@ -132,6 +134,67 @@ TEST_F(ImportTest, FileThatCannotBeWrittenKeepsItsRow) {
     const auto songs = ReadSongs();
     EXPECT_EQ(songs[0].Name, "Locked");
     EXPECT_EQ(songs[1].Name, "Changed");
+    const TJobReport text = SaveTagsReport(report);
+    EXPECT_EQ(text.Summary, "1 of 2 songs could not be saved.");
+    ASSERT_EQ(text.Details.size(), 1u);
+    EXPECT_TRUE(text.Details[0].starts_with("locked.mp3: ")) << text.Details[0];
+    EXPECT_NE(text.Details[0].find(locked), std::string::npos) << text.Details[0];
+}
+
+// What the edit dialog shows of a file is what a save starts from; progress
+// hears of each file, and a stop ends the save before the next one.
+TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "(17)", "1/12", "A"}, Frames48k(10));
+    WriteSong(FMusic / "b.mp3", {"Gold", "Abba", "Pop", "2", "B"}, Frames48k(10));
+    EXPECT_EQ(ReadSongTags(FEngine, FMusic.Folder() + "a.mp3"), (TSongTags{"A", "Abba", "Gold", "Rock", "1/12"}));
+    EXPECT_FALSE(FEngine.Active());
+    EXPECT_THAT([&] { ReadSongTags(FEngine, FMusic.Folder() + "gone.mp3"); },
+                ThrowsMessage<EImportError>(::testing::HasSubstr("gone.mp3")));
+
+    for (const char* name : {"a.mp3", "b.mp3"}) Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    struct TStopAfterFirst : TImportProgress {
+        void Found(int Count) override { Total = Count; }
+        void Importing(int Done, const std::string& Shown) override {
+            Seen.push_back(Shown);
+            if (Done == 0) Stop = true;
+        }
+        int Total = 0;
+        std::vector<std::string> Seen;
+        std::atomic<bool> Stop{false};
+    } progress;
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {FMusic.Folder() + "a.mp3", FMusic.Folder() + "b.mp3"},
+                 {.Title = "Changed"}, &progress, &progress.Stop);
+    EXPECT_EQ(progress.Total, 2);
+    EXPECT_EQ(progress.Seen, std::vector<std::string>{"a.mp3"});
+    EXPECT_TRUE(report.Stopped);
+    EXPECT_EQ(report.Saved, std::vector<std::string>{FMusic.Folder() + "a.mp3"});
+    EXPECT_EQ(ReadSongTags(FEngine, FMusic.Folder() + "b.mp3").Title, "B");
+    EXPECT_EQ(SaveTagsReport(report).Summary, "Saved the tags of 1 song. Stopped after 1 of 2 files.");
+}
+
+TEST(SharedTagsTest, AFieldWhoseValuesDifferHasNone) {
+    const TTagChanges shared = SharedTags({{"A", "Abba", "Gold", "Pop", "1"}, {"B", "Abba", "Gold", "Rock", "1"}});
+    EXPECT_EQ(shared.Title, std::nullopt);
+    EXPECT_EQ(shared.Artist, "Abba");
+    EXPECT_EQ(shared.Album, "Gold");
+    EXPECT_EQ(shared.Genre, std::nullopt);
+    EXPECT_EQ(shared.Track, "1");
+    EXPECT_EQ(SharedTags({{"", "", "", "", ""}}).Title, "");  // an empty text is a value too
+}
+
+TEST_F(ImportTest, GenreChoicesAreTheTablesAndTheLibrarysEachOnce) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Rock", "1", "A"}, Frames48k(10));
+    WriteSong(FMusic / "b.mp3", {"Gold", "Abba", "Schlager", "1", "B"}, Frames48k(10));
+    WriteSong(FMusic / "c.mp3", {"Gold", "Abba", "", "1", "C"}, Frames48k(10));
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    const std::vector<std::string> genres = GenreChoices(FLibrary.Library());
+    EXPECT_EQ(genres.size(), 127u);  // the table's 126 and the library's own
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), "Rock"), 1);
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), "Schlager"), 1);
+    EXPECT_TRUE(std::is_sorted(genres.begin(), genres.end()));
+    EXPECT_EQ(std::count(genres.begin(), genres.end(), ""), 0);
 }
 
 TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {

@@ -17,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
-#include "support/Id3Fixtures.h"
-#include "support/Mp3Maker.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
 #include "ui/SortListViews.h"
@@ -27,16 +25,6 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 namespace {
-
-// A song of 26 frames of silence (about 0.68 s) with a tag.
-void WriteSong(const fs::path& path, const std::string& title, const std::string& artist,
-               const std::string& album = "Album", const std::string& genre = "Rock") {
-    Mp3Recipe recipe;
-    recipe.Frames = 26;
-    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", title), TextFrame(3, "TPE1", artist), TextFrame(3, "TALB", album),
-                                 TextFrame(3, "TCON", genre), TextFrame(3, "TRCK", "3")});
-    WriteMp3(path, recipe);
-}
 
 // Confirms the dialog's file as the Open button does.
 void ClickOpen(QFileDialog& dialog) {
@@ -49,6 +37,10 @@ class ImportTest : public ProgramTest {
 protected:
     void SetUp() override { Start(); }
     Texts Titles() { return ColumnTexts(*Main().SongList, 0); }
+    // Until the job over the songs has handed over its end.
+    bool WaitForTheJob() {
+        return WaitUntil([this] { return !Forms->SongJobs->JobRunning(); });
+    }
 
     TempDir Music;
 };
@@ -86,10 +78,12 @@ TEST_F(ImportTest, AddFileTakesSeveralFilesAndReportsThoseThatFailedOnce) {
     dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(R"("a.mp3" "broken.mp3" "b.mp3")");
     ClickOpen(dialog);
     EXPECT_FALSE(dialog.isVisible());
+    // Several files are imported by a job; its report comes at the end.
+    ASSERT_TRUE(WaitUntil([this] { return !ErrorBoxes.Boxes().empty(); }));
     EXPECT_EQ(Titles(), (Texts{"A", "B"}));
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QString report = ErrorBoxes.Boxes()[0].Text;
-    EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported:")) << report.toStdString();
+    EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported.")) << report.toStdString();
     EXPECT_TRUE(report.contains(QString::fromStdString((Music / "broken.mp3").string()))) << report.toStdString();
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 2 songs, 1 failed.");
 }
@@ -195,6 +189,7 @@ TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBac
     EXPECT_FALSE(Main().isEnabled());
     EXPECT_EQ(Folders().GetDirectory(), Music.Path().string());
     Folders().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
     EXPECT_EQ(Titles(), (Texts{"A", "B"}));
     EXPECT_FALSE(Folders().isVisible());
     EXPECT_TRUE(Main().isEnabled());
@@ -208,6 +203,7 @@ TEST_F(FolderImportTest, OneErrorNamesEveryFailedFileAfterTheOthersAreImported) 
     WriteFile(Music / "d.mp3", "");
     OpenAndChoose(Music.Path());
     Folders().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QString text = ErrorBoxes.Boxes()[0].Text;
     EXPECT_TRUE(text.contains("b.mp3") && text.contains("d.mp3")) << text.toStdString();

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ TEST_F(KeyboardTest, ShortcutsOpenWhatTheButtonsOpenAndEscapeClosesEachDialogAsC
     }
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_EQ(Main().SongList->Rows().Count(), 0);
+}
+
+// A dialog that disables the main window gives the focus back where it was:
+// Delete, Ctrl+A and the arrows go on working in the song list.
+TEST_F(KeyboardTest, TheFocusComesBackToTheSongListAfterADialog) {
+    Main().SongList->setFocus();
+    Press(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    ASSERT_TRUE(Forms->Form1->isVisible());
+    EXPECT_EQ(Forms->Form1->focusWidget(), Forms->Form1->ShellTreeView1);  // Select Folder starts in its tree
+    Forms->Form1->CancelBtn->click();
+    EXPECT_EQ(Main().focusWidget(), Main().SongList);
 }
 
 TEST_F(KeyboardTest, AltFOpensTheFileMenuAndCtrlQClosesTheWindow) {

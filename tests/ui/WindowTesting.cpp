@@ -5,9 +5,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
+#include "ui/ReportBox.h"
 #include "ui/ReportListView.h"
 
 TErrorBoxWatcher::TErrorBoxWatcher() {
@@ -18,10 +23,21 @@ TErrorBoxWatcher::TErrorBoxWatcher() {
 
 void TErrorBoxWatcher::CloseOpenBoxes() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        if (auto* report = qobject_cast<TReportBox*>(window)) {
+            const QString details = report->DetailsText->toPlainText();
+            FBoxes.push_back(
+                {report->windowTitle(), report->SummaryLabel->text() + "\n" + details, report->Icon(), details});
+            report->accept();
+            continue;
+        }
         auto* box = qobject_cast<QMessageBox*>(window);
-        if (box == nullptr || !box->isVisible()) continue;
-        FBoxes.push_back({box->windowTitle(), box->text()});
-        box->done(QMessageBox::Ok);
+        if (box == nullptr) continue;
+        FBoxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
+        if (QAbstractButton* answer = box->button(FAnswer))
+            answer->click();
+        else
+            box->done(QMessageBox::Ok);
     }
 }
 
@@ -55,4 +71,13 @@ bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Time
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void WriteSong(const std::filesystem::path& path, const std::string& title, const std::string& artist,
+               const std::string& album, const std::string& genre, const std::string& track) {
+    Mp3Recipe recipe;
+    recipe.Frames = 26;
+    recipe.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", title), TextFrame(3, "TPE1", artist), TextFrame(3, "TALB", album),
+                                 TextFrame(3, "TCON", genre), TextFrame(3, "TRCK", track)});
+    WriteMp3(path, recipe);
 }

@@ -1,0 +1,69 @@
+#pragma once
+// A job over many songs on a worker thread of its own: an import, a save of
+// edited tags, an update from the files. The worker has a tag engine and a
+// media service of its own, set up as the main window's (a tag only at the
+// start of a file; an ID3v1 record written only where a save finds one), and
+// a stop request that the work reads between songs. It never touches a
+// window: it tells its TSongJobEvents what happens, from the worker thread.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "common/Exception.h"
+#include "import/FolderImport.h"
+
+class TID3Engine;
+class IMediaLength;
+
+class ESongJobError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// What the worker reports: the progress of the work (TImportProgress, as the
+// work calls it) and its end. An implementation hands each call on to its own
+// thread and returns without waiting; it must not call Start or Wait.
+class TSongJobEvents : public TImportProgress {
+public:
+    // The work has returned (Failure empty) or raised (Failure holds the
+    // message); the worker's last call.
+    virtual void Ended(const std::string& Failure) = 0;
+};
+
+class TSongJob {
+public:
+    using TWork = std::function<void(TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
+                                     const std::atomic<bool>& Stop)>;
+
+    // Events must outlive the worker (see Wait and the destructor).
+    explicit TSongJob(TSongJobEvents& Events);
+    // Asks a running job to stop and waits for its worker to end.
+    ~TSongJob();
+    TSongJob(const TSongJob&) = delete;
+    TSongJob& operator=(const TSongJob&) = delete;
+
+    // Runs Work at once on a new worker thread. Raises ESongJobError, and
+    // starts nothing, while the work of an earlier Start still runs.
+    void Start(TWork Work);
+
+    // Asks the work to stop; it sees the request before its next song.
+    void Stop();
+    bool StopRequested() const { return FStop.load(); }
+
+    // True from Start until the work has ended; its Ended may still be on its
+    // way to the events' thread.
+    bool Running() const { return FRunning.load(); }
+
+    // Waits until the worker has ended; nothing when there is none.
+    void Wait();
+
+private:
+    void Run(const TWork& Work);
+
+    TSongJobEvents& FEvents;
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FRunning{false};
+    std::thread FWorker;
+};

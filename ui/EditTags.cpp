@@ -1,0 +1,131 @@
+#include "ui/EditTags.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/PathText.h"
+#include "ui/Application.h"
+#include "ui/Main.h"
+#include "ui/QtText.h"
+
+namespace {
+
+const QSize kClientSize(420, 210);
+
+// The fields' names in the messages of the core, in the order of Fields().
+constexpr std::array<const char*, 5> kFieldNames = {"title", "artist", "album", "genre", "track"};
+
+std::optional<std::string> TTagChanges::*const kChangeFields[] = {
+    &TTagChanges::Title, &TTagChanges::Artist, &TTagChanges::Album, &TTagChanges::Genre, &TTagChanges::Track};
+
+}  // namespace
+
+const QString TEditTagsForm::kSeveralValues = QStringLiteral("(several values)");
+
+TEditTagsForm::TEditTagsForm(TMainForm& MainForm)
+    : TDialogForm(QStringLiteral("Edit Tags"), kClientSize), FMainForm(MainForm) {
+    Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    TitleEdit = new QLineEdit(this);
+    ArtistEdit = new QLineEdit(this);
+    AlbumEdit = new QLineEdit(this);
+    GenreBox = new QComboBox(this);
+    GenreBox->setEditable(true);
+    GenreBox->setInsertPolicy(QComboBox::NoInsert);
+    GenreBox->setMaxVisibleItems(15);
+    GenreBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    GenreBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    TrackEdit = new QLineEdit(this);
+    SaveBtn = new QPushButton(QStringLiteral("&Save"), this);
+    SaveBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    SetEscapeButton(CancelBtn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(7);
+    layout->addWidget(Label1);
+    auto* fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    fields->addRow(QStringLiteral("&Title:"), TitleEdit);
+    fields->addRow(QStringLiteral("&Artist:"), ArtistEdit);
+    fields->addRow(QStringLiteral("A&lbum:"), AlbumEdit);
+    fields->addRow(QStringLiteral("&Genre:"), GenreBox);
+    fields->addRow(QStringLiteral("T&rack:"), TrackEdit);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(11);
+    buttons->addStretch(1);
+    for (QPushButton* button : {SaveBtn, CancelBtn}) {
+        button->setMinimumWidth(75);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    FitToContents();
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { SaveBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
+}
+
+std::array<QLineEdit*, 5> TEditTagsForm::Fields() const {
+    return {TitleEdit, ArtistEdit, AlbumEdit, GenreBox->lineEdit(), TrackEdit};
+}
+
+void TEditTagsForm::Open(const std::vector<std::string>& Paths, const std::vector<TSongTags>& Tags,
+                         const std::vector<std::string>& Genres) {
+    FPaths = Paths;
+    if (Paths.size() == 1) {
+        Label1->setText(QStringLiteral("The tags of %1").arg(FileNameText(SplitAtLastSlash(Paths.front()).Name)));
+        Label1->setToolTip(FileNameText(Paths.front()));
+    } else {
+        Label1->setText(QStringLiteral("The tags of %1 songs").arg(Paths.size()));
+        Label1->setToolTip(QString());
+    }
+    GenreBox->clear();
+    for (const std::string& genre : Genres) GenreBox->addItem(TagText(genre));
+    const TTagChanges shared = SharedTags(Tags);
+    const std::array<QLineEdit*, 5> fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::optional<std::string>& value = shared.*kChangeFields[i];
+        FShown[i] = value ? std::optional<QString>(TagText(*value)) : std::nullopt;
+        fields[i]->setText(FShown[i].value_or(QString()));
+        fields[i]->setPlaceholderText(FShown[i] ? QString() : kSeveralValues);
+    }
+    TitleEdit->setFocus();
+    TitleEdit->selectAll();
+}
+
+TTagChanges TEditTagsForm::Changes() const {
+    TTagChanges changes;
+    const std::array<QLineEdit*, 5> fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString text = fields[i]->text();
+        // A field of several values that is still empty is left as each file
+        // has it; any other field is written where it differs from what it
+        // showed.
+        const bool changed = FShown[i] ? text != *FShown[i] : !text.isEmpty();
+        if (changed) changes.*kChangeFields[i] = TagTextFromUtf8(kFieldNames[i], text.toUtf8().toStdString());
+    }
+    return changes;
+}
+
+void TEditTagsForm::SaveBtnClick() {
+    // Every text is checked before anything is written; a refused one keeps
+    // the dialog open.
+    const TTagChanges changes = Changes();
+    hide();
+    FMainForm.SaveTags(FPaths, changes);
+}
+
+void TEditTagsForm::CancelBtnClick() {
+    hide();
+    FMainForm.EndBusy();
+}
+
+void TEditTagsForm::CloseBoxClick() { CancelBtnClick(); }
