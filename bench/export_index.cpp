@@ -6,6 +6,7 @@
 #include <string>
 
 #include "database/sqlite3dll.h"
+#include "device_export/DestinationFolder.h"
 #include "device_export/SpaceCheck.h"
 #include "export_support.h"
 #include "support/TempDir.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     const auto check_start = BenchClock::now();
     {
         TSqliteDatabase database(library.DatabasePath());
-        MeasureSpaceNeed(database, destination.Folder());
+        const TDestinationFolder folder(destination.Folder());
+        MeasureSpaceNeed(database, folder);
     }
     const double space_check = Seconds(check_start, BenchClock::now());
 

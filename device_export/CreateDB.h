@@ -3,8 +3,15 @@
 // index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
 // Name.bin) into a destination folder and copies every song of the library
 // there. It never touches a window: it tells a TExportProgress what to show.
+//
+// Every file is written under a temporary name and renamed into place when
+// whole and on the medium: the songs batch by batch, the five index files
+// together at the end, after the copies. A job that fails, is stopped, or is
+// killed leaves the earlier index files as they were, and each song file as
+// it was or whole and new; the next export removes what it left behind.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -37,10 +44,14 @@ public:
     // medium: enable the main window and close the progress dialog.
     virtual void Completed() = 0;
     // The job has ended on an error. Message says what failed and on which
-    // file. The files written so far stay as they are.
+    // file. The index files are those of the earlier export; the songs
+    // copied so far are in place.
     virtual void Failed(const std::string& Message) = 0;
     // A job that stops on request (Terminate) reports neither of the two.
 };
+
+class TDestinationFolder;
+class TDeviceFile;
 
 class Thread1 {
 public:
@@ -58,12 +69,14 @@ public:
     // "/media/user/PLAYER/"; a missing trailing "/" is added. Raises
     // EExportError, and starts nothing, when Destination is empty or when an
     // export is still running in this program (this job or another one), so
-    // that two jobs never write to the same place.
+    // that two jobs never write to the same place (another program's export
+    // into the same folder makes the job fail at its start).
     void Start(const std::string& Destination);
 
     // Asks the job to stop. The job sees the request at its next check point:
-    // after each index file, before each song's copy, after each song's
-    // record. A copy under way is completed first.
+    // after each index file, before each song's copy, after each song's copy.
+    // A copy under way is completed first, and the copies made so far are put
+    // in place; the index files stay those of the earlier export.
     void Terminate();
     bool Terminated() const;
 
@@ -79,8 +92,8 @@ private:
     void Run();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute();
-    void CheckSpace();
-    bool CopySongs();
+    std::uint64_t CheckSpace(const TDestinationFolder& Folder);
+    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::uint64_t AllocationUnit);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;

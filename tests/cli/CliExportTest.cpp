@@ -178,13 +178,11 @@ TEST(CliExport, InterruptStopsAfterTheCopyUnderWay) {
 
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_NE(result.Err.find("stopped"), std::string::npos) << result.Err;
+    // The copy under way is put in place; no index file is, as the player
+    // had none before.
     EXPECT_EQ(ReadFile(player / "apple.mp3"), "piped");
     EXPECT_FALSE(std::filesystem::exists(player / "mango.mp3"));
-    // The full record count, then the one record written before the stop.
-    const std::string names = ReadFile(player / "Name.bin");
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names.substr(0, 4), std::string("\0\0\0\3", 4));
-    EXPECT_EQ(names.size(), 4u + 4u + 4u + std::string("apple.mp3").size());
+    for (const char* file : kDeviceFiles) EXPECT_FALSE(std::filesystem::exists(player / file)) << file;
 }
 
 }  // namespace

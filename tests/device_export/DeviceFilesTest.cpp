@@ -1,6 +1,8 @@
 // The bytes of the five index files, written by whole exports of small
 // libraries.
 
+#include <fcntl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -213,10 +215,16 @@ TEST(DeviceFilesTest, SongsWithOneTitleKeepOneOrderInSongsAndName) {
     EXPECT_EQ(RecordIds(library.Read("Name.bin"), false), songs);
 }
 
+// A device file over a descriptor opened here, as the export opens its
+// temporary files.
+TDeviceFile OpenDeviceFile(const std::string& Path) {
+    return TDeviceFile(TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), Path);
+}
+
 TEST(DeviceFileTest, IntegerFieldsHoldTheLowThirtyTwoBits) {
     TempDir dir;
     {
-        TDeviceFile file((dir / "f.bin").string());
+        TDeviceFile file = OpenDeviceFile((dir / "f.bin").string());
         file.WriteInteger(0x1'0000'0005);
         file.WriteInteger(-1);
         file.WriteInteger(0x7F'FF'FF'FF);
@@ -226,24 +234,11 @@ TEST(DeviceFileTest, IntegerFieldsHoldTheLowThirtyTwoBits) {
     EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 05 | FF FF FF FF | 7F FF FF FF | 00 00 00 00"));
 }
 
-TEST(DeviceFileTest, ReplacesAnExistingFile) {
-    TempDir dir;
-    WriteFile(dir / "f.bin", "an older and longer content");
-    TDeviceFile file((dir / "f.bin").string());
-    file.WriteInteger(1);
-    file.Close();
-    EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 01"));
-}
-
 TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
-    TDeviceFile file("/dev/full");
+    TDeviceFile file = OpenDeviceFile("/dev/full");
     file.WriteText("some bytes");
     EXPECT_THAT([&] { file.Close(); },
                 ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
-}
-
-TEST(DeviceFileTest, FolderThatCannotHoldTheFileIsReported) {
-    EXPECT_THROW(TDeviceFile("/nonexistent-orvanta-folder/Genre.bin"), EExportError);
 }
 
 }  // namespace

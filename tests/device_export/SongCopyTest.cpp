@@ -1,5 +1,7 @@
 // The copy of one song and the short name of the copy.
 
+#include <fcntl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,36 +23,39 @@ std::string RandomBytes(std::size_t Count) {
     return bytes;
 }
 
-TEST(CopySongTest, CopiesTheWholeContentOverAnOlderFile) {
+TFileDescriptor CreateEmpty(const std::string& Path) {
+    return TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+TEST(CopySongTest, CopiesTheWholeContentAndTheModificationTime) {
     TempDir dir;
     // Larger than one block of the copy by blocks, and not a multiple of it.
     const std::string content = RandomBytes(3 * 1024 * 1024 + 123);
     WriteFile(dir / "song.mp3", content);
-    WriteFile(dir / "copy.mp3", RandomBytes(5 * 1024 * 1024));
-    CopySong((dir / "song.mp3").string(), (dir / "copy.mp3").string());
+    const auto song_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time(dir / "song.mp3", song_time);
+    CopySong(OpenSong((dir / "song.mp3").string()), (dir / "song.mp3").string(),
+             CreateEmpty((dir / "copy.mp3").string()), (dir / "copy.mp3").string());
     EXPECT_EQ(ReadFile(dir / "copy.mp3"), content);
+    EXPECT_EQ(std::filesystem::last_write_time(dir / "copy.mp3"), song_time);
 }
 
-TEST(CopySongTest, MissingSourceCreatesNoCopy) {
+TEST(CopySongTest, MissingSongIsReported) {
     TempDir dir;
-    EXPECT_THAT([&] { CopySong((dir / "gone.mp3").string(), (dir / "copy.mp3").string()); },
+    EXPECT_THAT([&] { OpenSong((dir / "gone.mp3").string()); },
                 ThrowsMessage<EExportError>("Cannot open the song file \"" + (dir / "gone.mp3").string() +
                                             "\": No such file or directory"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "copy.mp3"));
-}
-
-TEST(CopySongTest, FileCopiedOntoItselfKeepsItsContent) {
-    TempDir dir;
-    WriteFile(dir / "song.mp3", "the song");
-    CopySong((dir / "song.mp3").string(), (dir / "song.mp3").string());
-    EXPECT_EQ(ReadFile(dir / "song.mp3"), "the song");
 }
 
 TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
     TempDir dir;
     WriteFile(dir / "song.mp3", RandomBytes(4096));
-    EXPECT_THAT([&] { CopySong((dir / "song.mp3").string(), "/dev/full"); },
-                ThrowsMessage<EExportError>(HasSubstr("\"/dev/full\": No space left on device")));
+    EXPECT_THAT(
+        [&] {
+            CopySong(OpenSong((dir / "song.mp3").string()), (dir / "song.mp3").string(),
+                     TFileDescriptor(::open("/dev/full", O_WRONLY | O_CLOEXEC)), "/player/song.mp3");
+        },
+        ThrowsMessage<EExportError>(HasSubstr("\"/player/song.mp3\": No space left on device")));
 }
 
 TEST(ShortNameTest, PathIsUnchangedWhereTheFileSystemKeepsNoShortNames) {

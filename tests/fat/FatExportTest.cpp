@@ -281,7 +281,6 @@ TEST_F(FatFullVolumeTest, FailureNamesTheCopyThatDidNotFit) {
 }
 
 TEST_F(FatFullVolumeTest, NothingHalfWrittenIsLeft) {
-    GTEST_SKIP() << "until the export writes through temporary files and renames them into place";
     Export();  // an earlier export with other contents
     ASSERT_EQ(progress->Failure(), std::nullopt);
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
@@ -318,7 +317,6 @@ TEST_F(FatExportTest, ReadOnlyVolumeIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(FatExportTest, ReadOnlyVolumeIsReportedAsSuchAlsoWhenTheSongsDoNotFit) {
-    GTEST_SKIP() << "until the export checks that the destination can be written before it checks the space";
     FillVolume(*volume, "other program.bin", 10 * 1024);
     AddSong(1, "a.mp3", std::string(100 * 1024, 'a'));
     ASSERT_TRUE(volume->Remount("ro"));
