@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     {
         TSqliteDatabase database(library.DatabasePath());
         const TDestinationFolder folder(destination.Folder());
-        MeasureSpaceNeed(database, folder);
+        MeasureSpaceNeed(database, folder, false);
     }
     const double space_check = Seconds(check_start, BenchClock::now());
 

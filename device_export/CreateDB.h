@@ -50,6 +50,16 @@ public:
     // A job that stops on request (Terminate) reports neither of the two.
 };
 
+// How the job copies the songs.
+struct TExportOptions {
+    // Copy only new and changed songs: a song whose copy in the destination
+    // has its size and its modification time (within 2 seconds, what FAT
+    // keeps) stays as it is. The index files are written anew all the same,
+    // byte for byte what a full export writes. A tag editor that keeps both a
+    // file's size and its modification time defeats the comparison.
+    bool ChangedOnly = false;
+};
+
 class TDestinationFolder;
 class TDeviceFile;
 
@@ -71,7 +81,7 @@ public:
     // export is still running in this program (this job or another one), so
     // that two jobs never write to the same place (another program's export
     // into the same folder makes the job fail at its start).
-    void Start(const std::string& Destination);
+    void Start(const std::string& Destination, TExportOptions Options = {});
 
     // Asks the job to stop. The job sees the request at its next check point:
     // after each index file, before each song's copy, after each song's copy.
@@ -87,6 +97,11 @@ public:
     // Waits until the worker has ended. Does nothing when no worker exists.
     void Wait();
 
+    // The songs that the last job copied, and those whose copy it left as it
+    // was (ChangedOnly); read once it has ended.
+    int CopiedSongs() const { return FCopied; }
+    int SkippedSongs() const { return FSkipped; }
+
 private:
     // The worker's body: Execute's steps, then the report of how they ended.
     void Run();
@@ -98,6 +113,9 @@ private:
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
     std::string FDestination;
+    TExportOptions FOptions;
     std::atomic<bool> FTerminated{false};
+    std::atomic<int> FCopied{0};
+    std::atomic<int> FSkipped{0};
     std::thread FWorker;
 };

@@ -100,6 +100,17 @@ void CopySong(const TSongFile& Song, const std::string& SongPath, TFileDescripto
     if (Copy.Close() != 0) throw EExportError("Cannot write " + Quoted(CopyPath) + ": " + SystemText(errno));
 }
 
+bool IsUnchangedCopy(const struct stat& Song, const struct stat& Copy) {
+    if (!S_ISREG(Copy.st_mode) || Copy.st_size != Song.st_size) return false;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    constexpr std::int64_t kTolerance = 2 * kNanosecondsPerSecond;
+    const std::int64_t difference =
+        (static_cast<std::int64_t>(Song.st_mtim.tv_sec) - static_cast<std::int64_t>(Copy.st_mtim.tv_sec)) *
+            kNanosecondsPerSecond +
+        (Song.st_mtim.tv_nsec - Copy.st_mtim.tv_nsec);
+    return difference >= -kTolerance && difference <= kTolerance;
+}
+
 std::string GetShortName(const std::string& Path) {
     try {
         return GetShortPathName(Path);

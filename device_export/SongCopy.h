@@ -1,6 +1,7 @@
 #pragma once
 // The routines of the copy phase: the check of a song's file name, the copy
-// itself, and the short name under which the player finds the copy.
+// itself, whether a copy already in the destination can stay, and the short
+// name under which the player finds the copy.
 
 #include <sys/stat.h>
 
@@ -31,6 +32,13 @@ TSongFile OpenSong(const std::string& Path);
 // it. Messages name CopyPath, the file that Copy becomes. Raises
 // EExportError naming the file that failed.
 void CopySong(const TSongFile& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath);
+
+// Whether the destination's entry Copy holds the copy that the export would
+// write of the song file Song: a regular file of the same size whose
+// modification time is the song's within 2 seconds (what FAT keeps of a
+// time). An edit that keeps both a file's size and its modification time goes
+// unseen.
+bool IsUnchangedCopy(const struct stat& Song, const struct stat& Copy);
 
 // The short (8.3) form of the path of an existing file, as its file system
 // keeps it (only the last component is shortened); on a file system without

@@ -64,7 +64,8 @@ struct TNameUse {
 // What the copies add to the destination: see TSpaceNeed.
 class TCopySpace {
 public:
-    TCopySpace(const TDestinationFolder& Folder, std::uint64_t Unit) : FFolder(Folder), FUnit(Unit) {
+    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit)
+        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit) {
         // Names are looked up in the destination only where it may hold them,
         // so that the export into an empty folder asks nothing of it. FAT
         // finds a name in another case; names with letters beyond ASCII are
@@ -79,10 +80,12 @@ public:
             HasNonAscii(Name) || std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name)));
         const bool has_copy = may_exist && FFolder.Status(Name, copy);
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
-        // The song file itself: nothing is copied.
-        if (Use.Songs == 1 && Use.SongExists && has_copy && copy.st_dev == Use.Song.st_dev &&
-            copy.st_ino == Use.Song.st_ino)
-            return;
+        if (Use.Songs == 1 && Use.SongExists && has_copy) {
+            // The song file itself, or (with ChangedOnly) its copy as the
+            // export would write it: nothing is copied.
+            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return;
+            if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return;
+        }
         if (Use.Largest > old) FGrowth += Use.Largest - old;
         // Beside its temporary copy, a name's earlier file stays until the
         // batch is in place. A batch holds one copy of a name at most; where
@@ -103,6 +106,7 @@ public:
 
 private:
     const TDestinationFolder& FFolder;
+    bool FChangedOnly;
     std::uint64_t FUnit;
     std::vector<std::uint64_t> FPresent;  // hashes of the destination's folded names
     std::uint64_t FGrowth = 0;
@@ -127,7 +131,7 @@ constexpr const char* kSongFilesStatement = "SELECT FileName, Directory, length(
 
 }  // namespace
 
-TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder) {
+TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
     TFreeSpace free_space;
     try {
         free_space = GetFreeSpace(Folder.Path());
@@ -150,7 +154,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
         if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i])) shared.push_back(hashes[i]);
     hashes = {};
 
-    TCopySpace copies(Folder, unit);
+    TCopySpace copies(Folder, ChangedOnly, unit);
     std::unordered_map<std::string, TNameUse> shared_names;
     TFolderStatus sources;
     std::uint64_t song_count = 0;
@@ -201,8 +205,8 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     return need;
 }
 
-TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder) {
-    const TSpaceNeed need = MeasureSpaceNeed(Database, Folder);
+TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
+    const TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
     if (need.Required <= need.Available) return need;
     const std::uint64_t missing = need.Required - need.Available;
     throw EExportError("Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +

@@ -21,10 +21,12 @@ struct TSpaceNeed {
 };
 
 // Adds up what the export of the library will add to Folder. A song file
-// that is missing counts as 0 (its copy fails later). Raises EExportError for
-// a file name that would leave the destination.
-TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder);
+// that is missing counts as 0 (its copy fails later). With ChangedOnly, a
+// song whose copy in the destination can stay (IsUnchangedCopy) counts
+// nothing. Raises EExportError for a file name that would leave the
+// destination.
+TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.
-TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder);
+TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);

@@ -2,6 +2,8 @@
 // Name.bin is written, each pass on a connection of its own; at the end the
 // five index files are put in place together.
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <functional>
 #include <optional>
@@ -64,6 +66,14 @@ TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Libr
     return {std::move(temporary.Name), std::string(FileName)};
 }
 
+// Whether the destination's FileName holds the copy of the song at SongPath
+// that the export would write.
+bool CopyCanStay(const TDestinationFolder& Folder, const std::string& SongPath, const std::string& FileName) {
+    struct stat song {};
+    struct stat copy {};
+    return ::stat(SongPath.c_str(), &song) == 0 && Folder.Status(FileName, copy) && IsUnchangedCopy(song, copy);
+}
+
 }  // namespace
 
 Thread1::Thread1(TExportProgress& Progress, TLibraryLocation Library)
@@ -76,7 +86,7 @@ Thread1::~Thread1() {
     Wait();
 }
 
-void Thread1::Start(const std::string& Destination) {
+void Thread1::Start(const std::string& Destination, TExportOptions Options) {
     if (Destination.empty())
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
     if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
@@ -88,7 +98,10 @@ void Thread1::Start(const std::string& Destination) {
     // at most still reports its end.
     Wait();
     FDestination = WithTrailingSlash(Destination);
+    FOptions = Options;
     FTerminated = false;
+    FCopied = 0;
+    FSkipped = 0;
     try {
         FWorker = std::thread(&Thread1::Run, this);
     } catch (const std::system_error& error) {
@@ -170,7 +183,7 @@ bool Thread1::Execute() {
 std::uint64_t Thread1::CheckSpace(const TDestinationFolder& Folder) {
     try {
         TSqliteDatabase database(FLibrary.DatabasePath());
-        return CheckFreeSpace(database, Folder).AllocationUnit;
+        return CheckFreeSpace(database, Folder, FOptions.ChangedOnly).AllocationUnit;
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
         // the file it concerns.
@@ -196,14 +209,28 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::
                 const std::string file_name = songs->ColumnText(scFileName);
                 const std::string song_path = songs->ColumnText(scDirectory) + file_name;
                 if (batch.Holds(file_name)) batch.Finish();
-                FProgress.SetLabelText("Copying Files: " + file_name);
+                const bool copy = !FOptions.ChangedOnly || !CopyCanStay(Folder, song_path, file_name);
+                if (!FOptions.ChangedOnly) {
+                    FProgress.SetLabelText("Copying Files: " + file_name);
+                } else {
+                    const std::string counts = " (copied " + std::to_string(FCopied + (copy ? 1 : 0)) + ", skipped " +
+                                               std::to_string(FSkipped + (copy ? 0 : 1)) + ")";
+                    FProgress.SetLabelText((copy ? "Copying Files: " : "Skipping Unchanged File: ") + file_name +
+                                           counts);
+                }
                 FProgress.StepIt();
                 if (Terminated()) {
                     batch.PutCopiesInPlace();
                     return false;
                 }
                 CheckSongFileName(file_name);
-                batch.Copy(songs->ColumnInteger(scId), song_path, file_name);
+                if (copy) {
+                    batch.Copy(songs->ColumnInteger(scId), song_path, file_name);
+                    ++FCopied;
+                } else {
+                    batch.Keep(songs->ColumnInteger(scId), file_name);
+                    ++FSkipped;
+                }
                 if (batch.Full()) batch.Finish();
                 if (Terminated()) {
                     batch.PutCopiesInPlace();

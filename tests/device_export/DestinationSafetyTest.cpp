@@ -26,6 +26,7 @@ struct TLinkCase {
     const char* Name;
     const char* LinkName;  // in the destination
     bool Dangling;         // else it points to a file outside the destination
+    bool ChangedOnly;
 };
 
 void PrintTo(const TLinkCase& Case, std::ostream* Out) { *Out << Case.Name; }
@@ -40,12 +41,17 @@ TEST_P(PlantedLink, IsReplacedAndWhatItPointsToStaysAsItWas) {
     library.AddSongWithFile(2, "B", "b.mp3", "second song");
     TempDir outside;
     const fs::path target = outside / "target";
-    if (!link.Dangling) WriteFile(target, "outside");
+    if (!link.Dangling) {
+        // A copy of a.mp3 as the export would write it: followed, it would
+        // pass for an unchanged copy.
+        WriteFile(target, "first song");
+        fs::last_write_time(target, fs::last_write_time(fs::path(library.SongFolder()) / "a.mp3"));
+    }
     const auto target_time = link.Dangling ? fs::file_time_type() : fs::last_write_time(target);
     fs::create_symlink(target, library.Destination() / link.LinkName);
 
     TRecordingProgress progress;
-    library.Export(progress);
+    library.Export(progress, {.ChangedOnly = link.ChangedOnly});
     ASSERT_EQ(progress.Failure(), std::nullopt);
 
     EXPECT_FALSE(IsLink(library.Destination() / link.LinkName));
@@ -53,7 +59,7 @@ TEST_P(PlantedLink, IsReplacedAndWhatItPointsToStaysAsItWas) {
     if (link.Dangling) {
         EXPECT_FALSE(fs::exists(target));
     } else {
-        EXPECT_EQ(ReadFile(target), "outside");
+        EXPECT_EQ(ReadFile(target), "first song");
         EXPECT_EQ(fs::last_write_time(target), target_time);
     }
     EXPECT_EQ(library.Read("a.mp3"), "first song");
@@ -62,10 +68,12 @@ TEST_P(PlantedLink, IsReplacedAndWhatItPointsToStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, PlantedLink,
-                         ::testing::Values(TLinkCase{"GenreBinToAFileOutside", "Genre.bin", false},
-                                           TLinkCase{"DanglingNameBin", "Name.bin", true},
-                                           TLinkCase{"SongToAFileOutside", "a.mp3", false},
-                                           TLinkCase{"DanglingSong", "b.mp3", true}),
+                         ::testing::Values(TLinkCase{"GenreBinToAFileOutside", "Genre.bin", false, false},
+                                           TLinkCase{"DanglingNameBin", "Name.bin", true, false},
+                                           TLinkCase{"SongToAFileOutside", "a.mp3", false, false},
+                                           TLinkCase{"DanglingSong", "b.mp3", true, false},
+                                           TLinkCase{"SongToALookalikeCopyCopyingOnlyChanges", "a.mp3", false, true},
+                                           TLinkCase{"DanglingSongCopyingOnlyChanges", "b.mp3", true, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(PlantedLinkTest, TemporaryFolderLinkedElsewhereIsReplacedByAFolder) {

@@ -18,9 +18,9 @@ protected:
         if (!FVolume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
     }
 
-    void Export() {
+    void Export(TExportOptions Options = {}) {
         progress = std::make_unique<TRecordingProgress>();
-        library.Export(*progress, FVolume.Path().string() + "/");
+        library.Export(*progress, FVolume.Path().string() + "/", Options);
     }
 
     std::uint64_t FreeBytes() const { return GetFreeSpace(FVolume.Path().string()).FreeBytes; }
@@ -67,12 +67,16 @@ TEST_F(FreeSpaceTest, ASongThatIsCopiedAgainNeedsRoomForItsNewCopy) {
     ASSERT_EQ(progress->Failure(), std::nullopt);
 
     // The new copy of a.mp3 is written beside the old one, which together
-    // with b.mp3 does not fit.
+    // with b.mp3 does not fit; left as it is, a.mp3 needs no room.
     library.AddSongWithFile(2, "B", "b.mp3", std::string(100 * 1024, 'b'));
     Export();
     ASSERT_TRUE(progress->Failure());
     EXPECT_NE(progress->Failure()->find("Not enough free space"), std::string::npos) << *progress->Failure();
     EXPECT_FALSE(std::filesystem::exists(FVolume.Path() / "b.mp3"));
+
+    Export({.ChangedOnly = true});
+    EXPECT_EQ(progress->Failure(), std::nullopt);
+    EXPECT_EQ(ReadFile(FVolume.Path() / "b.mp3"), std::string(100 * 1024, 'b'));
 }
 
 }  // namespace

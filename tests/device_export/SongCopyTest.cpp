@@ -1,4 +1,5 @@
-// The copy of one song and the short name of the copy.
+// The copy of one song, whether a copy may stay, and the short name of the
+// copy.
 
 #include <fcntl.h>
 
@@ -57,6 +58,40 @@ TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
         },
         ThrowsMessage<EExportError>(HasSubstr("\"/player/song.mp3\": No space left on device")));
 }
+
+struct TCopyCase {
+    const char* Name;
+    off_t CopySize;
+    long long CopyNanoseconds;  // the copy's time less the song's
+    bool Stays;
+};
+
+void PrintTo(const TCopyCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class UnchangedCopy : public ::testing::TestWithParam<TCopyCase> {};
+
+// A song of 1,000 bytes changed at 1,000,000,000.5 s.
+TEST_P(UnchangedCopy, NeedsTheSizeAndTheTimeWithinTwoSeconds) {
+    struct stat song {};
+    song.st_mode = S_IFREG | 0644;
+    song.st_size = 1000;
+    song.st_mtim = {1'000'000'000, 500'000'000};
+    struct stat copy = song;
+    copy.st_size = GetParam().CopySize;
+    const long long nanoseconds =
+        1'000'000'000LL * song.st_mtim.tv_sec + song.st_mtim.tv_nsec + GetParam().CopyNanoseconds;
+    copy.st_mtim = {static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+    EXPECT_EQ(IsUnchangedCopy(song, copy), GetParam().Stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnchangedCopy,
+                         // The boundaries of the rule; what an export makes of it is in ChangedOnlyTest.
+                         ::testing::Values(TCopyCase{"TwoSecondsEarlier", 1000, -2'000'000'000LL, true},
+                                           TCopyCase{"TwoSecondsLater", 1000, 2'000'000'000LL, true},
+                                           TCopyCase{"MoreThanTwoSecondsEarlier", 1000, -2'000'000'001LL, false},
+                                           TCopyCase{"MoreThanTwoSecondsLater", 1000, 2'000'000'001LL, false},
+                                           TCopyCase{"OneByteShorter", 999, 0, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ShortNameTest, PathIsUnchangedWhereTheFileSystemKeepsNoShortNames) {
     TempDir dir;
