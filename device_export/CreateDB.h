@@ -54,14 +54,17 @@ public:
 struct TExportOptions {
     // Copy only new and changed songs: a song whose copy in the destination
     // has its size and its modification time (within 2 seconds, what FAT
-    // keeps) stays as it is. The index files are written anew all the same,
-    // byte for byte what a full export writes. A tag editor that keeps both a
-    // file's size and its modification time defeats the comparison.
+    // keeps) stays as it is. The songs are compared once, before the index
+    // files are written: the export copies the library as it was when it
+    // began. The index files are written anew all the same, byte for byte
+    // what a full export writes. A tag editor that keeps both a file's size
+    // and its modification time defeats the comparison.
     bool ChangedOnly = false;
 };
 
 class TDestinationFolder;
 class TDeviceFile;
+struct TSpaceNeed;
 
 class Thread1 {
 public:
@@ -107,8 +110,8 @@ private:
     void Run();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute();
-    std::uint64_t CheckSpace(const TDestinationFolder& Folder);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::uint64_t AllocationUnit);
+    TSpaceNeed CheckSpace(const TDestinationFolder& Folder);
+    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;

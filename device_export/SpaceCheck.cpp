@@ -74,7 +74,9 @@ public:
         std::sort(FPresent.begin(), FPresent.end());
     }
 
-    void Add(const std::string& Name, const TNameUse& Use) {
+    // Counts the copies of Name; returns true when its one song's copy stays
+    // as it is.
+    bool Add(const std::string& Name, const TNameUse& Use) {
         struct stat copy {};
         const bool may_exist =
             HasNonAscii(Name) || std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name)));
@@ -83,8 +85,8 @@ public:
         if (Use.Songs == 1 && Use.SongExists && has_copy) {
             // The song file itself, or (with ChangedOnly) its copy as the
             // export would write it: nothing is copied.
-            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return;
-            if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return;
+            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
+            if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
         }
         if (Use.Largest > old) FGrowth += Use.Largest - old;
         // Beside its temporary copy, a name's earlier file stays until the
@@ -94,6 +96,7 @@ public:
         const std::uint64_t kept = Use.Songs == 1 ? std::min(Use.Largest, old) : Use.Largest;
         FKept += kept;
         FLargestKept = std::max(FLargestKept, kept);
+        return false;
     }
 
     std::uint64_t Required() const {
@@ -127,7 +130,7 @@ std::string Megabytes(std::uint64_t Bytes) {
     return text;
 }
 
-constexpr const char* kSongFilesStatement = "SELECT FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
+constexpr const char* kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
 
 }  // namespace
 
@@ -154,6 +157,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
         if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i])) shared.push_back(hashes[i]);
     hashes = {};
 
+    TSpaceNeed need;
     TCopySpace copies(Folder, ChangedOnly, unit);
     std::unordered_map<std::string, TNameUse> shared_names;
     TFolderStatus sources;
@@ -162,19 +166,19 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     std::uint64_t short_name_bytes = 0;
     const auto songs = Database.OpenQuery(kSongFilesStatement);
     for (; !songs->AtEnd(); songs->NextRow()) {
-        const std::string file_name = songs->ColumnText(0);
+        const std::string file_name = songs->ColumnText(1);
         CheckSongFileName(file_name);
         ++song_count;
-        title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(2));
+        title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
         // A short name on FAT has at most 12 characters; elsewhere it is the name.
         short_name_bytes += std::max<std::uint64_t>(file_name.size(), 12);
 
         TNameUse song;
         song.Songs = 1;
-        song.SongExists = sources.Status(songs->ColumnText(1), file_name, song.Song);
+        song.SongExists = sources.Status(songs->ColumnText(2), file_name, song.Song);
         song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
         if (!std::binary_search(shared.begin(), shared.end(), NameHash(file_name))) {
-            copies.Add(file_name, song);
+            if (copies.Add(file_name, song) && ChangedOnly) need.Unchanged.push_back(songs->ColumnInteger(0));
             continue;
         }
         auto& use = shared_names[file_name];
@@ -198,7 +202,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     index += AllocatedSize(4 + 28 * song_count + title_bytes, unit);      // Songs.bin
     index += AllocatedSize(4 + 8 * song_count + short_name_bytes, unit);  // Name.bin
 
-    TSpaceNeed need;
+    std::sort(need.Unchanged.begin(), need.Unchanged.end());
     need.AllocationUnit = unit;
     need.Available = free_space.FreeBytes;
     need.Required = copies.Required() + index;
@@ -206,7 +210,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
 }
 
 TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
-    const TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
+    TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
     if (need.Required <= need.Available) return need;
     const std::uint64_t missing = need.Required - need.Available;
     throw EExportError("Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +

@@ -3,6 +3,7 @@
 // anything: a player filled half-way is worse than one left as it was.
 
 #include <cstdint>
+#include <vector>
 
 class TSqliteDatabase;
 class TDestinationFolder;
@@ -18,13 +19,19 @@ struct TSpaceNeed {
     std::uint64_t Available = 0;
     // The unit in which the destination hands out space.
     std::uint64_t AllocationUnit = 1;
+    // With ChangedOnly: the ids of the songs whose copies in the destination
+    // stay as they are, in ascending order. The export follows this plan, so
+    // that it copies exactly what was counted: the library as it was when the
+    // export began.
+    std::vector<std::int64_t> Unchanged;
 };
 
 // Adds up what the export of the library will add to Folder. A song file
 // that is missing counts as 0 (its copy fails later). With ChangedOnly, a
 // song whose copy in the destination can stay (IsUnchangedCopy) counts
-// nothing. Raises EExportError for a file name that would leave the
-// destination.
+// nothing, and is listed in Unchanged; so is none of the songs that share a
+// file name, as each of their copies replaces another's. Raises EExportError
+// for a file name that would leave the destination.
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);
 
 // Raises EExportError, saying how much space is missing, when the export of

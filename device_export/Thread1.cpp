@@ -2,8 +2,7 @@
 // Name.bin is written, each pass on a connection of its own; at the end the
 // five index files are put in place together.
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
@@ -64,14 +63,6 @@ TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Libr
     }
     file.Close();
     return {std::move(temporary.Name), std::string(FileName)};
-}
-
-// Whether the destination's FileName holds the copy of the song at SongPath
-// that the export would write.
-bool CopyCanStay(const TDestinationFolder& Folder, const std::string& SongPath, const std::string& FileName) {
-    struct stat song {};
-    struct stat copy {};
-    return ::stat(SongPath.c_str(), &song) == 0 && Folder.Status(FileName, copy) && IsUnchangedCopy(song, copy);
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ bool Thread1::Execute() {
     FProgress.SetLabelText("Creating Database Files");
     // Whatever the job leaves unfinished goes with the folder's temporary files.
     TDestinationFolder folder(FDestination);
-    const std::uint64_t allocation_unit = CheckSpace(folder);
+    const TSpaceNeed plan = CheckSpace(folder);
 
     std::vector<TIndexFile> index_files;
     for (const auto& list : kListFiles) {
@@ -167,7 +158,7 @@ bool Thread1::Execute() {
     const std::string name_path = folder.PathOf(std::string(kNameFileName));
     auto name_temporary = folder.CreateTemporary(name_path);
     TDeviceFile name_file(std::move(name_temporary.File), name_path);
-    if (!CopySongs(folder, name_file, allocation_unit)) return false;
+    if (!CopySongs(folder, name_file, plan)) return false;
     name_file.Close();
     index_files.push_back({std::move(name_temporary.Name), std::string(kNameFileName)});
 
@@ -180,18 +171,18 @@ bool Thread1::Execute() {
     return true;
 }
 
-std::uint64_t Thread1::CheckSpace(const TDestinationFolder& Folder) {
+TSpaceNeed Thread1::CheckSpace(const TDestinationFolder& Folder) {
     try {
         TSqliteDatabase database(FLibrary.DatabasePath());
-        return CheckFreeSpace(database, Folder, FOptions.ChangedOnly).AllocationUnit;
+        return CheckFreeSpace(database, Folder, FOptions.ChangedOnly);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
         // the file it concerns.
-        return 1;
+        return {};
     }
 }
 
-bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::uint64_t AllocationUnit) {
+bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan) {
     const std::string library = FLibrary.DatabasePath();
     try {
         TSqliteDatabase database(library);
@@ -203,13 +194,14 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::
         const auto songs = database.OpenQuery(std::string(kSongRecordsStatement));
         // The destination's short names, read once for all the copies.
         TShortNames short_names(FDestination);
-        TCopyBatch batch(Folder, short_names, NameFile, AllocationUnit);
+        TCopyBatch batch(Folder, short_names, NameFile, Plan.AllocationUnit);
         try {
             for (; !songs->AtEnd(); songs->NextRow()) {
+                const std::int64_t id = songs->ColumnInteger(scId);
                 const std::string file_name = songs->ColumnText(scFileName);
                 const std::string song_path = songs->ColumnText(scDirectory) + file_name;
                 if (batch.Holds(file_name)) batch.Finish();
-                const bool copy = !FOptions.ChangedOnly || !CopyCanStay(Folder, song_path, file_name);
+                const bool copy = !std::binary_search(Plan.Unchanged.begin(), Plan.Unchanged.end(), id);
                 if (!FOptions.ChangedOnly) {
                     FProgress.SetLabelText("Copying Files: " + file_name);
                 } else {
@@ -225,10 +217,10 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, std::
                 }
                 CheckSongFileName(file_name);
                 if (copy) {
-                    batch.Copy(songs->ColumnInteger(scId), song_path, file_name);
+                    batch.Copy(id, song_path, file_name);
                     ++FCopied;
                 } else {
-                    batch.Keep(songs->ColumnInteger(scId), file_name);
+                    batch.Keep(id, file_name);
                     ++FSkipped;
                 }
                 if (batch.Full()) batch.Finish();
