@@ -29,7 +29,7 @@ bool TCopyBatch::Holds(const std::string& FileName) const { return FFoldedNames.
 bool TCopyBatch::Full() const { return FSongs.size() >= kBatchSongs || FBytes >= kBatchBytes; }
 
 void TCopyBatch::Copy(std::int64_t Id, const std::string& SongPath, const std::string& FileName) {
-    const TSongFile song = OpenSong(SongPath);
+    const TOpenSong song = OpenSong(SongPath);
     // The library's own folder as the destination: the song is its copy.
     struct stat present {};
     if (FFolder.Status(FileName, present) && present.st_dev == song.Status.st_dev &&

@@ -81,15 +81,15 @@ void CheckSongFileName(const std::string& FileName) {
                            " is the name of the export's temporary folder; the song cannot be copied");
 }
 
-TSongFile OpenSong(const std::string& Path) {
-    TSongFile song;
+TOpenSong OpenSong(const std::string& Path) {
+    TOpenSong song;
     song.File = TFileDescriptor(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!song.File.IsOpen() || ::fstat(song.File.Handle(), &song.Status) != 0)
         throw EExportError("Cannot open the song file " + Quoted(Path) + ": " + SystemText(errno));
     return song;
 }
 
-void CopySong(const TSongFile& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath) {
+void CopySong(const TOpenSong& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath) {
     const int source = Song.File.Handle();
     ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (!KernelCopy(source, Copy.Handle(), SongPath, CopyPath)) BlockCopy(source, Copy.Handle(), SongPath, CopyPath);

@@ -18,20 +18,20 @@ class TShortNames;
 void CheckSongFileName(const std::string& FileName);
 
 // A song file open for its copy, with its status.
-struct TSongFile {
+struct TOpenSong {
     TFileDescriptor File;
     struct stat Status {};
 };
 
 // Opens the song file at Path for reading. Raises EExportError ("Cannot open
 // the song file "…": …") when it cannot be opened.
-TSongFile OpenSong(const std::string& Path);
+TOpenSong OpenSong(const std::string& Path);
 
 // Copies the whole content of Song (opened from SongPath) into Copy, an empty
 // file open for writing, gives Copy the song's modification time and closes
 // it. Messages name CopyPath, the file that Copy becomes. Raises
 // EExportError naming the file that failed.
-void CopySong(const TSongFile& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath);
+void CopySong(const TOpenSong& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath);
 
 // Whether the destination's entry Copy holds the copy that the export would
 // write of the song file Song: a regular file of the same size whose
