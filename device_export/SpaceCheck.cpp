@@ -79,7 +79,8 @@ public:
     bool Add(const std::string& Name, const TNameUse& Use) {
         struct stat copy {};
         const bool may_exist =
-            HasNonAscii(Name) || std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name)));
+            HasNonAscii(Name) ||
+            (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name))));
         const bool has_copy = may_exist && FFolder.Status(Name, copy);
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
         if (Use.Songs == 1 && Use.SongExists && has_copy) {
