@@ -1,48 +1,45 @@
 // The export of a library of 100,000 tiny songs (10 per artist, 8 per album,
-// 200 genres): the time of the index phase (four files) and of the copy phase.
+// 200 genres), or of the count given as the first argument (1000000, say):
+// the time of the free-space check, of the index phase (four files, with the
+// check) and of the copy phase.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
+#include "device_export/DestinationFolder.h"
 #include "device_export/SpaceCheck.h"
 #include "export_support.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// A smaller count may be given as the first argument, for a quick look.
 int kSongs = 100000;
 constexpr int kSongsPerArtist = 10;
 constexpr int kSongsPerAlbum = 8;
 constexpr int kGenres = 200;
+constexpr double kAim = 5.0;
 
-// printf-style, so that the statements read like the rows they insert.
-template <typename... Values>
-void Insert(TSqliteDatabase& Database, const char* Format, Values... Fields) {
-    char statement[512];
-    std::snprintf(statement, sizeof statement, Format, Fields...);
-    Database.RunStatement(statement);
-}
+std::string Numbered(const char* Prefix, long long Number) { return Prefix + std::to_string(Number); }
 
 void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder) {
     TSqliteDatabase database(DatabasePath);
     database.RunStatement("BEGIN");
     // Names in an order other than the ids', so that ORDER BY Name has work.
-    for (int genre = 1; genre <= kGenres; ++genre)
-        Insert(database, "INSERT INTO Genre VALUES (%d, 'Genre %d')", genre, (genre * 37) % kGenres);
-    for (int artist = 1; artist <= kSongs / kSongsPerArtist; ++artist)
-        Insert(database, "INSERT INTO Artist VALUES (%d, 'Artist %d')", artist, (artist * 7919) % 10007);
-    for (int album = 1; album <= kSongs / kSongsPerAlbum; ++album)
-        Insert(database, "INSERT INTO Album VALUES (%d, 'Album %d')", album, (album * 7919) % 12553);
+    TSqliteStatement genre(database, "INSERT INTO Genre VALUES (?, ?)");
+    for (int id = 1; id <= kGenres; ++id) genre.Run({id, Numbered("Genre ", (id * 37) % kGenres)});
+    TSqliteStatement artist(database, "INSERT INTO Artist VALUES (?, ?)");
+    for (int id = 1; id <= kSongs / kSongsPerArtist; ++id) artist.Run({id, Numbered("Artist ", (id * 7919) % 10007)});
+    TSqliteStatement album(database, "INSERT INTO Album VALUES (?, ?)");
+    for (int id = 1; id <= kSongs / kSongsPerAlbum; ++id) album.Run({id, Numbered("Album ", (id * 7919) % 12553)});
+    TSqliteStatement song(database, "INSERT INTO Songs VALUES (?, ?, ?, ?, ?, 200, ?, ?, ?)");
     for (int i = 0; i < kSongs; ++i) {
-        const int artist = i / kSongsPerArtist + 1;
-        char file[32];
-        std::snprintf(file, sizeof file, "s%d.mp3", i);
-        const int title = static_cast<int>((i * 104729LL) % 100003);
-        Insert(database, "INSERT INTO Songs VALUES (%d, %d, %d, %d, %d, 200, 'Title %d', '%s', '%s')", i + 1,
-               i / kSongsPerAlbum + 1, artist, artist % kGenres + 1, i % 12 + 1, title, file, SongFolder.c_str());
+        const int artist_id = i / kSongsPerArtist + 1;
+        const std::string file = Numbered("s", i) + ".mp3";
+        song.Run({i + 1, i / kSongsPerAlbum + 1, artist_id, artist_id % kGenres + 1, i % 12 + 1,
+                  Numbered("Title ", (i * 104729LL) % 100003), file, SongFolder});
         WriteFile(SongFolder + file, "ID3");
     }
     database.RunStatement("COMMIT");
@@ -56,12 +53,14 @@ int main(int argc, char** argv) {
     TempDir songs;
     TempDir destination;
     std::printf("building a library of %d songs...\n", kSongs);
+    std::fflush(stdout);
     FillLibrary(library.DatabasePath(), songs.Folder());
 
     const auto check_start = BenchClock::now();
     {
         TSqliteDatabase database(library.DatabasePath());
-        MeasureSpaceNeed(database, destination.Folder());
+        const TDestinationFolder folder(destination.Folder());
+        MeasureSpaceNeed(database, folder, false);
     }
     const double space_check = Seconds(check_start, BenchClock::now());
 
@@ -69,7 +68,9 @@ int main(int argc, char** argv) {
     RunExport(library.Library(), progress, destination.Folder());
     const double index_phase = Seconds(progress.IndexStart, progress.IndexEnd);
     std::printf("free-space check alone: %.3f s\n", space_check);
-    std::printf("index phase (four files, with the free-space check): %.3f s (aim: 2 s or less)\n", index_phase);
+    std::printf(
+        "index phase (four files, with the free-space check): %.3f s (aim at 1,000,000 songs: %.0f s or less)\n",
+        index_phase, kAim);
     std::printf("index phase less the free-space check: %.3f s\n", index_phase - space_check);
     std::printf("copy phase (%d copies, Name.bin, flush): %.3f s\n", kSongs,
                 Seconds(progress.CopyStart, progress.Finish));

@@ -47,9 +47,10 @@ private:
 };
 
 // Runs one export into Destination; exits the program when it fails.
-inline void RunExport(const TLibraryLocation& Library, TTimingProgress& Progress, const std::string& Destination) {
+inline void RunExport(const TLibraryLocation& Library, TTimingProgress& Progress, const std::string& Destination,
+                      TExportOptions Options = {}) {
     Thread1 job(Progress, Library);
-    job.Start(Destination);
+    job.Start(Destination, Options);
     job.Wait();
     if (!Progress.Failure.empty()) {
         std::fprintf(stderr, "export failed: %s\n", Progress.Failure.c_str());

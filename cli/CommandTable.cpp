@@ -73,11 +73,21 @@ constexpr TCommand kCommands[] = {
      "Prints the album list as the main window fills it, one name per line, the\n"
      "entry \"All\" first.\n",
      RunAlbums},
-    {"export", "DEST", "Export the library to a player.",
+    {"export", "[--changed-only] DEST", "Export the library to a player.",
      "Writes Genre.bin, Artist.bin, Album.bin, Songs.bin and Name.bin into the\n"
-     "folder DEST and copies every song there, as Create Device DB does. Shows a\n"
-     "progress bar on a terminal, one line per step otherwise. Ctrl-C stops the\n"
-     "job at its next check point; a second Ctrl-C ends the program at once.\n",
+     "folder DEST and copies every song there, as Create Device DB does. Every\n"
+     "file is written under a temporary name and renamed into place when whole,\n"
+     "the index files last: an export that fails or is stopped leaves the\n"
+     "player's earlier index as it was. Shows a progress bar on a terminal, one\n"
+     "line per step otherwise. Ctrl-C stops the job at its next check point; a\n"
+     "second Ctrl-C ends the program at once.\n"
+     "\n"
+     "  --changed-only   copy only new and changed songs: a song whose copy in\n"
+     "                   DEST has the same size and modification time (within 2\n"
+     "                   seconds) is left as it is; the index files are written\n"
+     "                   in full all the same. A tag editor that keeps a file's\n"
+     "                   size and modification time when it changes the file\n"
+     "                   defeats the comparison: export without the option then.\n",
      RunExport},
     {"tags", "FILE", "Show what the tag engine reads from a file.",
      "Prints the tag header (version, flags, size), every frame (identifier,\n"

@@ -50,10 +50,12 @@ private:
     std::optional<std::string> failure_;
 };
 
+constexpr TOptionSpec kExportOptions[] = {{"--changed-only", false}};
+
 }  // namespace
 
 int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words) {
-    const auto arguments = ParseCommand("export", Words);
+    const auto arguments = ParseCommand("export", Words, kExportOptions);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
     const std::string& given = arguments->Operands.front();
@@ -62,21 +64,30 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
         given.empty() ? given : std::filesystem::absolute(given).lexically_normal().string();
     EnsureLibraryDatabase(Library.DatabasePath());
 
+    TExportOptions options;
+    options.ChangedOnly = arguments->Has("--changed-only");
     TCliExportProgress progress;
     TStopSignal interrupt;
+    int copied = 0;
+    int skipped = 0;
     {
         Thread1 job(progress, Library);
-        job.Start(destination);
+        job.Start(destination, options);
         while (job.Running()) {
             if (interrupt.Requested() && !job.Terminated()) job.Terminate();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         job.Wait();
+        copied = job.CopiedSongs();
+        skipped = job.SkippedSongs();
     }
     progress.Finish();
 
     if (const auto failure = progress.Failure()) throw EExportError(*failure);
     if (!progress.IsCompleted()) throw EExportError("The export was stopped before it completed");
+    if (options.ChangedOnly)
+        PrintOut("New or changed songs copied: " + std::to_string(copied) +
+                 "; unchanged songs left as they were: " + std::to_string(skipped) + ".\n");
     PrintOut("Export complete: " + FileNameForTerminal(destination) + "\n");
     return ecSuccess;
 }

@@ -75,3 +75,14 @@ std::optional<std::int64_t> TSqliteStatement::QueryInteger(std::initializer_list
     sqlite3_reset(FStatement.get());
     return value;
 }
+
+std::vector<std::int64_t> TSqliteStatement::QueryIntegers(std::initializer_list<TValue> Values) {
+    std::vector<std::int64_t> values;
+    for (int result = Start(Values); result == SQLITE_ROW;) {
+        values.push_back(sqlite3_column_int64(FStatement.get(), 0));
+        result = sqlite3_step(FStatement.get());
+        if (result != SQLITE_ROW && result != SQLITE_DONE) FDatabase.RaiseDatabaseError(Shown(Values));
+    }
+    sqlite3_reset(FStatement.get());
+    return values;
+}

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "database/sqlite3dll.h"
 
@@ -31,6 +32,8 @@ public:
     std::optional<std::int64_t> QueryInteger(std::initializer_list<TValue> Values);
     // The same for a text column.
     std::optional<std::string> QueryText(std::initializer_list<TValue> Values);
+    // Column 0 of every row that the statement gives with Values, in order.
+    std::vector<std::int64_t> QueryIntegers(std::initializer_list<TValue> Values);
 
     // The text of the statement with Values in place of its placeholders.
     std::string Shown(std::initializer_list<TValue> Values) const;

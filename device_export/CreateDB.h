@@ -3,8 +3,15 @@
 // index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
 // Name.bin) into a destination folder and copies every song of the library
 // there. It never touches a window: it tells a TExportProgress what to show.
+//
+// Every file is written under a temporary name and renamed into place when
+// whole and on the medium: the songs batch by batch, the five index files
+// together at the end, after the copies. A job that fails, is stopped, or is
+// killed leaves the earlier index files as they were, and each song file as
+// it was or whole and new; the next export removes what it left behind.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -37,10 +44,27 @@ public:
     // medium: enable the main window and close the progress dialog.
     virtual void Completed() = 0;
     // The job has ended on an error. Message says what failed and on which
-    // file. The files written so far stay as they are.
+    // file. The index files are those of the earlier export; the songs
+    // copied so far are in place.
     virtual void Failed(const std::string& Message) = 0;
     // A job that stops on request (Terminate) reports neither of the two.
 };
+
+// How the job copies the songs.
+struct TExportOptions {
+    // Copy only new and changed songs: a song whose copy in the destination
+    // has its size and its modification time (within 2 seconds, what FAT
+    // keeps) stays as it is. The songs are compared once, before the index
+    // files are written: the export copies the library as it was when it
+    // began. The index files are written anew all the same, byte for byte
+    // what a full export writes. A tag editor that keeps both a file's size
+    // and its modification time defeats the comparison.
+    bool ChangedOnly = false;
+};
+
+class TDestinationFolder;
+class TDeviceFile;
+struct TSpaceNeed;
 
 class Thread1 {
 public:
@@ -58,12 +82,14 @@ public:
     // "/media/user/PLAYER/"; a missing trailing "/" is added. Raises
     // EExportError, and starts nothing, when Destination is empty or when an
     // export is still running in this program (this job or another one), so
-    // that two jobs never write to the same place.
-    void Start(const std::string& Destination);
+    // that two jobs never write to the same place (another program's export
+    // into the same folder makes the job fail at its start).
+    void Start(const std::string& Destination, TExportOptions Options = {});
 
     // Asks the job to stop. The job sees the request at its next check point:
-    // after each index file, before each song's copy, after each song's
-    // record. A copy under way is completed first.
+    // after each index file, before each song's copy, after each song's copy.
+    // A copy under way is completed first, and the copies made so far are put
+    // in place; the index files stay those of the earlier export.
     void Terminate();
     bool Terminated() const;
 
@@ -74,17 +100,25 @@ public:
     // Waits until the worker has ended. Does nothing when no worker exists.
     void Wait();
 
+    // The songs that the last job copied, and those whose copy it left as it
+    // was (ChangedOnly); read once it has ended.
+    int CopiedSongs() const { return FCopied; }
+    int SkippedSongs() const { return FSkipped; }
+
 private:
     // The worker's body: Execute's steps, then the report of how they ended.
     void Run();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute();
-    void CheckSpace();
-    bool CopySongs();
+    TSpaceNeed CheckSpace(const TDestinationFolder& Folder);
+    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
     std::string FDestination;
+    TExportOptions FOptions;
     std::atomic<bool> FTerminated{false};
+    std::atomic<int> FCopied{0};
+    std::atomic<int> FSkipped{0};
     std::thread FWorker;
 };

@@ -1,11 +1,10 @@
 #include "device_export/DeviceFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "common/SystemText.h"
 #include "device_export/CreateDB.h"
 
 namespace {
@@ -15,19 +14,8 @@ constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 
 }  // namespace
 
-TDeviceFile::TDeviceFile(std::string Path) : FPath(std::move(Path)) {
-    FFile = TFileDescriptor(::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!FFile.IsOpen()) throw EExportError("Cannot create \"" + FPath + "\": " + std::strerror(errno));
+TDeviceFile::TDeviceFile(TFileDescriptor File, std::string Path) : FPath(std::move(Path)), FFile(std::move(File)) {
     FBuffer.reserve(kBufferSize);
-}
-
-TDeviceFile::~TDeviceFile() {
-    if (!FFile.IsOpen()) return;
-    try {
-        Flush();
-    } catch (...) {
-        // The error that brought us here is the one to report.
-    }
 }
 
 void TDeviceFile::WriteInteger(std::int64_t Value) {
@@ -44,7 +32,7 @@ void TDeviceFile::WriteText(std::string_view Text) {
 void TDeviceFile::Close() {
     if (!FFile.IsOpen()) return;
     Flush();
-    if (FFile.Close() != 0) throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(errno));
+    if (FFile.Close() != 0) throw EExportError("Cannot write " + Quoted(FPath) + ": " + SystemText(errno));
 }
 
 void TDeviceFile::FlushWhenFull() {
@@ -60,7 +48,7 @@ void TDeviceFile::Flush() {
             const int error = written < 0 ? errno : ENOSPC;
             // Keep what did not reach the file out of any later attempt.
             FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(done));
-            throw EExportError("Cannot write \"" + FPath + "\": " + std::strerror(error));
+            throw EExportError("Cannot write " + Quoted(FPath) + ": " + SystemText(error));
         }
         done += static_cast<std::size_t>(written);
     }

@@ -12,11 +12,12 @@
 
 class TDeviceFile {
 public:
-    // Creates Path empty; an existing file of that name is replaced.
-    explicit TDeviceFile(std::string Path);
-    // Writes out what is buffered and closes the file, as far as that still
-    // goes: a file left by a failure holds what was written before it.
-    ~TDeviceFile();
+    // Writes into File, an empty file open for writing (the export's
+    // temporary file for the index file Path); messages name Path.
+    TDeviceFile(TFileDescriptor File, std::string Path);
+    // Closes the file; what is still buffered is dropped, as the file of a
+    // job that failed or stopped is not put in place.
+    ~TDeviceFile() = default;
 
     TDeviceFile(const TDeviceFile&) = delete;
     TDeviceFile& operator=(const TDeviceFile&) = delete;

@@ -1,44 +1,166 @@
 #include "device_export/DeviceFiles.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "database/SongColumns.h"
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "device_export/DeviceFile.h"
 
 namespace {
 
 // Column 0 of the statement's single row.
-std::int64_t QueryCount(TSqliteDatabase& Database, const std::string& SQL) {
-    const auto result = Database.OpenQuery(SQL);
+std::int64_t QueryCount(TSqliteDatabase& Database, std::string_view SQL) {
+    const auto result = Database.OpenQuery(std::string(SQL));
     return result->ColumnInteger(0);
 }
 
-// A count of ids, then the ids, as two statements return them.
-void WriteIdList(TSqliteDatabase& Database, std::string_view CountSQL, std::string_view ListSQL, const std::string& Id,
-                 TDeviceFile& File) {
-    File.WriteInteger(QueryCount(Database, std::string(CountSQL) + Id));
-    const auto list = Database.OpenQuery(std::string(ListSQL) + Id);
-    for (; !list->AtEnd(); list->NextRow()) File.WriteInteger(list->ColumnInteger(0));
-}
+// One song's links: to the file's own kind, and to the kinds of its two lists.
+struct TLinks {
+    std::int64_t Kind;
+    std::int64_t First;
+    std::int64_t Second;
+};
+
+// The two lists of every name that songs link to, as the cross-reference
+// statements give them. A statement "SELECT DISTINCT First FROM Songs WHERE
+// Kind = id" reads the songs of that id in the order of their rows (through
+// the index on Kind, or the table itself) and gives each value where it first
+// occurs; "COUNT(DISTINCT First)" counts the same values, as none is NULL.
+class TCrossReferences {
+public:
+    // Reads every song's links, in the order of the rows. False, with nothing
+    // read, when a link is no whole number: only the statements themselves
+    // then give what a NULL or a text there makes of the lists.
+    bool Read(TSqliteDatabase& Database, const TListFileStatements& Statements) {
+        const std::string kind(Statements.Table);
+        const std::string first(Statements.FirstKind);
+        const std::string second(Statements.SecondKind);
+        const auto songs =
+            Database.OpenQuery("SELECT " + kind + ", " + first + ", " + second + ", typeof(" + kind + ") || typeof(" +
+                               first + ") || typeof(" + second + ") = 'integerintegerinteger' FROM Songs ORDER BY id");
+        std::vector<TLinks> links;
+        for (; !songs->AtEnd(); songs->NextRow()) {
+            if (songs->ColumnInteger(3) == 0) return false;
+            links.push_back({songs->ColumnInteger(0), songs->ColumnInteger(1), songs->ColumnInteger(2)});
+        }
+        // The songs of each name together, each name's in the order of the rows.
+        std::stable_sort(links.begin(), links.end(), [](const TLinks& a, const TLinks& b) { return a.Kind < b.Kind; });
+        for (std::size_t begin = 0; begin < links.size();) {
+            std::size_t end = begin;
+            while (end < links.size() && links[end].Kind == links[begin].Kind) ++end;
+            FKinds.push_back({links[begin].Kind, FFirst.size(), 0, FSecond.size(), 0});
+            auto& name = FKinds.back();
+            name.FirstCount = AppendDistinct(links.data() + begin, links.data() + end, &TLinks::First, FFirst);
+            name.SecondCount = AppendDistinct(links.data() + begin, links.data() + end, &TLinks::Second, FSecond);
+            begin = end;
+        }
+        return true;
+    }
+
+    // Writes the two counts and lists of the name Id (empty when no song
+    // links to it).
+    void WriteLists(std::int64_t Id, TDeviceFile& File) const {
+        const auto it = std::lower_bound(FKinds.begin(), FKinds.end(), Id,
+                                         [](const TName& name, std::int64_t id) { return name.Id < id; });
+        const bool found = it != FKinds.end() && it->Id == Id;
+        WriteList(found ? FFirst.data() + it->FirstAt : nullptr, found ? it->FirstCount : 0, File);
+        WriteList(found ? FSecond.data() + it->SecondAt : nullptr, found ? it->SecondCount : 0, File);
+    }
+
+private:
+    struct TName {
+        std::int64_t Id;
+        std::size_t FirstAt;
+        std::size_t FirstCount;
+        std::size_t SecondAt;
+        std::size_t SecondCount;
+    };
+
+    // Appends each value of Member among the songs [Begin, End) where it first
+    // occurs; returns how many it appended.
+    std::size_t AppendDistinct(const TLinks* Begin, const TLinks* End, std::int64_t TLinks::*Member,
+                               std::vector<std::int64_t>& List) {
+        const std::size_t start = List.size();
+        // A name of a few songs is searched through; a genre's thousands are not.
+        constexpr std::ptrdiff_t kSearchedSongs = 32;
+        if (End - Begin <= kSearchedSongs) {
+            for (const TLinks* song = Begin; song != End; ++song)
+                if (std::find(List.begin() + static_cast<std::ptrdiff_t>(start), List.end(), song->*Member) ==
+                    List.end())
+                    List.push_back(song->*Member);
+        } else {
+            FSeen.clear();
+            for (const TLinks* song = Begin; song != End; ++song)
+                if (FSeen.insert(song->*Member).second) List.push_back(song->*Member);
+        }
+        return List.size() - start;
+    }
+
+    static void WriteList(const std::int64_t* Ids, std::size_t Count, TDeviceFile& File) {
+        File.WriteInteger(static_cast<std::int64_t>(Count));
+        for (std::size_t i = 0; i < Count; ++i) File.WriteInteger(Ids[i]);
+    }
+
+    std::vector<TName> FKinds;  // by id
+    std::vector<std::int64_t> FFirst;
+    std::vector<std::int64_t> FSecond;
+    std::unordered_set<std::int64_t> FSeen;
+};
+
+// The cross-reference statements themselves, prepared once for the whole
+// file and run for each name.
+class TCrossReferenceStatements {
+public:
+    TCrossReferenceStatements(TSqliteDatabase& Database, const TListFileStatements& Statements)
+        : FFirstCount(Database, std::string(Statements.FirstListCount) + "?"),
+          FFirst(Database, std::string(Statements.FirstList) + "?"),
+          FSecondCount(Database, std::string(Statements.SecondListCount) + "?"),
+          FSecond(Database, std::string(Statements.SecondList) + "?") {}
+
+    void WriteLists(std::int64_t Id, TDeviceFile& File) {
+        WriteList(FFirstCount, FFirst, Id, File);
+        WriteList(FSecondCount, FSecond, Id, File);
+    }
+
+private:
+    static void WriteList(TSqliteStatement& Count, TSqliteStatement& List, std::int64_t Id, TDeviceFile& File) {
+        File.WriteInteger(Count.QueryInteger({Id}).value_or(0));
+        for (const std::int64_t value : List.QueryIntegers({Id})) File.WriteInteger(value);
+    }
+
+    TSqliteStatement FFirstCount;
+    TSqliteStatement FFirst;
+    TSqliteStatement FSecondCount;
+    TSqliteStatement FSecond;
+};
 
 }  // namespace
 
 void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File) {
-    File.WriteInteger(QueryCount(Database, std::string(Statements.Count)));
+    File.WriteInteger(QueryCount(Database, Statements.Count));
+    TCrossReferences references;
+    std::optional<TCrossReferenceStatements> statements;
+    if (!references.Read(Database, Statements)) statements.emplace(Database, Statements);
     const auto records = Database.OpenQuery(std::string(Statements.Records));
     for (; !records->AtEnd(); records->NextRow()) {
-        File.WriteInteger(records->ColumnInteger(ncId));
-        // The id's own text goes into the statements, as the database gives it.
-        const std::string id = records->ColumnText(ncId);
-        WriteIdList(Database, Statements.FirstListCount, Statements.FirstList, id, File);
-        WriteIdList(Database, Statements.SecondListCount, Statements.SecondList, id, File);
+        const std::int64_t id = records->ColumnInteger(ncId);
+        File.WriteInteger(id);
+        if (statements)
+            statements->WriteLists(id, File);
+        else
+            references.WriteLists(id, File);
         File.WriteText(records->ColumnText(ncName));
     }
 }
 
 void WriteSongsFile(TSqliteDatabase& Database, TDeviceFile& File) {
-    File.WriteInteger(QueryCount(Database, std::string(kSongCountStatement)));
+    File.WriteInteger(QueryCount(Database, kSongCountStatement));
     const auto songs = Database.OpenQuery(std::string(kSongRecordsStatement));
     for (; !songs->AtEnd(); songs->NextRow()) {
         File.WriteInteger(songs->ColumnInteger(scId));

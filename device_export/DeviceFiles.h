@@ -13,6 +13,11 @@ class TDeviceFile;
 // statements end in "= "; the record's id, as its decimal text, is appended.
 struct TListFileStatements {
     std::string_view FileName;
+    // The name table, which is also the column of Songs that links to it, and
+    // the columns of the kinds that the first and the second list name.
+    std::string_view Table;
+    std::string_view FirstKind;
+    std::string_view SecondKind;
     std::string_view Count;
     std::string_view Records;
     std::string_view FirstListCount;
@@ -23,13 +28,13 @@ struct TListFileStatements {
 
 // Each list file names the other two kinds in the order genre, artist, album.
 inline constexpr std::array<TListFileStatements, 3> kListFiles{{
-    {"Genre.bin", "SELECT COUNT(*) FROM Genre", "SELECT * FROM Genre ORDER BY Name",
+    {"Genre.bin", "Genre", "Artist", "Album", "SELECT COUNT(*) FROM Genre", "SELECT * FROM Genre ORDER BY Name",
      "SELECT COUNT(DISTINCT Artist) FROM Songs WHERE Genre = ", "SELECT DISTINCT Artist FROM Songs WHERE Genre = ",
      "SELECT COUNT(DISTINCT Album) FROM Songs WHERE Genre = ", "SELECT DISTINCT Album FROM Songs WHERE Genre = "},
-    {"Artist.bin", "SELECT COUNT(*) FROM Artist", "SELECT * FROM Artist ORDER BY Name",
+    {"Artist.bin", "Artist", "Genre", "Album", "SELECT COUNT(*) FROM Artist", "SELECT * FROM Artist ORDER BY Name",
      "SELECT COUNT(DISTINCT Genre) FROM Songs WHERE Artist = ", "SELECT DISTINCT Genre FROM Songs WHERE Artist = ",
      "SELECT COUNT(DISTINCT Album) FROM Songs WHERE Artist = ", "SELECT DISTINCT Album FROM Songs WHERE Artist = "},
-    {"Album.bin", "SELECT COUNT(*) FROM Album", "SELECT * FROM Album ORDER BY Name",
+    {"Album.bin", "Album", "Genre", "Artist", "SELECT COUNT(*) FROM Album", "SELECT * FROM Album ORDER BY Name",
      "SELECT COUNT(DISTINCT Genre) FROM Songs WHERE Album = ", "SELECT DISTINCT Genre FROM Songs WHERE Album = ",
      "SELECT COUNT(DISTINCT Artist) FROM Songs WHERE Album = ", "SELECT DISTINCT Artist FROM Songs WHERE Album = "},
 }};
@@ -42,7 +47,12 @@ inline constexpr std::string_view kSongCountStatement = "SELECT COUNT(*) FROM So
 inline constexpr std::string_view kSongRecordsStatement = "SELECT * FROM Songs ORDER BY Name";
 
 // Genre.bin, Artist.bin or Album.bin: the record count, then per name its id,
-// the ids of the two other kinds that occur with it, and the name.
+// the ids of the two other kinds that occur with it, and the name. The ids
+// are those that the cross-reference statements give, in their order: each
+// id once, where it first occurs among the name's songs in the order of
+// their rows. They are read in one pass over the songs rather than by two
+// statements per name and list, unless a song's link is no whole number
+// (NULL, say); then the statements themselves run for each name.
 void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File);
 
 // Songs.bin: the record count, then per song its id, track, genre, artist and

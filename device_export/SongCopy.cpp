@@ -6,15 +6,15 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <memory>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "common/AsciiText.h"
+#include "common/SystemText.h"
 #include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFiles.h"
-#include "platform/FileDescriptor.h"
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 
@@ -24,8 +24,6 @@ namespace {
 constexpr std::size_t kCopyBlockSize = std::size_t{1024} * 1024;
 // The most that one in-kernel copy call is asked to move.
 constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
-
-std::string SystemText(int error) { return std::strerror(error); }
 
 // The kernel's own copy. Returns false, having copied nothing, when it cannot
 // copy between these two files, so that the caller copies by blocks.
@@ -41,7 +39,8 @@ bool KernelCopy(int Source, int Destination, const std::string& SourcePath, cons
         if (errno == EINTR) continue;
         const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
         if (unsupported && !copied_any) return false;
-        throw EExportError("Cannot copy \"" + SourcePath + "\" to \"" + DestinationPath + "\": " + SystemText(errno));
+        throw EExportError("Cannot copy " + Quoted(SourcePath) + " to " + Quoted(DestinationPath) + ": " +
+                           SystemText(errno));
     }
 }
 
@@ -50,14 +49,15 @@ void BlockCopy(int Source, int Destination, const std::string& SourcePath, const
     for (;;) {
         const ssize_t got = ::read(Source, block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EExportError("Cannot read \"" + SourcePath + "\": " + SystemText(errno));
+        if (got < 0) throw EExportError("Cannot read " + Quoted(SourcePath) + ": " + SystemText(errno));
         if (got == 0) return;
         std::size_t done = 0;
         while (done < static_cast<std::size_t>(got)) {
             const ssize_t put = ::write(Destination, block.data() + done, static_cast<std::size_t>(got) - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0)
-                throw EExportError("Cannot write \"" + DestinationPath + "\": " + SystemText(put < 0 ? errno : ENOSPC));
+                throw EExportError("Cannot write " + Quoted(DestinationPath) + ": " +
+                                   SystemText(put < 0 ? errno : ENOSPC));
             done += static_cast<std::size_t>(put);
         }
     }
@@ -67,36 +67,48 @@ void BlockCopy(int Source, int Destination, const std::string& SourcePath, const
 
 void CheckSongFileName(const std::string& FileName) {
     if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find('/') != std::string::npos)
-        throw EExportError("The song file name \"" + FileName +
-                           "\" does not name a file in the destination folder; the song cannot be copied");
+        throw EExportError("The song file name " + Quoted(FileName) +
+                           " does not name a file in the destination folder; the song cannot be copied");
     // FAT, the players' file system, takes names without regard to case.
     std::array<std::string_view, 5> index_files{kListFiles[0].FileName, kListFiles[1].FileName, kListFiles[2].FileName,
                                                 kSongsFileName, kNameFileName};
     for (const auto index_file : index_files)
         if (SameIgnoringAsciiCase(FileName, index_file))
-            throw EExportError("The song file name \"" + FileName +
-                               "\" is the name of an index file of the player; the song cannot be copied");
+            throw EExportError("The song file name " + Quoted(FileName) +
+                               " is the name of an index file of the player; the song cannot be copied");
+    if (SameIgnoringAsciiCase(FileName, kTemporaryFolderName))
+        throw EExportError("The song file name " + Quoted(FileName) +
+                           " is the name of the export's temporary folder; the song cannot be copied");
 }
 
-void CopySong(const std::string& Source, const std::string& Destination) {
-    TFileDescriptor source(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.Handle() < 0) throw EExportError("Cannot open the song file \"" + Source + "\": " + SystemText(errno));
+TOpenSong OpenSong(const std::string& Path) {
+    TOpenSong song;
+    song.File = TFileDescriptor(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!song.File.IsOpen() || ::fstat(song.File.Handle(), &song.Status) != 0)
+        throw EExportError("Cannot open the song file " + Quoted(Path) + ": " + SystemText(errno));
+    return song;
+}
 
-    // Opening the destination with O_TRUNC would empty the source itself
-    // when the library's folder is the destination.
-    struct stat source_status {};
-    struct stat destination_status {};
-    if (::fstat(source.Handle(), &source_status) == 0 && ::stat(Destination.c_str(), &destination_status) == 0 &&
-        source_status.st_dev == destination_status.st_dev && source_status.st_ino == destination_status.st_ino)
-        return;
+void CopySong(const TOpenSong& Song, const std::string& SongPath, TFileDescriptor Copy, const std::string& CopyPath) {
+    const int source = Song.File.Handle();
+    ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!KernelCopy(source, Copy.Handle(), SongPath, CopyPath)) BlockCopy(source, Copy.Handle(), SongPath, CopyPath);
+    // Last, as every write sets the time anew.
+    const timespec times[2] = {{0, UTIME_OMIT}, Song.Status.st_mtim};
+    if (::futimens(Copy.Handle(), times) != 0)
+        throw EExportError("Cannot set the modification time of " + Quoted(CopyPath) + ": " + SystemText(errno));
+    if (Copy.Close() != 0) throw EExportError("Cannot write " + Quoted(CopyPath) + ": " + SystemText(errno));
+}
 
-    TFileDescriptor destination(::open(Destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (destination.Handle() < 0) throw EExportError("Cannot create \"" + Destination + "\": " + SystemText(errno));
-    ::posix_fadvise(source.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    if (!KernelCopy(source.Handle(), destination.Handle(), Source, Destination))
-        BlockCopy(source.Handle(), destination.Handle(), Source, Destination);
-    if (destination.Close() != 0) throw EExportError("Cannot write \"" + Destination + "\": " + SystemText(errno));
+bool IsUnchangedCopy(const struct stat& Song, const struct stat& Copy) {
+    if (!S_ISREG(Copy.st_mode) || Copy.st_size != Song.st_size) return false;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    constexpr std::int64_t kTolerance = 2 * kNanosecondsPerSecond;
+    const std::int64_t difference =
+        (static_cast<std::int64_t>(Song.st_mtim.tv_sec) - static_cast<std::int64_t>(Copy.st_mtim.tv_sec)) *
+            kNanosecondsPerSecond +
+        (Song.st_mtim.tv_nsec - Copy.st_mtim.tv_nsec);
+    return difference >= -kTolerance && difference <= kTolerance;
 }
 
 std::string GetShortName(const std::string& Path) {

@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "common/SystemText.h"
 #include "database/sqlite3dll.h"
+#include "device_export/CopyBatch.h"
 #include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "platform/FileDescriptor.h"
@@ -15,25 +22,24 @@
 
 namespace {
 
-// Sizes of files by folder and name. The folder last asked for stays open and
-// its files are looked up relative to it: songs imported together lie in one
-// folder and follow each other in the library, so a library of 100,000 songs
-// does not walk each song's whole path again. One descriptor at a time, so
-// that a library spread over thousands of folders cannot use them all up.
-class TFolderSizes {
+// The status of files by folder and name. The folder last asked for stays
+// open and its files are looked up relative to it: songs imported together
+// lie in one folder and follow each other in the library, so a library of
+// 100,000 songs does not walk each song's whole path again. One descriptor
+// at a time, so that a library spread over thousands of folders cannot use
+// them all up.
+class TFolderStatus {
 public:
-    // The size of the regular file Name in Folder, or nothing when there is none.
-    bool FileSize(const std::string& Folder, const std::string& Name, std::uint64_t& Size) {
+    // The status of Name in Folder (links followed), or false when there is
+    // no regular file of that name.
+    bool Status(const std::string& Folder, const std::string& Name, struct stat& Status) {
         if (Folder != FFolderPath || !FFolder.IsOpen()) {
             FFolderPath = Folder;
             FFolder = TFileDescriptor(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         }
         const int folder = FFolder.IsOpen() ? FFolder.Handle() : AT_FDCWD;
         const std::string path = FFolder.IsOpen() ? Name : Folder + Name;
-        struct stat status {};
-        if (::fstatat(folder, path.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) return false;
-        Size = static_cast<std::uint64_t>(status.st_size);
-        return true;
+        return ::fstatat(folder, path.c_str(), &Status, 0) == 0 && S_ISREG(Status.st_mode);
     }
 
 private:
@@ -41,51 +47,177 @@ private:
     TFileDescriptor FFolder;
 };
 
+std::uint64_t NameHash(std::string_view Name) { return std::hash<std::string_view>{}(Name); }
+
+bool HasNonAscii(std::string_view Name) {
+    return std::any_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// What one file name of the destination gets from the library's songs.
+struct TNameUse {
+    std::uint32_t Songs = 0;
+    std::uint64_t Largest = 0;  // the largest of its songs, in allocation units
+    bool SongExists = false;    // the status of its first song, if it has one
+    struct stat Song {};
+};
+
+// What the copies add to the destination: see TSpaceNeed.
+class TCopySpace {
+public:
+    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit)
+        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit) {
+        // Names are looked up in the destination only where it may hold them,
+        // so that the export into an empty folder asks nothing of it. FAT
+        // finds a name in another case; names with letters beyond ASCII are
+        // always looked up.
+        for (const auto& name : Folder.Names()) FPresent.push_back(NameHash(FoldedFileName(name)));
+        std::sort(FPresent.begin(), FPresent.end());
+    }
+
+    // Counts the copies of Name; returns true when its one song's copy stays
+    // as it is.
+    bool Add(const std::string& Name, const TNameUse& Use) {
+        struct stat copy {};
+        const bool may_exist =
+            HasNonAscii(Name) ||
+            (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name))));
+        const bool has_copy = may_exist && FFolder.Status(Name, copy);
+        const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
+        if (Use.Songs == 1 && Use.SongExists && has_copy) {
+            // The song file itself, or (with ChangedOnly) its copy as the
+            // export would write it: nothing is copied.
+            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
+            if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
+        }
+        if (Use.Largest > old) FGrowth += Use.Largest - old;
+        // Beside its temporary copy, a name's earlier file stays until the
+        // batch is in place. A batch holds one copy of a name at most; where
+        // several songs copy to one name, that copy may replace another
+        // song's, and counts whole.
+        const std::uint64_t kept = Use.Songs == 1 ? std::min(Use.Largest, old) : Use.Largest;
+        FKept += kept;
+        FLargestKept = std::max(FLargestKept, kept);
+        return false;
+    }
+
+    std::uint64_t Required() const {
+        // A batch closes once its copies reach kBatchBytes: before its last
+        // song it held less than that.
+        return FGrowth + std::min(FKept, kBatchBytes - 1 + FLargestKept);
+    }
+
+    std::uint64_t Allocated(off_t Size) const { return AllocatedSize(static_cast<std::uint64_t>(Size), FUnit); }
+
+private:
+    const TDestinationFolder& FFolder;
+    bool FChangedOnly;
+    std::uint64_t FUnit;
+    std::vector<std::uint64_t> FPresent;  // hashes of the destination's folded names
+    std::uint64_t FGrowth = 0;
+    std::uint64_t FKept = 0;
+    std::uint64_t FLargestKept = 0;
+};
+
+// The rows of a name table and the bytes of their names.
+std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database, std::string_view Table) {
+    const auto result =
+        Database.OpenQuery("SELECT COUNT(*), TOTAL(length(CAST(Name AS BLOB))) FROM " + std::string(Table));
+    return {static_cast<std::uint64_t>(result->ColumnInteger(0)), static_cast<std::uint64_t>(result->ColumnInteger(1))};
+}
+
 std::string Megabytes(std::uint64_t Bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(Bytes) / (1024.0 * 1024.0));
     return text;
 }
 
+constexpr const char* kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
+
 }  // namespace
 
-TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const std::string& Destination) {
+TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
     TFreeSpace free_space;
     try {
-        free_space = GetFreeSpace(Destination);
+        free_space = GetFreeSpace(Folder.Path());
     } catch (const Exception& error) {
         throw EExportError(error.Message());
     }
+    const std::uint64_t unit = free_space.AllocationUnit;
 
-    TFolderSizes sizes;
-    std::unordered_map<std::string, std::uint64_t> largest;  // by file name
-    const auto songs = Database.OpenQuery("SELECT FileName, Directory FROM Songs");
-    for (; !songs->AtEnd(); songs->NextRow()) {
-        const std::string file_name = songs->ColumnText(0);
-        CheckSongFileName(file_name);
-        std::uint64_t size = 0;
-        sizes.FileSize(songs->ColumnText(1), file_name, size);
-        auto& entry = largest[file_name];
-        if (size > entry) entry = size;
+    // The file names that several songs share, found by their hashes first,
+    // so that only those are kept by name (two names of one hash are both
+    // kept, and still told apart).
+    std::vector<std::uint64_t> hashes;
+    {
+        const auto songs = Database.OpenQuery("SELECT FileName FROM Songs");
+        for (; !songs->AtEnd(); songs->NextRow()) hashes.push_back(NameHash(songs->ColumnText(0)));
     }
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<std::uint64_t> shared;
+    for (std::size_t i = 1; i < hashes.size(); ++i)
+        if (hashes[i] == hashes[i - 1] && (shared.empty() || shared.back() != hashes[i])) shared.push_back(hashes[i]);
+    hashes = {};
 
     TSpaceNeed need;
-    need.Available = free_space.FreeBytes;
-    for (const auto& [file_name, size] : largest) {
-        need.Required += AllocatedSize(size, free_space.AllocationUnit);
-        std::uint64_t replaced = 0;
-        if (sizes.FileSize(Destination, file_name, replaced))
-            need.Available += AllocatedSize(replaced, free_space.AllocationUnit);
+    TCopySpace copies(Folder, ChangedOnly, unit);
+    std::unordered_map<std::string, TNameUse> shared_names;
+    TFolderStatus sources;
+    std::uint64_t song_count = 0;
+    std::uint64_t title_bytes = 0;
+    std::uint64_t short_name_bytes = 0;
+    const auto songs = Database.OpenQuery(kSongFilesStatement);
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        const std::string file_name = songs->ColumnText(1);
+        CheckSongFileName(file_name);
+        ++song_count;
+        title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
+        // A short name on FAT has at most 12 characters; elsewhere it is the name.
+        short_name_bytes += std::max<std::uint64_t>(file_name.size(), 12);
+
+        TNameUse song;
+        song.Songs = 1;
+        song.SongExists = sources.Status(songs->ColumnText(2), file_name, song.Song);
+        song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
+        if (!std::binary_search(shared.begin(), shared.end(), NameHash(file_name))) {
+            if (copies.Add(file_name, song) && ChangedOnly) need.Unchanged.push_back(songs->ColumnInteger(0));
+            continue;
+        }
+        auto& use = shared_names[file_name];
+        if (use.Songs == 0) {
+            use = song;
+        } else {
+            ++use.Songs;
+            use.Largest = std::max(use.Largest, song.Largest);
+        }
     }
+    for (const auto& [file_name, use] : shared_names) copies.Add(file_name, use);
+
+    // The index files, as large as the library's rows can make them: a list
+    // file holds per name its id, two counts and its text, and each song adds
+    // at most one id to each of the two lists of its name.
+    std::uint64_t index = 0;
+    for (const auto& list : kListFiles) {
+        const auto [names, name_bytes] = NameTableSize(Database, list.Table);
+        index += AllocatedSize(4 + 16 * names + name_bytes + 8 * song_count, unit);
+    }
+    index += AllocatedSize(4 + 28 * song_count + title_bytes, unit);      // Songs.bin
+    index += AllocatedSize(4 + 8 * song_count + short_name_bytes, unit);  // Name.bin
+
+    std::sort(need.Unchanged.begin(), need.Unchanged.end());
+    need.AllocationUnit = unit;
+    need.Available = free_space.FreeBytes;
+    need.Required = copies.Required() + index;
     return need;
 }
 
-void CheckFreeSpace(TSqliteDatabase& Database, const std::string& Destination) {
-    const TSpaceNeed need = MeasureSpaceNeed(Database, Destination);
-    if (need.Required <= need.Available) return;
+TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
+    TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
+    if (need.Required <= need.Available) return need;
     const std::uint64_t missing = need.Required - need.Available;
-    throw EExportError("Not enough free space in \"" + Destination + "\" for the songs: they need " +
-                       std::to_string(need.Required) + " bytes, " + std::to_string(need.Available) +
-                       " bytes can be used; " + std::to_string(missing) + " bytes (" + Megabytes(missing) +
-                       ") are missing. Nothing has been written.");
+    throw EExportError("Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +
+                       std::to_string(need.Required) +
+                       " bytes more than the destination holds now (the songs new to it, the index files, and "
+                       "room for the songs it replaces while they are copied), " +
+                       std::to_string(need.Available) + " bytes are free; " + std::to_string(missing) + " bytes (" +
+                       Megabytes(missing) + ") are missing. Nothing has been written.");
 }

@@ -1,19 +1,24 @@
 // The export job: four index passes, then the copy of every song while
-// Name.bin is written, each pass on a connection of its own.
+// Name.bin is written, each pass on a connection of its own; at the end the
+// five index files are put in place together.
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "common/PathText.h"
+#include "common/SystemText.h"
 #include "database/SongColumns.h"
 #include "database/sqlite3dll.h"
+#include "device_export/CopyBatch.h"
 #include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFile.h"
 #include "device_export/DeviceFiles.h"
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
-#include "platform/FlushVolume.h"
 #include "platform/ShortNames.h"
 
 namespace {
@@ -32,22 +37,32 @@ int BarValue(std::int64_t Value) {
 // The library error, with the file that it kept from being written.
 [[noreturn]] void RaiseLibraryError(const ESqliteException& Error, const std::string& LibraryPath,
                                     const std::string& FilePath) {
-    throw EExportError("Cannot read the library database \"" + LibraryPath + "\" to write \"" + FilePath +
-                       "\": " + Error.Message());
+    throw EExportError("Cannot read the library database " + Quoted(LibraryPath) + " to write " + Quoted(FilePath) +
+                       ": " + Error.Message());
 }
 
+// An index file written whole under a temporary name, to be put in place
+// with the others at the end of the job.
+struct TIndexFile {
+    std::string Temporary;
+    std::string FileName;
+};
+
 // Creates the file, opens the pass's connection, writes, closes both.
-void RunIndexPass(const TLibraryLocation& Library, const std::string& FilePath,
-                  const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
-    TDeviceFile file(FilePath);
+TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Library, std::string_view FileName,
+                        const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
+    const std::string path = Folder.PathOf(std::string(FileName));
+    auto temporary = Folder.CreateTemporary(path);
+    TDeviceFile file(std::move(temporary.File), path);
     const std::string library = Library.DatabasePath();
     try {
         TSqliteDatabase database(library);
         Write(database, file);
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, library, FilePath);
+        RaiseLibraryError(error, library, path);
     }
     file.Close();
+    return {std::move(temporary.Name), std::string(FileName)};
 }
 
 }  // namespace
@@ -62,7 +77,7 @@ Thread1::~Thread1() {
     Wait();
 }
 
-void Thread1::Start(const std::string& Destination) {
+void Thread1::Start(const std::string& Destination, TExportOptions Options) {
     if (Destination.empty())
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
     if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
@@ -74,7 +89,10 @@ void Thread1::Start(const std::string& Destination) {
     // at most still reports its end.
     Wait();
     FDestination = WithTrailingSlash(Destination);
+    FOptions = Options;
     FTerminated = false;
+    FCopied = 0;
+    FSkipped = 0;
     try {
         FWorker = std::thread(&Thread1::Run, this);
     } catch (const std::system_error& error) {
@@ -120,73 +138,104 @@ bool Thread1::Execute() {
     FProgress.SetMax(kIndexPassCount);
     FProgress.SetPosition(0);
     FProgress.SetLabelText("Creating Database Files");
-    CheckSpace();
+    // Whatever the job leaves unfinished goes with the folder's temporary files.
+    TDestinationFolder folder(FDestination);
+    const TSpaceNeed plan = CheckSpace(folder);
 
+    std::vector<TIndexFile> index_files;
     for (const auto& list : kListFiles) {
-        RunIndexPass(FLibrary, FDestination + std::string(list.FileName),
-                     [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); });
+        index_files.push_back(RunIndexPass(
+            folder, FLibrary, list.FileName,
+            [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
         FProgress.StepIt();
         if (Terminated()) return false;
     }
-    RunIndexPass(FLibrary, FDestination + std::string(kSongsFileName), WriteSongsFile);
+    index_files.push_back(RunIndexPass(folder, FLibrary, kSongsFileName, WriteSongsFile));
     FProgress.StepIt();
     if (Terminated()) return false;
 
     FProgress.SetLabelText("Copying Files:");
-    if (!CopySongs()) return false;
-    try {
-        FlushVolume(FDestination);
-    } catch (const Exception& error) {
-        throw EExportError(error.Message());
-    }
+    const std::string name_path = folder.PathOf(std::string(kNameFileName));
+    auto name_temporary = folder.CreateTemporary(name_path);
+    TDeviceFile name_file(std::move(name_temporary.File), name_path);
+    if (!CopySongs(folder, name_file, plan)) return false;
+    name_file.Close();
+    index_files.push_back({std::move(name_temporary.Name), std::string(kNameFileName)});
+
+    // All five reach the medium before the first of them is renamed, and the
+    // renames before the job reports that the device may be removed.
+    folder.Flush();
+    for (const auto& file : index_files) folder.PutInPlace(file.Temporary, file.FileName);
+    folder.RemoveTemporaryFolder();
+    folder.Flush();
     return true;
 }
 
-void Thread1::CheckSpace() {
+TSpaceNeed Thread1::CheckSpace(const TDestinationFolder& Folder) {
     try {
         TSqliteDatabase database(FLibrary.DatabasePath());
-        CheckFreeSpace(database, FDestination);
+        return CheckFreeSpace(database, Folder, FOptions.ChangedOnly);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
         // the file it concerns.
+        return {};
     }
 }
 
-bool Thread1::CopySongs() {
-    const std::string name_path = FDestination + std::string(kNameFileName);
-    TDeviceFile name_file(name_path);
+bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan) {
     const std::string library = FLibrary.DatabasePath();
     try {
         TSqliteDatabase database(library);
         const std::int64_t song_count = database.OpenQuery(std::string(kSongCountStatement))->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
-        name_file.WriteInteger(song_count);
+        NameFile.WriteInteger(song_count);
 
         const auto songs = database.OpenQuery(std::string(kSongRecordsStatement));
         // The destination's short names, read once for all the copies.
         TShortNames short_names(FDestination);
-        for (; !songs->AtEnd(); songs->NextRow()) {
-            const std::string file_name = songs->ColumnText(scFileName);
-            FProgress.SetLabelText("Copying Files: " + file_name);
-            FProgress.StepIt();
-            if (Terminated()) {
-                name_file.Close();
-                return false;
+        TCopyBatch batch(Folder, short_names, NameFile, Plan.AllocationUnit);
+        try {
+            for (; !songs->AtEnd(); songs->NextRow()) {
+                const std::int64_t id = songs->ColumnInteger(scId);
+                const std::string file_name = songs->ColumnText(scFileName);
+                const std::string song_path = songs->ColumnText(scDirectory) + file_name;
+                if (batch.Holds(file_name)) batch.Finish();
+                const bool copy = !std::binary_search(Plan.Unchanged.begin(), Plan.Unchanged.end(), id);
+                if (!FOptions.ChangedOnly) {
+                    FProgress.SetLabelText("Copying Files: " + file_name);
+                } else {
+                    const std::string counts = " (copied " + std::to_string(FCopied + (copy ? 1 : 0)) + ", skipped " +
+                                               std::to_string(FSkipped + (copy ? 0 : 1)) + ")";
+                    FProgress.SetLabelText((copy ? "Copying Files: " : "Skipping Unchanged File: ") + file_name +
+                                           counts);
+                }
+                FProgress.StepIt();
+                if (Terminated()) {
+                    batch.PutCopiesInPlace();
+                    return false;
+                }
+                CheckSongFileName(file_name);
+                if (copy) {
+                    batch.Copy(id, song_path, file_name);
+                    ++FCopied;
+                } else {
+                    batch.Keep(id, file_name);
+                    ++FSkipped;
+                }
+                if (batch.Full()) batch.Finish();
+                if (Terminated()) {
+                    batch.PutCopiesInPlace();
+                    return false;
+                }
             }
-            CheckSongFileName(file_name);
-            const std::string copy_path = FDestination + file_name;
-            CopySong(songs->ColumnText(scDirectory) + file_name, copy_path);
-            name_file.WriteInteger(songs->ColumnInteger(scId));
-            name_file.WriteText(GetShortName(short_names, file_name));
-            if (Terminated()) {
-                name_file.Close();
-                return false;
-            }
+            batch.Finish();
+        } catch (...) {
+            batch.PutCopiesInPlace();
+            throw;
         }
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, library, name_path);
+        RaiseLibraryError(error, library, Folder.PathOf(std::string(kNameFileName)));
     }
-    name_file.Close();
     return true;
 }

@@ -132,12 +132,16 @@ void TShortNames::ForgetAll() {
 }
 
 void TShortNames::ReadOn() {
-    // Reading again from the last entry read finds it (or, if it is gone, the
-    // entry after it) and every entry made after it since.
+    // Reading again from an entry already read (the last one, or one a few
+    // entries before it) finds the entries after it and every entry made
+    // after them since; an entry read twice is only kept again.
     if (::lseek(FDirectory.Handle(), FLastEntry < 0 ? 0 : static_cast<off_t>(FLastEntry), SEEK_SET) < 0)
         throw Exception("Cannot read the short names of the folder \"" + FFolder + "\": " + SystemText(errno));
-    for (;;) {
-        const off_t position = ::lseek(FDirectory.Handle(), 0, SEEK_CUR);
+    // Where an entry starts costs a call of its own: it is noted for every
+    // few entries only, which halves the calls of a long read.
+    constexpr int kEntriesPerMark = 32;
+    for (int entry = 0;; ++entry) {
+        const off_t position = entry % kEntriesPerMark == 0 ? ::lseek(FDirectory.Handle(), 0, SEEK_CUR) : -1;
         // The kernel returns an entry's short name in the first record and its
         // long name, if it has one, in the second.
         __fat_dirent entries[2] = {};
@@ -147,7 +151,7 @@ void TShortNames::ReadOn() {
         if (result == 0) break;  // the end of the folder
         const std::string short_name(entries[0].d_name, entries[0].d_reclen);
         Add(short_name, entries[1].d_reclen > 0 ? std::string(entries[1].d_name, entries[1].d_reclen) : short_name);
-        FLastEntry = position;
+        if (position >= 0) FLastEntry = position;
     }
 }
 

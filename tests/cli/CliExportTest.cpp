@@ -178,13 +178,37 @@ TEST(CliExport, InterruptStopsAfterTheCopyUnderWay) {
 
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_NE(result.Err.find("stopped"), std::string::npos) << result.Err;
+    // The copy under way is put in place; no index file is, as the player
+    // had none before.
     EXPECT_EQ(ReadFile(player / "apple.mp3"), "piped");
     EXPECT_FALSE(std::filesystem::exists(player / "mango.mp3"));
-    // The full record count, then the one record written before the stop.
-    const std::string names = ReadFile(player / "Name.bin");
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(names.substr(0, 4), std::string("\0\0\0\3", 4));
-    EXPECT_EQ(names.size(), 4u + 4u + 4u + std::string("apple.mp3").size());
+    for (const char* file : kDeviceFiles) EXPECT_FALSE(std::filesystem::exists(player / file)) << file;
+}
+
+TEST(CliExport, ChangedOnlyCopiesNewAndChangedSongsAndWritesTheWholeIndex) {
+    TCliSandbox sandbox;
+    FillLibrary(sandbox);
+    const auto player = sandbox.Folder("player");
+    ASSERT_EQ(sandbox.Run({"export", "player"}).ExitCode, 0);
+    WriteFile(sandbox.Dir() / "music/more/mango.mp3", "a longer mango");
+
+    const TCliResult result = sandbox.Run({"export", "--changed-only", "player"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "Creating Database Files (1/4)\n"
+              "Creating Database Files (2/4)\n"
+              "Creating Database Files (3/4)\n"
+              "Creating Database Files (4/4)\n"
+              "Skipping Unchanged File: apple.mp3 (copied 0, skipped 1) (1/3)\n"
+              "Copying Files: mango.mp3 (copied 1, skipped 1) (2/3)\n"
+              "Skipping Unchanged File: zebra.mp3 (copied 1, skipped 2) (3/3)\n"
+              "New or changed songs copied: 1; unchanged songs left as they were: 2.\n"
+              "Export complete: " +
+                  player.string() + "\n");
+    EXPECT_EQ(ReadFile(player / "mango.mp3"), "a longer mango");
+    const auto reference = sandbox.Folder("reference");
+    ExportInProcess(sandbox, reference);
+    for (const char* file : kDeviceFiles) EXPECT_EQ(ReadFile(player / file), ReadFile(reference / file)) << file;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The bytes of the five index files, written by whole exports of small
 // libraries.
 
+#include <fcntl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "ExportFixture.h"
 #include "common/Bytes.h"
 #include "device_export/DeviceFile.h"
+#include "device_export/DeviceFiles.h"
 
 namespace {
 
@@ -123,6 +128,61 @@ TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
                                              TextField("Z"));
 }
 
+// A list file as the layout's statements give it, each cross-reference
+// statement built from text for each name.
+std::string ListFileByItsStatements(const std::string& DatabasePath, const TListFileStatements& Statements) {
+    TSqliteDatabase database(DatabasePath);
+    auto integer = [&database](const std::string& SQL) { return database.OpenQuery(SQL)->ColumnInteger(0); };
+    std::string file = Field(static_cast<std::uint32_t>(integer(std::string(Statements.Count))));
+    const auto records = database.OpenQuery(std::string(Statements.Records));
+    for (; !records->AtEnd(); records->NextRow()) {
+        const std::string id = records->ColumnText(0);
+        file += Field(static_cast<std::uint32_t>(records->ColumnInteger(0)));
+        for (const auto& [count, list] : {std::pair{Statements.FirstListCount, Statements.FirstList},
+                                          std::pair{Statements.SecondListCount, Statements.SecondList}}) {
+            file += Field(static_cast<std::uint32_t>(integer(std::string(count) + id)));
+            const auto ids = database.OpenQuery(std::string(list) + id);
+            for (; !ids->AtEnd(); ids->NextRow()) file += Field(static_cast<std::uint32_t>(ids->ColumnInteger(0)));
+        }
+        file += TextField(records->ColumnText(1));
+    }
+    return file;
+}
+
+// Songs in an order other than their ids', linking to names by ids of every
+// size (beyond 32 bits, negative), to ids without a name, and names without
+// songs: the list files hold what the statements give, also where a link is
+// NULL or a text.
+TEST(DeviceFilesTest, ListFilesHoldWhatTheirStatementsGive) {
+    TExportLibrary library;
+    std::mt19937 random(11);
+    const std::vector<std::int64_t> ids{1, 2, 3, 7, 40, -5, (std::int64_t{1} << 32) + 3, std::int64_t{1} << 40};
+    // The last id has no name; a few names are the same.
+    for (const char* table : {"Genre", "Artist", "Album"})
+        for (std::size_t i = 0; i + 1 < ids.size(); ++i)
+            library.Run("INSERT INTO " + std::string(table) + " VALUES (" + std::to_string(ids[i]) + ", '" + table +
+                        " " + std::to_string(random() % 5) + "')");
+    auto any_id = [&] { return ids[random() % ids.size()]; };
+    for (int i = 0; i < 300; ++i) {
+        const std::string file = "s" + std::to_string(i) + ".mp3";
+        WriteFile(std::filesystem::path(library.SongFolder()) / file, "x");
+        library.AddSong({static_cast<std::int64_t>((i * 7919) % 1009 + 1), any_id(), any_id(), any_id(), 1, 1,
+                         "T" + std::to_string(random() % 50), file, library.SongFolder()});
+    }
+
+    for (const char* change : {"", "UPDATE Songs SET Artist = NULL WHERE id % 17 = 3",
+                               "UPDATE Songs SET Album = 'seven' WHERE id % 13 = 5"}) {
+        SCOPED_TRACE(change);
+        if (*change) library.Run(change);
+        TRecordingProgress progress;
+        library.Export(progress);
+        ASSERT_EQ(progress.Failure(), std::nullopt);
+        for (const auto& list : kListFiles)
+            EXPECT_EQ(library.Read(std::string(list.FileName)), ListFileByItsStatements(library.DatabasePath(), list))
+                << list.FileName;
+    }
+}
+
 // The ids of the records of Songs.bin or Name.bin, in file order.
 std::vector<std::uint32_t> RecordIds(const std::string& File, bool SongsLayout) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(File.data());
@@ -155,10 +215,16 @@ TEST(DeviceFilesTest, SongsWithOneTitleKeepOneOrderInSongsAndName) {
     EXPECT_EQ(RecordIds(library.Read("Name.bin"), false), songs);
 }
 
+// A device file over a descriptor opened here, as the export opens its
+// temporary files.
+TDeviceFile OpenDeviceFile(const std::string& Path) {
+    return TDeviceFile(TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), Path);
+}
+
 TEST(DeviceFileTest, IntegerFieldsHoldTheLowThirtyTwoBits) {
     TempDir dir;
     {
-        TDeviceFile file((dir / "f.bin").string());
+        TDeviceFile file = OpenDeviceFile((dir / "f.bin").string());
         file.WriteInteger(0x1'0000'0005);
         file.WriteInteger(-1);
         file.WriteInteger(0x7F'FF'FF'FF);
@@ -168,24 +234,11 @@ TEST(DeviceFileTest, IntegerFieldsHoldTheLowThirtyTwoBits) {
     EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 05 | FF FF FF FF | 7F FF FF FF | 00 00 00 00"));
 }
 
-TEST(DeviceFileTest, ReplacesAnExistingFile) {
-    TempDir dir;
-    WriteFile(dir / "f.bin", "an older and longer content");
-    TDeviceFile file((dir / "f.bin").string());
-    file.WriteInteger(1);
-    file.Close();
-    EXPECT_EQ(ReadFile(dir / "f.bin"), Hex("00 00 00 01"));
-}
-
 TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
-    TDeviceFile file("/dev/full");
+    TDeviceFile file = OpenDeviceFile("/dev/full");
     file.WriteText("some bytes");
     EXPECT_THAT([&] { file.Close(); },
                 ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
-}
-
-TEST(DeviceFileTest, FolderThatCannotHoldTheFileIsReported) {
-    EXPECT_THROW(TDeviceFile("/nonexistent-orvanta-folder/Genre.bin"), EExportError);
 }
 
 }  // namespace

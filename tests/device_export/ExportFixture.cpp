@@ -73,11 +73,13 @@ bool TExportLibrary::Exists(const std::string& FileName) const {
     return std::filesystem::exists(FDestination / FileName);
 }
 
-void TExportLibrary::Export(TRecordingProgress& Progress) { Export(Progress, DestinationFolder()); }
+void TExportLibrary::Export(TRecordingProgress& Progress, TExportOptions Options) {
+    Export(Progress, DestinationFolder(), Options);
+}
 
-void TExportLibrary::Export(TRecordingProgress& Progress, const std::string& Destination) {
+void TExportLibrary::Export(TRecordingProgress& Progress, const std::string& Destination, TExportOptions Options) {
     Thread1 job(Progress, Library());
-    job.Start(Destination);
+    job.Start(Destination, Options);
     job.Wait();
 }
 

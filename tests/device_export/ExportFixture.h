@@ -69,9 +69,9 @@ public:
     std::string DatabasePath() const { return FLibrary.DatabasePath(); }
 
     // Runs a job on Destination and waits for its worker to end.
-    void Export(TRecordingProgress& Progress);
+    void Export(TRecordingProgress& Progress, TExportOptions Options = {});
     // The same onto another destination folder, a mounted player say.
-    void Export(TRecordingProgress& Progress, const std::string& Destination);
+    void Export(TRecordingProgress& Progress, const std::string& Destination, TExportOptions Options = {});
 
 private:
     TempLibrary FLibrary;

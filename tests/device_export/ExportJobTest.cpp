@@ -1,7 +1,10 @@
 // The export job as the window side sees it: what it reports, where it stops,
-// and what it leaves on the destination when it stops or fails.
+// and what it leaves on the destination when it stops or fails: the earlier
+// index files as they were, each song as it was or whole and new, and
+// nothing of its own.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <memory>
 
 #include "ExportFixture.h"
+#include "device_export/DestinationFolder.h"
 
 namespace {
 
@@ -38,6 +42,11 @@ protected:
 
     std::string NameRecord(std::uint32_t Id, const std::string& FileName) { return Field(Id) + TextField(FileName); }
 
+    void ExpectTheEarlierIndexAndNoLeftovers() {
+        for (const auto& file : kIndexFiles) EXPECT_EQ(library.Read(file), "earlier export") << file;
+        EXPECT_FALSE(library.Exists(kTemporaryFolderName));
+    }
+
     TExportLibrary library;
     TRecordingProgress progress;
 };
@@ -63,40 +72,42 @@ TEST_F(ExportJobTest, CompletedExportReportsEveryStepInOrder) {
     EXPECT_EQ(library.Read("a.mp3"), "first song");
     EXPECT_EQ(library.Read("b.mp3"), "second song");
     EXPECT_EQ(library.Read("Name.bin"), Field(2) + NameRecord(1, "a.mp3") + NameRecord(2, "b.mp3"));
+    EXPECT_FALSE(library.Exists(kTemporaryFolderName));
+    // Each copy has its song's modification time.
+    EXPECT_EQ(std::filesystem::last_write_time(library.Destination() / "b.mp3"),
+              std::filesystem::last_write_time(std::filesystem::path(library.SongFolder()) / "b.mp3"));
 }
 
-// After each index pass: that file is complete, the later ones are untouched.
-class StopAfterIndexPass : public ExportJobTest, public ::testing::WithParamInterface<int> {};
+// A stop at any check point leaves the index files of the earlier export, and
+// puts in place the copies made before it.
+struct TStopCase {
+    const char* Name;
+    int Step;
+    bool FirstSongCopied;
+};
 
-TEST_P(StopAfterIndexPass, LeavesLaterFilesOfAnEarlierExport) {
-    const int passes = GetParam();
-    ExportStoppingAtStep(passes);
-    for (int i = 0; i < 5; ++i) {
-        const bool rewritten = i < passes;
-        EXPECT_EQ(library.Read(kIndexFiles[static_cast<std::size_t>(i)]) == "earlier export", !rewritten)
-            << kIndexFiles[static_cast<std::size_t>(i)];
+void PrintTo(const TStopCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class StopAtACheckPoint : public ExportJobTest, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(StopAtACheckPoint, LeavesTheEarlierIndexAndTheCopiesMadeSoFar) {
+    ExportStoppingAtStep(GetParam().Step);
+    ExpectTheEarlierIndexAndNoLeftovers();
+    EXPECT_EQ(library.Exists("a.mp3"), GetParam().FirstSongCopied);
+    if (GetParam().FirstSongCopied) {
+        EXPECT_EQ(library.Read("a.mp3"), "first song");
     }
-    EXPECT_EQ(library.Read("Genre.bin"), Hex("00 00 00 00"));
-    EXPECT_FALSE(library.Exists("a.mp3"));
+    EXPECT_FALSE(library.Exists("b.mp3"));
     EXPECT_FALSE(progress.Ended());  // a stop is reported as neither completion nor failure
     EXPECT_EQ(progress.Events().back(), "Step");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPass, StopAfterIndexPass, ::testing::Values(1, 2, 3, 4));
-
-TEST_F(ExportJobTest, StopBeforeTheFirstCopyLeavesNameBinWithItsCountOnly) {
-    ExportStoppingAtStep(5);
-    EXPECT_EQ(library.Read("Name.bin"), Field(2));
-    EXPECT_FALSE(library.Exists("a.mp3"));
-    EXPECT_FALSE(progress.Ended());
-}
-
-TEST_F(ExportJobTest, StopBeforeTheSecondCopyKeepsTheFirstRecord) {
-    ExportStoppingAtStep(6);
-    EXPECT_EQ(library.Read("Name.bin"), Field(2) + NameRecord(1, "a.mp3"));
-    EXPECT_EQ(library.Read("a.mp3"), "first song");
-    EXPECT_FALSE(library.Exists("b.mp3"));
-}
+INSTANTIATE_TEST_SUITE_P(Points, StopAtACheckPoint,
+                         ::testing::Values(TStopCase{"AfterGenreBin", 1, false}, TStopCase{"AfterArtistBin", 2, false},
+                                           TStopCase{"AfterAlbumBin", 3, false}, TStopCase{"AfterSongsBin", 4, false},
+                                           TStopCase{"BeforeTheFirstCopy", 5, false},
+                                           TStopCase{"BeforeTheSecondCopy", 6, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A song file that is a pipe holds the job inside its copy until the test
 // has written the song's bytes.
@@ -120,7 +131,7 @@ private:
     int FHandle = -1;
 };
 
-TEST_F(ExportJobTest, StopDuringACopyCompletesThatCopyAndItsRecord) {
+TEST_F(ExportJobTest, StopDuringACopyPutsThatCopyInPlace) {
     library.Run("DELETE FROM Songs");
     std::filesystem::remove(std::filesystem::path(library.SongFolder()) / "a.mp3");
     TPipeSong pipe(library.SongFolder() + "a.mp3");
@@ -135,7 +146,7 @@ TEST_F(ExportJobTest, StopDuringACopyCompletesThatCopyAndItsRecord) {
     job.Wait();
 
     EXPECT_EQ(library.Read("a.mp3"), "streamed song");
-    EXPECT_EQ(library.Read("Name.bin"), Field(2) + NameRecord(1, "a.mp3"));
+    ExpectTheEarlierIndexAndNoLeftovers();
     EXPECT_FALSE(library.Exists("b.mp3"));
     EXPECT_FALSE(progress.Ended());
 }
@@ -178,7 +189,7 @@ TEST_F(ExportJobTest, MissingSongFileEndsTheJobWithTheFailureReported) {
     EXPECT_EQ(events[events.size() - 3], "Label Copying Files: b.mp3");
     EXPECT_EQ(progress.Failure(),
               "Cannot open the song file \"" + library.SongFolder() + "b.mp3\": No such file or directory");
-    EXPECT_EQ(library.Read("Name.bin"), Field(3) + NameRecord(1, "a.mp3"));
+    ExpectTheEarlierIndexAndNoLeftovers();
     EXPECT_EQ(library.Read("a.mp3"), "first song");
     EXPECT_FALSE(library.Exists("b.mp3"));
     EXPECT_FALSE(library.Exists("c.mp3"));
@@ -235,8 +246,24 @@ TEST_F(ExportJobTest, MissingDestinationFolderIsReported) {
     Thread1 job(progress, library.Library());
     job.Start(library.DestinationFolder() + "gone/");
     job.Wait();
-    ASSERT_TRUE(progress.Failure());
-    EXPECT_NE(progress.Failure()->find(library.DestinationFolder() + "gone/"), std::string::npos);
+    EXPECT_EQ(progress.Failure(), "The destination \"" + library.DestinationFolder() +
+                                      "gone/\" cannot be written: No such file or directory.");
+}
+
+// Another program's export holds the folder: this one leaves it alone, the
+// other's temporary files included.
+TEST_F(ExportJobTest, ExportIntoAFolderThatAnotherExportHoldsIsRefused) {
+    std::filesystem::create_directory(library.Destination() / kTemporaryFolderName);
+    WriteFile(library.Destination() / kTemporaryFolderName / "1.tmp", "the other export's");
+    const int folder = ::open(library.DestinationFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    library.Export(progress);
+    ::close(folder);
+    EXPECT_EQ(progress.Failure(), "Another export is writing into \"" + library.DestinationFolder() +
+                                      "\": wait until it has ended before starting this one.");
+    EXPECT_EQ(ReadFile(library.Destination() / kTemporaryFolderName / "1.tmp"), "the other export's");
+    for (const auto& file : kIndexFiles) EXPECT_EQ(library.Read(file), "earlier export") << file;
 }
 
 // Names that would put a copy outside the destination, or over an index
@@ -254,21 +281,23 @@ TEST_P(RefusedFileName, NothingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedFileName,
                          ::testing::Values("", ".", "..", "../escape.mp3", "sub/a.mp3", "/etc/passwd", "Name.bin",
-                                           "genre.BIN"));
+                                           "genre.BIN", ".orvanta-export"));
 
-// The library cannot be read: Genre.bin is created, stays empty, and the
-// failure names the database.
-TEST(ExportJobLibraryTest, UnreadableLibraryEndsTheJobAfterAnEmptyGenreBin) {
+// The library cannot be read: the earlier Genre.bin stays as it was, and the
+// failure names the database and the file it kept from being written.
+TEST(ExportJobLibraryTest, UnreadableLibraryLeavesTheEarlierIndex) {
     for (const bool folder_exists : {true, false}) {
         TempDir program;
         const std::string library = (folder_exists ? program.Folder() : program.Folder() + "missing/") + "Database.db";
         TempDir destination;
+        WriteFile(destination / "Genre.bin", "earlier export");
         TRecordingProgress progress;
         Thread1 job(progress, TLibraryLocation::AtPath(library));
         job.Start(destination.Folder());
         job.Wait();
-        EXPECT_EQ(ReadFile(destination / "Genre.bin"), "") << folder_exists;
+        EXPECT_EQ(ReadFile(destination / "Genre.bin"), "earlier export") << folder_exists;
         EXPECT_FALSE(std::filesystem::exists(destination / "Artist.bin"));
+        EXPECT_FALSE(std::filesystem::exists(destination / kTemporaryFolderName));
         ASSERT_TRUE(progress.Failure());
         EXPECT_NE(progress.Failure()->find(library), std::string::npos) << *progress.Failure();
         EXPECT_NE(progress.Failure()->find(destination.Folder() + "Genre.bin"), std::string::npos);

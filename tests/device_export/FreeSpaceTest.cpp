@@ -1,5 +1,6 @@
-// The check, before anything is written, that the songs fit into the
-// destination. A small tmpfs stands in for a nearly full player.
+// The check, before anything is written, that the export fits into the
+// destination. A small tmpfs (pages of 4 KiB) stands in for a nearly full
+// player.
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,23 @@
 
 namespace {
 
+constexpr std::size_t kPage = 4096;
+
 class FreeSpaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!FVolume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
     }
 
-    void Export() {
-        Thread1 job(progress, library.Library());
-        job.Start(FVolume.Path().string());
-        job.Wait();
+    void Export(TExportOptions Options = {}) {
+        progress = std::make_unique<TRecordingProgress>();
+        library.Export(*progress, FVolume.Path().string() + "/", Options);
     }
 
+    std::uint64_t FreeBytes() const { return GetFreeSpace(FVolume.Path().string()).FreeBytes; }
+
     TExportLibrary library;
-    TRecordingProgress progress;
+    std::unique_ptr<TRecordingProgress> progress;
     SmallVolume FVolume{"1m"};
 };
 
@@ -31,27 +35,48 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
     library.AddSongWithFile(1, "A", "a.mp3", std::string(600 * 1024, 'a'));
     library.AddSongWithFile(2, "B", "b.mp3", std::string(600 * 1024, 'b'));
     library.AddSong({3, 1, 1, 1, 1, 1, "C", "missing.mp3", library.SongFolder()});  // counts as nothing
+    const std::uint64_t free_bytes = FreeBytes();
     Export();
 
-    ASSERT_TRUE(progress.Failure());
-    const std::uint64_t free_bytes = GetFreeSpace(FVolume.Path().string()).FreeBytes;
-    const std::uint64_t missing = 2 * 600 * 1024 - free_bytes;
-    EXPECT_NE(progress.Failure()->find(std::to_string(missing) + " bytes"), std::string::npos) << *progress.Failure();
-    EXPECT_NE(progress.Failure()->find("are missing"), std::string::npos);
+    ASSERT_TRUE(progress->Failure());
+    EXPECT_NE(progress->Failure()->find(std::to_string(free_bytes) + " bytes are free"), std::string::npos)
+        << *progress->Failure();
+    EXPECT_NE(progress->Failure()->find("are missing. Nothing has been written."), std::string::npos);
     EXPECT_EQ(ReadFile(FVolume.Path() / "Genre.bin"), "earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FVolume.Path()), {}), 1);
 }
 
-TEST_F(FreeSpaceTest, FilesThatTheCopiesReplaceCountAsFree) {
-    WriteFile(FVolume.Path() / "a.mp3", std::string(700 * 1024, 'o'));
-    library.AddSongWithFile(1, "A", "a.mp3", std::string(700 * 1024, 'a'));
-    // Two songs of one file name take the room of the larger one.
-    TempDir other;
-    WriteFile(other / "a.mp3", std::string(100 * 1024, 'b'));
-    library.AddSong({2, 1, 1, 1, 1, 1, "B", "a.mp3", other.Folder()});
+TEST_F(FreeSpaceTest, TheIndexFilesCountToo) {
+    // The song alone fits; with the five index files of a page each it does
+    // not, until it is two pages smaller.
+    const std::uint64_t free_bytes = FreeBytes();
+    library.AddSongWithFile(1, "A", "a.mp3", std::string(free_bytes - 3 * kPage, 'a'));
     Export();
-    EXPECT_EQ(progress.Failure(), std::nullopt);
-    EXPECT_EQ(ReadFile(FVolume.Path() / "a.mp3"), std::string(100 * 1024, 'b'));
+    ASSERT_TRUE(progress->Failure());
+    EXPECT_NE(progress->Failure()->find("Not enough free space"), std::string::npos) << *progress->Failure();
+
+    WriteFile(std::filesystem::path(library.SongFolder()) / "a.mp3", std::string(free_bytes - 5 * kPage, 'a'));
+    Export();
+    EXPECT_EQ(progress->Failure(), std::nullopt);
+    EXPECT_EQ(FreeBytes(), 0u);
+}
+
+TEST_F(FreeSpaceTest, ASongThatIsCopiedAgainNeedsRoomForItsNewCopy) {
+    library.AddSongWithFile(1, "A", "a.mp3", std::string(600 * 1024, 'a'));
+    Export();
+    ASSERT_EQ(progress->Failure(), std::nullopt);
+
+    // The new copy of a.mp3 is written beside the old one, which together
+    // with b.mp3 does not fit; left as it is, a.mp3 needs no room.
+    library.AddSongWithFile(2, "B", "b.mp3", std::string(100 * 1024, 'b'));
+    Export();
+    ASSERT_TRUE(progress->Failure());
+    EXPECT_NE(progress->Failure()->find("Not enough free space"), std::string::npos) << *progress->Failure();
+    EXPECT_FALSE(std::filesystem::exists(FVolume.Path() / "b.mp3"));
+
+    Export({.ChangedOnly = true});
+    EXPECT_EQ(progress->Failure(), std::nullopt);
+    EXPECT_EQ(ReadFile(FVolume.Path() / "b.mp3"), std::string(100 * 1024, 'b'));
 }
 
 }  // namespace

@@ -68,9 +68,16 @@ protected:
         library.AddSongWithFile(Id, FileName, FileName, Content);
     }
 
-    void Export() {
+    void Export(TExportOptions Options = {}) {
         progress = std::make_unique<TRecordingProgress>();
-        library.Export(*progress, volume->Folder());
+        library.Export(*progress, volume->Folder(), Options);
+    }
+
+    std::map<std::string, std::string> IndexFiles() const {
+        std::map<std::string, std::string> files;
+        for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
+            files[file] = ReadFile(*volume / file);
+        return files;
     }
 
     // Name.bin's short names by song id.
@@ -160,6 +167,40 @@ TEST_F(FatExportTest, SecondExportReplacesEveryFileAndNamesTheVolumeAgain) {
 
     for (int i = 2; i <= 9; ++i)
         EXPECT_EQ(ReadFile(*volume / ("Season 0" + std::to_string(i) + ".mp3")), "second export " + std::to_string(i));
+    const auto in_name_bin = ShortNamesInNameBin();
+    const auto on_image = volume->ShortNamesOnImage();
+    ASSERT_EQ(in_name_bin.size(), 8u);
+    for (const auto& [song, short_name] : in_name_bin) {
+        const std::string file_name = "Season 0" + std::to_string(song) + ".mp3";
+        ASSERT_EQ(on_image.count(file_name), 1u) << file_name;
+        EXPECT_EQ(short_name, on_image.at(file_name)) << file_name;
+    }
+}
+
+// FAT keeps a file's time in steps of two seconds: a copy that the export
+// made is found unchanged all the same, and the index files of an export
+// that copies only changes are those of a full one.
+TEST_F(FatExportTest, CopyingOnlyChangesWritesTheIndexOfAFullExport) {
+    for (int i = 1; i <= 6; ++i) AddSong(i, "Season 0" + std::to_string(i) + ".mp3", "first export");
+    Export();
+    ASSERT_EQ(progress->Failure(), std::nullopt);
+    WriteFile(std::filesystem::path(library.SongFolder()) / "Season 02.mp3", "changed");
+    std::filesystem::remove(*volume / "Season 04.mp3");
+    for (int i = 7; i <= 8; ++i) AddSong(i, "Season 0" + std::to_string(i) + ".mp3", "new");
+
+    Export({.ChangedOnly = true});
+    ASSERT_EQ(progress->Failure(), std::nullopt);
+    std::vector<std::string> skipped;
+    for (const auto& event : progress->Events())
+        if (event.starts_with("Label Skipping Unchanged File: ")) skipped.push_back(event.substr(31, 13));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"Season 01.mp3", "Season 03.mp3", "Season 05.mp3", "Season 06.mp3"}));
+    EXPECT_EQ(ReadFile(*volume / "Season 02.mp3"), "changed");
+    EXPECT_EQ(ReadFile(*volume / "Season 04.mp3"), "first export");
+    const auto changed_only = IndexFiles();
+
+    Export();
+    ASSERT_EQ(progress->Failure(), std::nullopt);
+    EXPECT_EQ(IndexFiles(), changed_only);
     const auto in_name_bin = ShortNamesInNameBin();
     const auto on_image = volume->ShortNamesOnImage();
     ASSERT_EQ(in_name_bin.size(), 8u);
@@ -281,7 +322,6 @@ TEST_F(FatFullVolumeTest, FailureNamesTheCopyThatDidNotFit) {
 }
 
 TEST_F(FatFullVolumeTest, NothingHalfWrittenIsLeft) {
-    GTEST_SKIP() << "until the export writes through temporary files and renames them into place";
     Export();  // an earlier export with other contents
     ASSERT_EQ(progress->Failure(), std::nullopt);
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
@@ -318,7 +358,6 @@ TEST_F(FatExportTest, ReadOnlyVolumeIsRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(FatExportTest, ReadOnlyVolumeIsReportedAsSuchAlsoWhenTheSongsDoNotFit) {
-    GTEST_SKIP() << "until the export checks that the destination can be written before it checks the space";
     FillVolume(*volume, "other program.bin", 10 * 1024);
     AddSong(1, "a.mp3", std::string(100 * 1024, 'a'));
     ASSERT_TRUE(volume->Remount("ro"));

@@ -22,6 +22,11 @@ man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>"$work/warnings" >/dev/null
 man -l "$page" 2>/dev/null | col -bx | sed 's/^ *//' >"$work/page"
 
 section() { sed -n "/^$1\$/,/^[A-Z][A-Z ]*\$/p" "$work/page"; }
+# Read once: a "section ... | grep -q" pipeline fails under pipefail whenever
+# grep has its match and exits before sed has written the rest.
+commands_section="$(section COMMANDS)"
+options_section="$(section OPTIONS)"
+exit_section="$(section 'EXIT STATUS' | tr '\n' ' ')"
 
 help="$("$cli" --help)"
 commands="$(sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")"
@@ -32,19 +37,19 @@ for command in $commands; do
   command_help="$("$cli" "$command" --help)"
   usage="$(sed -n '1s/^Usage: //p' <<<"$command_help")"
   summary="$(sed -n '3p' <<<"$command_help")"
-  section COMMANDS | grep -qxF "$command" || problem "no section for the command $command"
-  section COMMANDS | grep -qxF "$usage" || problem "no usage line '$usage'"
-  section COMMANDS | grep -qxF "$summary" || problem "no summary '$summary' of $command"
+  grep -qxF "$command" <<<"$commands_section" || problem "no section for the command $command"
+  grep -qxF "$usage" <<<"$commands_section" || problem "no usage line '$usage'"
+  grep -qxF "$summary" <<<"$commands_section" || problem "no summary '$summary' of $command"
   usages+=$'\n'"$usage"
 done
 
 options="$(grep -oE -- '(^|[][ (|])--?[a-z][a-z-]*' <<<"$usages" | sed 's/^[][ (|]//' | sort -u)"
 for option in $options; do
-  section OPTIONS | grep -q -- "^$option\b" || problem "the option $option is not under OPTIONS"
+  grep -q -- "^$option\b" <<<"$options_section" || problem "the option $option is not under OPTIONS"
 done
 
 for code in $(grep -o '\b[0-9] when' <<<"$help" | cut -c1); do
-  section 'EXIT STATUS' | tr '\n' ' ' | grep -q "\b$code when" || problem "exit status $code is missing"
+  grep -q "\b$code when" <<<"$exit_section" || problem "exit status $code is missing"
 done
 
 exit "$status"

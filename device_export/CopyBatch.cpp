@@ -1,0 +1,88 @@
+#include "device_export/CopyBatch.h"
+
+#include "common/AsciiText.h"
+#include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
+#include "device_export/DeviceFile.h"
+#include "device_export/SongCopy.h"
+#include "platform/FreeSpace.h"
+
+std::string FoldedFileName(const std::string& Name) {
+    std::string folded = Name;
+    for (auto& c : folded) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Latin-1's capitals À to Þ, but for the multiplication sign.
+        if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)
+            c = static_cast<char>(byte + 0x20);
+        else
+            c = LowerAscii(c);
+    }
+    return folded;
+}
+
+TCopyBatch::TCopyBatch(TDestinationFolder& Folder, TShortNames& ShortNames, TDeviceFile& NameFile,
+                       std::uint64_t AllocationUnit)
+    : FFolder(Folder), FShortNames(ShortNames), FNameFile(NameFile), FAllocationUnit(AllocationUnit) {}
+
+bool TCopyBatch::Holds(const std::string& FileName) const { return FFoldedNames.count(FoldedFileName(FileName)) != 0; }
+
+bool TCopyBatch::Full() const { return FSongs.size() >= kBatchSongs || FBytes >= kBatchBytes; }
+
+void TCopyBatch::Copy(std::int64_t Id, const std::string& SongPath, const std::string& FileName) {
+    const TOpenSong song = OpenSong(SongPath);
+    // The library's own folder as the destination: the song is its copy.
+    struct stat present {};
+    if (FFolder.Status(FileName, present) && present.st_dev == song.Status.st_dev &&
+        present.st_ino == song.Status.st_ino) {
+        Keep(Id, FileName);
+        return;
+    }
+    const std::string copy_path = FFolder.PathOf(FileName);
+    auto temporary = FFolder.CreateTemporary(copy_path);
+    try {
+        CopySong(song, SongPath, std::move(temporary.File), copy_path);
+    } catch (...) {
+        FFolder.Discard(temporary.Name);
+        throw;
+    }
+    FSongs.push_back({Id, FileName, std::move(temporary.Name)});
+    FFoldedNames.insert(FoldedFileName(FileName));
+    FBytes += AllocatedSize(static_cast<std::uint64_t>(song.Status.st_size), FAllocationUnit);
+    FHasCopies = true;
+}
+
+void TCopyBatch::Keep(std::int64_t Id, const std::string& FileName) {
+    FSongs.push_back({Id, FileName, std::string()});
+    FFoldedNames.insert(FoldedFileName(FileName));
+}
+
+void TCopyBatch::Rename() {
+    if (FHasCopies) FFolder.Flush();
+    for (auto& song : FSongs) {
+        if (song.Temporary.empty()) continue;
+        FFolder.PutInPlace(song.Temporary, song.FileName);
+        song.Temporary.clear();
+    }
+    FHasCopies = false;
+}
+
+void TCopyBatch::Finish() {
+    Rename();
+    for (const auto& song : FSongs) {
+        FNameFile.WriteInteger(song.Id);
+        FNameFile.WriteText(GetShortName(FShortNames, song.FileName));
+    }
+    FSongs.clear();
+    FFoldedNames.clear();
+    FBytes = 0;
+}
+
+void TCopyBatch::PutCopiesInPlace() noexcept {
+    try {
+        if (!FHasCopies) return;
+        Rename();
+        FFolder.Flush();
+    } catch (...) {
+        // The copies left are removed with the temporary folder.
+    }
+}
