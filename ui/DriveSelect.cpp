@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileIconProvider>
@@ -35,6 +36,11 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
     ShellComboBox1->setMaxVisibleItems(8);
     ShellComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ShellComboBox1->setMaximumWidth(kMaxListWidth);
+    ChangedOnlyBox = new QCheckBox(QStringLiteral("Copy only &new and changed songs"), this);
+    ChangedOnlyBox->setToolTip(QStringLiteral(
+        "Songs whose copy on the player has the same size and modification time are not copied again; "
+        "the index files are always written anew.\nA tag editor that changes a song but keeps its size and "
+        "modification time defeats this: export without it then."));
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     SetEscapeButton(CancelBtn);
@@ -46,6 +52,7 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
     layout->setSpacing(8);
     layout->addWidget(Label1);
     layout->addWidget(ShellComboBox1);
+    layout->addWidget(ChangedOnlyBox);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(5);
     buttons->addStretch(1);
@@ -55,7 +62,8 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
     }
     layout->addLayout(buttons);
 
-    setTabOrder(ShellComboBox1, CancelBtn);
+    setTabOrder(ShellComboBox1, ChangedOnlyBox);
+    setTabOrder(ChangedOnlyBox, CancelBtn);
     setTabOrder(CancelBtn, OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
@@ -65,6 +73,8 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
 void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = ProgressDialog; }
 
 std::string TForm2::GetDrive() const { return FileNameBytes(ShellComboBox1->currentData().toString()); }
+
+bool TForm2::CopyOnlyChanged() const { return ChangedOnlyBox->isChecked(); }
 
 void TForm2::FillDrives() {
     const QString chosen = ShellComboBox1->currentData().toString();

@@ -7,6 +7,7 @@
 
 #include "ui/DialogForm.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -27,12 +28,16 @@ public:
     std::string GetDrive() const;
     // Lists the computer and the volumes mounted now, keeping the choice.
     void FillDrives();
+    // Whether the export copies only the songs that are new or changed on the
+    // player (the check box; off at first, kept between exports).
+    bool CopyOnlyChanged() const;
 
     void OKBtnClick();
     void CancelBtnClick();
 
     QLabel* Label1;
     QComboBox* ShellComboBox1;
+    QCheckBox* ChangedOnlyBox;
     QPushButton* CancelBtn;
     QPushButton* OKBtn;
 

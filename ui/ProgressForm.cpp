@@ -128,7 +128,7 @@ void TForm3::CreateDB() {
     ResetToDesign();
     // Start refuses an empty destination and a second export while one runs;
     // the Select Drive dialog then stays open for another choice.
-    job->Worker->Start(destination);
+    job->Worker->Start(destination, TExportOptions{.ChangedOnly = FSelectDrive.CopyOnlyChanged()});
     FDestination = destination;
     FLastJob = id;
     FCurrentJob = id;

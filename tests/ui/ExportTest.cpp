@@ -1,7 +1,10 @@
 // The device export from the windows: the Select Drive dialog, the progress
 // dialog with its job, Cancel, the close boxes and failures.
 
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -112,6 +115,34 @@ TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBa
     EXPECT_EQ(Progress().ProgressBar1->value(), 0);
     EXPECT_EQ(Progress().Label1->text(), "");
     ASSERT_TRUE(WaitForTheJob());
+}
+
+// With the check box, a second export copies only the song that changed; the
+// choice stays for the next export.
+TEST_F(ExportTest, CopyOnlyNewAndChangedSongsLeavesUnchangedCopies) {
+    ChoosePlayer();
+    EXPECT_FALSE(Drives().ChangedOnlyBox->isChecked());
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
+    WriteFile(Songs / "two.mp3", "second song, longer now");
+    // A copy written again is a new file; an unchanged one keeps its inode.
+    const auto inode = [this] {
+        struct stat status {};
+        return ::stat((Player / "one.mp3").c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto first_copy = inode();
+
+    ChoosePlayer();
+    Drives().ChangedOnlyBox->setChecked(true);
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(ReadFile(Player / "two.mp3"), "second song, longer now");
+    EXPECT_EQ(inode(), first_copy);
+    EXPECT_TRUE(Progress().Label1->text().contains("skipped 1")) << Progress().Label1->text().toStdString();
+    Main().LoadBtn->click();
+    EXPECT_TRUE(Drives().ChangedOnlyBox->isChecked());
+    Drives().CancelBtn->click();
 }
 
 TEST_F(ExportTest, TheComputerEntryIsRefusedAndTheDriveDialogStaysOpen) {
