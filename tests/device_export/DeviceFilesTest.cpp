@@ -30,16 +30,46 @@ TEST(DeviceFilesTest, WorkedExampleToTheByte) {
     library.Export(progress);
     ASSERT_EQ(progress.Failure(), std::nullopt);
 
-    EXPECT_EQ(library.Read("Genre.bin"), Hex("00 00 00 01 | 00 00 00 02 | 00 00 00 01 | 00 00 00 05 | "
-                                             "00 00 00 01 | 00 00 00 07 | 00 00 00 04 | 52 6F 63 6B"));
-    EXPECT_EQ(library.Read("Artist.bin"), Hex("00 00 00 01 | 00 00 00 05 | 00 00 00 01 | 00 00 00 02 | "
-                                              "00 00 00 01 | 00 00 00 07 | 00 00 00 03 | 41 6E 6E"));
-    EXPECT_EQ(library.Read("Album.bin"), Hex("00 00 00 01 | 00 00 00 07 | 00 00 00 01 | 00 00 00 02 | "
-                                             "00 00 00 01 | 00 00 00 05 | 00 00 00 05 | 54 69 64 65 73"));
-    EXPECT_EQ(library.Read("Songs.bin"), Hex("00 00 00 01 | 00 00 00 09 | 00 00 00 03 | 00 00 00 02 | 00 00 00 05 | "
-                                             "00 00 00 07 | 00 00 00 F5 | 00 00 00 03 | 53 65 61"));
-    EXPECT_EQ(library.Read("Name.bin"), Hex("00 00 00 01 | 00 00 00 09 | 00 00 00 0C | "
-                                            "53 45 41 53 4F 4E 7E 31 2E 4D 50 33"));
+    // A list file: the record count, then per name its id, the ids of the two
+    // other kinds (a count, then the ids), and the name as a length and bytes.
+    EXPECT_EQ(library.Read("Genre.bin"), Hex("00 00 00 01 |"            // one genre
+                                             "00 00 00 02 |"            // id 2
+                                             "00 00 00 01 |"            // one artist:
+                                             "00 00 00 05 |"            //   id 5
+                                             "00 00 00 01 |"            // one album:
+                                             "00 00 00 07 |"            //   id 7
+                                             "00 00 00 04 |"            // a name of 4 bytes:
+                                             "52 6F 63 6B"));           //   "Rock"
+    EXPECT_EQ(library.Read("Artist.bin"), Hex("00 00 00 01 |"           // one artist
+                                              "00 00 00 05 |"           // id 5
+                                              "00 00 00 01 |"           // one genre:
+                                              "00 00 00 02 |"           //   id 2
+                                              "00 00 00 01 |"           // one album:
+                                              "00 00 00 07 |"           //   id 7
+                                              "00 00 00 03 |"           // a name of 3 bytes:
+                                              "41 6E 6E"));             //   "Ann"
+    EXPECT_EQ(library.Read("Album.bin"), Hex("00 00 00 01 |"            // one album
+                                             "00 00 00 07 |"            // id 7
+                                             "00 00 00 01 |"            // one genre:
+                                             "00 00 00 02 |"            //   id 2
+                                             "00 00 00 01 |"            // one artist:
+                                             "00 00 00 05 |"            //   id 5
+                                             "00 00 00 05 |"            // a name of 5 bytes:
+                                             "54 69 64 65 73"));        //   "Tides"
+    EXPECT_EQ(library.Read("Songs.bin"), Hex("00 00 00 01 |"            // one song
+                                             "00 00 00 09 |"            // id 9
+                                             "00 00 00 03 |"            // track 3
+                                             "00 00 00 02 |"            // genre 2
+                                             "00 00 00 05 |"            // artist 5
+                                             "00 00 00 07 |"            // album 7
+                                             "00 00 00 F5 |"            // 245 seconds
+                                             "00 00 00 03 |"            // a title of 3 bytes:
+                                             "53 65 61"));              //   "Sea"
+    EXPECT_EQ(library.Read("Name.bin"), Hex("00 00 00 01 |"             // one song
+                                            "00 00 00 09 |"             // id 9
+                                            "00 00 00 0C |"             // a short name of 12 bytes:
+                                            "53 45 41 53 4F 4E 7E 31 "  //   "SEASON~1"
+                                            "2E 4D 50 33"));            //   ".MP3"
     EXPECT_EQ(library.Read("SEASON~1.MP3"), "ID3 tiny song");
 }
 
