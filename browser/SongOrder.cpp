@@ -15,6 +15,14 @@ int Digit(char c, int base) {
     return -1;
 }
 
+// Skips the leading blanks and an optional sign at Text[At]; returns whether
+// the sign was a minus.
+bool SkipBlanksAndSign(std::string_view Text, std::size_t& At) {
+    while (At < Text.size() && Text[At] == ' ') ++At;
+    if (At >= Text.size() || (Text[At] != '+' && Text[At] != '-')) return false;
+    return Text[At++] == '-';
+}
+
 template <typename Integer>
 int Compare(Integer a, Integer b) {
     return a == b ? 0 : (a > b ? 1 : -1);
@@ -34,12 +42,7 @@ int CompareTracks(std::string_view a, std::string_view b) {
 
 bool TextToInteger(std::string_view Text, std::int32_t& Value) {
     std::size_t i = 0;
-    while (i < Text.size() && Text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
-        negative = Text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(Text, i);
     int base = 10;
     if (i < Text.size() && (Text[i] == '$' || Text[i] == 'x' || Text[i] == 'X')) {
         base = 16;
@@ -71,12 +74,7 @@ std::int32_t TextToIntegerDef(std::string_view Text, std::int32_t Default) {
 
 bool LeadingTrackNumber(std::string_view Text, std::int64_t& Number) {
     std::size_t i = 0;
-    while (i < Text.size() && Text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) {
-        negative = Text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(Text, i);
     if (i >= Text.size() || Digit(Text[i], 10) < 0) return false;
     constexpr std::int64_t kLimit = std::int64_t{1} << 32;
     std::int64_t magnitude = 0;

@@ -14,6 +14,7 @@
 #include "ui/Main.h"
 #include "ui/ProgressLabel.h"
 #include "ui/QtText.h"
+#include "ui/QueuedCall.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ public:
 private:
     template <typename Change>
     void Queue(Change change) {
-        TForm3* form = &FForm;
-        const int job = FJob;
-        QMetaObject::invokeMethod(
-            form, [form, job, change] { RunHandler([&] { change(*form, job); }); }, Qt::QueuedConnection);
+        QueueToForm(FForm, FJob, change);
     }
 
     TForm3& FForm;

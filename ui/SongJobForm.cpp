@@ -13,6 +13,7 @@
 #include "ui/Main.h"
 #include "ui/ProgressLabel.h"
 #include "ui/QtText.h"
+#include "ui/QueuedCall.h"
 
 namespace {
 
@@ -65,15 +66,11 @@ public:
     }
 
 private:
-    // Queued calls to one object from one thread arrive in the order made.
-    // They go to the dialog, which outlives this object's worker and drops
-    // the calls still queued when it goes.
+    // The dialog outlives this object's worker and drops the calls still
+    // queued when it goes.
     template <typename Change>
     void Queue(Change change) {
-        TSongJobForm* form = &FForm;
-        const int job = FJob;
-        QMetaObject::invokeMethod(
-            form, [form, job, change] { RunHandler([&] { change(*form, job); }); }, Qt::QueuedConnection);
+        QueueToForm(FForm, FJob, change);
     }
 
     // The song under way, as the worker last reported it.
