@@ -101,13 +101,6 @@ bool TemporaryFileHolds(const fs::path& Folder, const std::string& Content) {
     return false;
 }
 
-std::map<std::string, std::string> FilesOf(const fs::path& Folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(Folder))
-        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
-    return files;
-}
-
 // An export in a process of its own, killed while it copies b.mp3.
 TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers) {
     TExportLibrary library;
@@ -118,7 +111,7 @@ TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers)
         library.Export(progress);
         ASSERT_EQ(progress.Events().back(), "Completed");
     }
-    const auto earlier = FilesOf(library.Destination().Path());
+    const auto earlier = FileContents(library.Destination().Path());
     ASSERT_EQ(earlier.size(), 7u);
 
     // a.mp3 is new; b.mp3 a pipe that holds the copy until the test feeds it.
@@ -150,7 +143,7 @@ TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers)
 
     // The index byte for byte, each song as it was or whole and new, and the
     // half copy only under its temporary name.
-    const auto after_kill = FilesOf(library.Destination().Path());
+    const auto after_kill = FileContents(library.Destination().Path());
     ASSERT_EQ(after_kill.size(), earlier.size());
     for (const auto& [name, content] : earlier) {
         if (name == "a.mp3") {
@@ -171,7 +164,7 @@ TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers)
     ASSERT_EQ(progress.Failure(), std::nullopt);
     EXPECT_EQ(library.Read("a.mp3"), "new a, whole");
     EXPECT_EQ(library.Read("b.mp3"), "new b");
-    EXPECT_EQ(FilesOf(temporary_folder), (std::map<std::string, std::string>{{"notes.txt", "not the export's"}}));
+    EXPECT_EQ(FileContents(temporary_folder), (std::map<std::string, std::string>{{"notes.txt", "not the export's"}}));
     EXPECT_EQ(library.Read("7.tmp"), "not the export's");
 }
 

@@ -326,9 +326,7 @@ TEST_F(FatFullVolumeTest, NothingHalfWrittenIsLeft) {
     ASSERT_EQ(progress->Failure(), std::nullopt);
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
         WriteFile(std::filesystem::path(library.SongFolder()) / name, std::string(200 * 1024, 'n'));
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::directory_iterator(volume->Folder()))
-        before[entry.path().filename().string()] = ReadFile(entry.path());
+    std::map<std::string, std::string> before = FileContents(volume->Folder());
 
     ExportFillingTheVolumeAtB();
     ASSERT_TRUE(progress->Failure());

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Entries(const fs::path& Folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 void RewriteWithTitle(const fs::path& Song, const std::string& Title) {
     TID3Engine engine;
     engine.SetFileName(Song.string());
@@ -61,7 +55,7 @@ TEST_F(TagRewriteOnFat, KilledRewriteLeavesItsFileAndTheNextRewriteRemovesIt) {
     std::string leftover;
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
          !killed && std::chrono::steady_clock::now() < until;) {
-        for (const std::string& name : Entries(volume->Folder())) {
+        for (const std::string& name : EntryNames(volume->Folder())) {
             struct stat info {};
             if (name.rfind("ID3TMP", 0) == 0 && ::stat((*volume / name).c_str(), &info) == 0 &&
                 info.st_size > (1 << 20)) {
@@ -75,11 +69,11 @@ TEST_F(TagRewriteOnFat, KilledRewriteLeavesItsFileAndTheNextRewriteRemovesIt) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(killed && WIFSIGNALED(status)) << "the rewrite ended before it could be killed";
-    EXPECT_EQ(Entries(volume->Folder()), (std::set<std::string>{leftover, "song.mp3"}));
+    EXPECT_EQ(EntryNames(volume->Folder()), (std::set<std::string>{leftover, "song.mp3"}));
     EXPECT_TRUE(ReadFile(song) == original);
 
     RewriteWithTitle(song, std::string(6000, 'N'));
-    EXPECT_EQ(Entries(volume->Folder()), std::set<std::string>{"song.mp3"});
+    EXPECT_EQ(EntryNames(volume->Folder()), std::set<std::string>{"song.mp3"});
     EXPECT_EQ(TitleOf(song), std::string(6000, 'N'));
     const std::string bytes = ReadFile(song);
     EXPECT_TRUE(bytes.substr(bytes.size() - (12 << 20)) == original.substr(original.size() - (12 << 20)));

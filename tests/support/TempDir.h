@@ -3,6 +3,8 @@
 // contents when the object goes.
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "database/LibraryPath.h"
@@ -27,6 +29,13 @@ private:
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole content of a file.
 std::string ReadFile(const std::filesystem::path& path);
+// The names of a folder's entries.
+std::set<std::string> EntryNames(const std::filesystem::path& folder);
+// The content of each regular file of a folder, by name.
+std::map<std::string, std::string> FileContents(const std::filesystem::path& folder);
+
+// Bytes this process has read through system calls so far.
+long long BytesRead();
 
 // A temporary folder with a Database.db holding the four tables.
 class TempLibrary {

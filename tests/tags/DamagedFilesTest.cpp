@@ -112,16 +112,6 @@ const PastTheTagCase PastTheTagCases[] = {
 INSTANTIATE_TEST_SUITE_P(Damaged, FramePastTheTag, testing::ValuesIn(PastTheTagCases),
                          [](const auto& case_info) { return std::string(case_info.param.Name); });
 
-// Bytes this process has read through system calls so far.
-long long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
-}
-
 TEST(Damaged, FrameClaimingMoreThanTheTagReadsNoMoreThanTheTag) {
     // A frame of a 12-byte tag claims 4 GB in a song of 32 MB: reading takes
     // what the tag holds, not the song.

@@ -25,12 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Entries(const fs::path& Folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The /proc entry of a descriptor that process Pid holds on a file in Folder
 // other than Song: its temporary file, named or not. Empty when there is none.
 std::string TemporaryFileOf(pid_t Pid, const fs::path& Folder, const fs::path& Song) {
@@ -75,7 +69,7 @@ TEST(ReplaceFile, RewriteKilledOnTheWayLeavesTheSongAndNothingElse) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(killed && WIFSIGNALED(status)) << "the rewrite ended before it could be killed";
 
-    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"song.mp3"});
+    EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"song.mp3"});
     EXPECT_TRUE(ReadFile(song) == original);
 }
 
@@ -117,8 +111,8 @@ TEST(ReplaceFile, NextRewriteRemovesWhatKilledWritersLeftAndNothingElse) {
     TID3Engine& engine = file.Open();
     engine.SetTitle(std::string(300, 'L'));
     engine.WriteTag();
-    EXPECT_EQ(Entries(folder), (std::set<std::string>{"ID3TMP00FF.tmp", "ID3TMP.tmp", "ID3TMP123456789.tmp",
-                                                      "ID3TMPabcd.tmp", "My ID3TMP12.tmp", "song.mp3"}));
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"ID3TMP00FF.tmp", "ID3TMP.tmp", "ID3TMP123456789.tmp",
+                                                         "ID3TMPabcd.tmp", "My ID3TMP12.tmp", "song.mp3"}));
     EXPECT_EQ(engine.Title(), std::string(300, 'L'));
 
     ASSERT_EQ(::write(finish[1], &byte, 1), 1);
@@ -178,8 +172,8 @@ TEST_P(RewrittenInPlace, SongKeepsItsLinkModeAndOwner) {
         EXPECT_EQ(info.st_uid, 65534u);
         EXPECT_EQ(info.st_gid, 65534u);
     }
-    EXPECT_EQ(Entries(store), std::set<std::string>{"real.mp3"});
-    EXPECT_EQ(Entries(library), GetParam().Link ? std::set<std::string>{"song.mp3"} : std::set<std::string>{});
+    EXPECT_EQ(EntryNames(store), std::set<std::string>{"real.mp3"});
+    EXPECT_EQ(EntryNames(library), GetParam().Link ? std::set<std::string>{"song.mp3"} : std::set<std::string>{});
     // The engine works on from the song's name.
     engine.SetActive(false);
     engine.SetActive(true);
