@@ -1,5 +1,8 @@
 #include "ui/DialogForm.h"
 
+#include <QBoxLayout>
+#include <QPushButton>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -72,4 +75,22 @@ void TDialogForm::keyPressEvent(QKeyEvent* event) {
 void TDialogForm::reject() {
     // Neither Escape (which presses Cancel) nor the window system's close
     // request rejects a dialog here; each dialog handles its close box itself.
+}
+
+QVBoxLayout* TDialogForm::ColumnLayout(int Spacing) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(Spacing);
+    return layout;
+}
+
+void TDialogForm::AddButtonRow(QVBoxLayout& Layout, std::initializer_list<QPushButton*> Buttons, int ButtonSpacing) {
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(ButtonSpacing);
+    buttons->addStretch(1);
+    for (QPushButton* button : Buttons) {
+        button->setMinimumWidth(75);
+        buttons->addWidget(button);
+    }
+    Layout.addLayout(buttons);
 }

@@ -7,7 +7,10 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 class TDialogForm : public QDialog {
@@ -27,6 +30,12 @@ protected:
     // Fixes the size: the design's client size, or larger where the layout's
     // controls need more for their texts.
     void FitToContents();
+
+    // The dialog's layout: its controls top to bottom, 8 pixels from the
+    // border and Spacing apart.
+    QVBoxLayout* ColumnLayout(int Spacing);
+    // Buttons of at least 75 pixels at the bottom right of Layout, ButtonSpacing apart.
+    static void AddButtonRow(QVBoxLayout& Layout, std::initializer_list<QPushButton*> Buttons, int ButtonSpacing);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

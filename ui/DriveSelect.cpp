@@ -47,20 +47,11 @@ TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive")
 
     // The design's places as a layout: the label, the list below it, OK and
     // Cancel at the bottom right.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
+    QVBoxLayout* layout = ColumnLayout(8);
     layout->addWidget(Label1);
     layout->addWidget(ShellComboBox1);
     layout->addWidget(ChangedOnlyBox);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addStretch(1);
-    for (QPushButton* button : {OKBtn, CancelBtn}) {
-        button->setMinimumWidth(75);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    AddButtonRow(*layout, {OKBtn, CancelBtn}, 5);
 
     setTabOrder(ShellComboBox1, ChangedOnlyBox);
     setTabOrder(ChangedOnlyBox, CancelBtn);

@@ -47,9 +47,7 @@ TEditTagsForm::TEditTagsForm(TMainForm& MainForm)
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     SetEscapeButton(CancelBtn);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(7);
+    QVBoxLayout* layout = ColumnLayout(7);
     layout->addWidget(Label1);
     auto* fields = new QFormLayout;
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -60,14 +58,7 @@ TEditTagsForm::TEditTagsForm(TMainForm& MainForm)
     fields->addRow(QStringLiteral("T&rack:"), TrackEdit);
     layout->addLayout(fields);
     layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(11);
-    buttons->addStretch(1);
-    for (QPushButton* button : {SaveBtn, CancelBtn}) {
-        button->setMinimumWidth(75);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    AddButtonRow(*layout, {SaveBtn, CancelBtn}, 11);
     FitToContents();
     connect(SaveBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { SaveBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });

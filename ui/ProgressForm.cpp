@@ -82,22 +82,16 @@ TForm3::TForm3(TMainForm& MainForm, TForm2& SelectDrive, TLibraryLocation Librar
     ErrorLabel->setWordWrap(true);
     ErrorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBTN->setMinimumWidth(75);
     SetEscapeButton(CancelBTN);
     connect(CancelBTN, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBTNClick(); }); });
 
     // The label, the bar below it, a failure's text below that while there is
     // one, and Cancel at the bottom right; the dialog is as high as they need.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(7);
+    QVBoxLayout* layout = ColumnLayout(7);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
     layout->addWidget(ErrorLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CancelBTN);
-    layout->addLayout(buttons);
+    AddButtonRow(*layout, {CancelBTN}, 6);
     ResetToDesign();
 }
 

@@ -49,21 +49,12 @@ TForm1::TForm1(TMainForm& MainForm)
     // The design's places, as a layout: the label, the tree taking the
     // height, the buttons at the bottom right; a font larger than the
     // design's gets the room its texts need.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(7);
+    QVBoxLayout* layout = ColumnLayout(7);
     layout->addWidget(Label1);
     layout->addWidget(ShellTreeView1, 1);
     layout->addWidget(SubFoldersBox);
     layout->addWidget(SkipKnownBox);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(11);
-    buttons->addStretch(1);
-    for (QPushButton* button : {OKBtn, CancelBtn}) {
-        button->setMinimumWidth(75);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    AddButtonRow(*layout, {OKBtn, CancelBtn}, 11);
     FitToContents();
     // The tree starts at the user's home folder and keeps its choice after that.
     SelectDirectory(QDir::homePath());

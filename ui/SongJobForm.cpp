@@ -103,21 +103,15 @@ TSongJobForm::TSongJobForm(TMainForm& MainForm)
     ProgressBar1->setMinimumHeight(25);
     ProgressBar1->setTextVisible(false);
     CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBTN->setMinimumWidth(75);
     SetEscapeButton(CancelBTN);
     connect(CancelBTN, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBTNClick(); }); });
 
     // The count, the file under way, the bar, and Cancel at the bottom right.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(7);
+    QVBoxLayout* layout = ColumnLayout(7);
     layout->addWidget(Label1);
     layout->addWidget(FileLabel);
     layout->addWidget(ProgressBar1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CancelBTN);
-    layout->addLayout(buttons);
+    AddButtonRow(*layout, {CancelBTN}, 6);
     FitToContents();
 }
 
