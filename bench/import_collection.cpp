@@ -1,9 +1,9 @@
 // The import of a whole collection at database speed: 2,000 small tagged songs
-// into a fresh library, by `orvanta-cli add-folder` (a process, as a user runs
-// it) and by a plain program doing the same work in the fewest steps (the tag
-// engine and libmpg123, one connection, statements prepared once, one
-// transaction per song), in alternating rounds. Prints songs per second of
-// each and their ratio.
+// into a fresh library, by `orvanta-cli add-folder` and by a plain program
+// doing the same work in the fewest steps (the tag engine and libmpg123, one
+// connection, statements prepared once, one transaction per song), each a
+// process of its own as a user runs it, in alternating rounds. Prints songs
+// per second of each and their ratio.
 //
 //   bench_import_collection [songs]
 
@@ -85,6 +85,12 @@ bool RunCli(const std::filesystem::path& Program, const std::filesystem::path& F
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The plain program is this one, run as a process of its own as
+    // orvanta-cli is: bench_import_collection --plain DATABASE FOLDER.
+    if (argc == 4 && std::string(argv[1]) == "--plain") {
+        EnsureLibraryDatabase(argv[2]);
+        return PlainImport(argv[2], argv[3]) > 0 ? 0 : 1;
+    }
     const int songs = argc > 1 ? std::atoi(argv[1]) : 2000;
     TempDir music;
     WriteSongs(music.Path(), songs);
@@ -106,14 +112,19 @@ int main(int argc, char** argv) {
         }
         {
             TempDir library;
-            const std::string path = library.Folder() + "Database.db";
+            const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --plain '" +
+                                        library.Folder() + "Database.db' '" + music.Path().string() + "'";
             const auto start = Clock::now();
-            EnsureLibraryDatabase(path);
-            if (PlainImport(path, music.Path()) != songs) {
-                std::fprintf(stderr, "the plain import missed songs\n");
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "the plain import failed\n");
                 return 1;
             }
             best_plain = std::min(best_plain, SecondsSince(start));
+            TSqliteDatabase database(library.Folder() + "Database.db");
+            if (database.OpenQuery("SELECT COUNT(*) FROM Songs")->ColumnInteger(0) != songs) {
+                std::fprintf(stderr, "the plain import missed songs\n");
+                return 1;
+            }
         }
     }
     std::printf("orvanta-cli add-folder  %8.0f songs/s\n", songs / best_cli);

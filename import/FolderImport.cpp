@@ -47,10 +47,11 @@ public:
         for (; !error && entry != end; entry.increment(error)) {
             const std::string name = entry->path().filename().string();
             std::error_code kind_error;
-            // A folder or a broken link named like a song is not a song.
-            if (IsMp3FileName(name) && std::filesystem::is_regular_file(entry->path(), kind_error)) {
+            // A folder or a broken link named like a song is not a song. The
+            // entry knows its kind from the listing; only a link is followed.
+            if (IsMp3FileName(name) && entry->is_regular_file(kind_error)) {
                 FListing.Songs.push_back({Directory, name, Shown + name});
-            } else if (FIncludeSubFolders && std::filesystem::is_directory(entry->path(), kind_error)) {
+            } else if (FIncludeSubFolders && entry->is_directory(kind_error)) {
                 folders.emplace_back(Directory + name + "/", Shown + name + "/");
             } else {
                 ++FListing.Skipped;
