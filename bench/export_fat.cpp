@@ -98,6 +98,12 @@ double TimeCopy(int Songs, const std::string& SongFolder) {
     return Seconds(start, BenchClock::now());
 }
 
+// Reads the songs of Folder once, so that neither side meets a colder cache.
+bool ReadOnce(const std::string& Folder) {
+    const std::string read = "cat " + Folder + "*.mp3 > /dev/null";
+    return std::system(read.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,9 +117,7 @@ int main(int argc, char** argv) {
         std::printf("%d songs of %zu KB in one folder, onto FAT32 with 4 KB clusters:\n", songs, kSongSize / 1024);
         std::fflush(stdout);
         FillLibrary(library.DatabasePath(), folder.Folder(), songs);
-        // Read once, so that neither side meets a colder cache.
-        const std::string warm = "cat " + folder.Folder() + "*.mp3 > /dev/null";
-        if (std::system(warm.c_str()) != 0) return 1;
+        if (!ReadOnce(folder.Folder())) return 1;
 
         double best_export = 1e9;
         double best_copy = 1e9;
@@ -135,8 +139,7 @@ int main(int argc, char** argv) {
                 kSecondExportSongs, kSecondExportSongSize / 1024);
     std::fflush(stdout);
     FillLibrary(library.DatabasePath(), folder.Folder(), kSecondExportSongs, kSecondExportSongSize);
-    const std::string warm = "cat " + folder.Folder() + "*.mp3 > /dev/null";
-    if (std::system(warm.c_str()) != 0) return 1;
+    if (!ReadOnce(folder.Folder())) return 1;
     double best_first = 1e9;
     double best_second = 1e9;
     for (int round = 0; round < kRounds; ++round) {

@@ -16,11 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "ui/Application.h"
-#include "ui/Forms.h"
 #include "ui/SortListViews.h"
-#include "ui_library.h"
+#include "ui_window.h"
 
 namespace {
 
@@ -53,11 +51,8 @@ double KeystrokeMilliseconds(TMainForm& main, QLineEdit& filter, Qt::Key key, ch
 
 int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
-    TempLibrary library;
-    FillUiLibrary(library.DatabasePath());
-    const auto forms = StartProgram(library.Library());
-    TMainForm& main = *forms->MainForm;
-    QApplication::processEvents();
+    const TUiBenchWindow window;
+    TMainForm& main = window.Main();
     if (main.SongList->Rows().Count() != kUiSongs) {
         std::fprintf(stderr, "the window showed %d of %d songs\n", main.SongList->Rows().Count(), kUiSongs);
         return EXIT_FAILURE;

@@ -10,11 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/TempDir.h"
 #include "ui/Application.h"
-#include "ui/Forms.h"
 #include "ui/SortListViews.h"
-#include "ui_library.h"
+#include "ui_window.h"
 
 namespace {
 
@@ -39,11 +37,8 @@ bool Sorted(TSortListView& list) {
 
 int main(int argc, char** argv) {
     TOrvantaApplication application(argc, argv);
-    TempLibrary library;
-    FillUiLibrary(library.DatabasePath());
-    const auto forms = StartProgram(library.Library());
-    TMainForm& main = *forms->MainForm;
-    QApplication::processEvents();
+    const TUiBenchWindow window;
+    TMainForm& main = window.Main();
 
     const double refresh = Milliseconds(main, [&] { main.UpdateDatabaseView(); });
     if (main.SongList->Rows().Count() != kUiSongs) {

@@ -87,6 +87,19 @@ protected:
         return names;
     }
 
+    // Name.bin has Count records, song N's the short name that the volume
+    // gives "Season 0N.mp3".
+    void ExpectNameBinNamesSeasonCopies(std::size_t Count) {
+        const auto in_name_bin = ShortNamesInNameBin();
+        const auto on_image = volume->ShortNamesOnImage();
+        ASSERT_EQ(in_name_bin.size(), Count);
+        for (const auto& [song, short_name] : in_name_bin) {
+            const std::string file_name = "Season 0" + std::to_string(song) + ".mp3";
+            ASSERT_EQ(on_image.count(file_name), 1u) << file_name;
+            EXPECT_EQ(short_name, on_image.at(file_name)) << file_name;
+        }
+    }
+
     TExportLibrary library;
     std::unique_ptr<TRecordingProgress> progress;
 };
@@ -167,14 +180,7 @@ TEST_F(FatExportTest, SecondExportReplacesEveryFileAndNamesTheVolumeAgain) {
 
     for (int i = 2; i <= 9; ++i)
         EXPECT_EQ(ReadFile(*volume / ("Season 0" + std::to_string(i) + ".mp3")), "second export " + std::to_string(i));
-    const auto in_name_bin = ShortNamesInNameBin();
-    const auto on_image = volume->ShortNamesOnImage();
-    ASSERT_EQ(in_name_bin.size(), 8u);
-    for (const auto& [song, short_name] : in_name_bin) {
-        const std::string file_name = "Season 0" + std::to_string(song) + ".mp3";
-        ASSERT_EQ(on_image.count(file_name), 1u) << file_name;
-        EXPECT_EQ(short_name, on_image.at(file_name)) << file_name;
-    }
+    ExpectNameBinNamesSeasonCopies(8);
 }
 
 // FAT keeps a file's time in steps of two seconds: a copy that the export
@@ -201,14 +207,7 @@ TEST_F(FatExportTest, CopyingOnlyChangesWritesTheIndexOfAFullExport) {
     Export();
     ASSERT_EQ(progress->Failure(), std::nullopt);
     EXPECT_EQ(IndexFiles(), changed_only);
-    const auto in_name_bin = ShortNamesInNameBin();
-    const auto on_image = volume->ShortNamesOnImage();
-    ASSERT_EQ(in_name_bin.size(), 8u);
-    for (const auto& [song, short_name] : in_name_bin) {
-        const std::string file_name = "Season 0" + std::to_string(song) + ".mp3";
-        ASSERT_EQ(on_image.count(file_name), 1u) << file_name;
-        EXPECT_EQ(short_name, on_image.at(file_name)) << file_name;
-    }
+    ExpectNameBinNamesSeasonCopies(8);
 }
 
 TEST_F(FatExportTest, SongsWhoseNamesDifferOnlyInCaseShareOneCopy) {
