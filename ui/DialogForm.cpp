@@ -1,8 +1,6 @@
 #include "ui/DialogForm.h"
 
 #include <QBoxLayout>
-#include <QPushButton>
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
