@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -56,4 +57,16 @@ void RequireOperands(const TParsedArguments& Arguments, std::size_t Min, std::si
     const std::size_t count = Arguments.Operands.size();
     if (count < Min) throw EUsageError("missing operand");
     if (count > Max) throw EUsageError("unexpected operand '" + Arguments.Operands[Max] + "'");
+}
+
+std::string FullPathOperand(const std::string& Given) {
+    if (Given.empty()) throw EUsageError("empty file name");
+    return std::filesystem::absolute(Given).lexically_normal().string();
+}
+
+std::vector<std::string> FullPathOperands(const TParsedArguments& Arguments) {
+    std::vector<std::string> paths;
+    paths.reserve(Arguments.Operands.size());
+    for (const std::string& given : Arguments.Operands) paths.push_back(FullPathOperand(given));
+    return paths;
 }

@@ -39,3 +39,8 @@ constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
 
 // Raises EUsageError unless the operand count lies within Min..Max.
 void RequireOperands(const TParsedArguments& Arguments, std::size_t Min, std::size_t Max);
+
+// A file operand as the full path that the file dialogs hand over; an empty
+// one raises EUsageError. FullPathOperands does so for every operand.
+std::string FullPathOperand(const std::string& Given);
+std::vector<std::string> FullPathOperands(const TParsedArguments& Arguments);

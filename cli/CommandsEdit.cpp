@@ -1,8 +1,6 @@
 // set-tags, update: writing edited tags into song files, and reading changed
 // files again.
 
-#include <filesystem>
-
 #include "browser/LengthText.h"
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
@@ -43,6 +41,7 @@ int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Wor
     const auto arguments = ParseCommand("set-tags", Words, kTagOptions);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, kAnyNumber);
+    const std::vector<std::string> paths = FullPathOperands(*arguments);
     // Every text is checked before anything is written.
     TTagChanges changes;
     changes.Title = TagOption(*arguments, "--title", "title");
@@ -52,10 +51,6 @@ int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Wor
     changes.Track = TagOption(*arguments, "--track", "track");
     if (changes.Empty()) throw EUsageError("nothing to write: give --title, --artist, --album, --genre or --track");
     EnsureLibraryDatabase(Library.DatabasePath());
-
-    std::vector<std::string> paths;
-    for (const std::string& given : arguments->Operands)
-        paths.push_back(std::filesystem::absolute(given).lexically_normal().string());
     TID3Engine engine;
     SetUpEngine(engine);
     const TSongEditReport report = SaveTags(Library, engine, paths, changes);

@@ -1,7 +1,6 @@
 // export: the device export job, with its progress on the terminal.
 
 #include <chrono>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,8 +59,7 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
     RequireOperands(*arguments, 1, 1);
     const std::string& given = arguments->Operands.front();
     // The drive dialog hands over a full path; so does this command.
-    const std::string destination =
-        given.empty() ? given : std::filesystem::absolute(given).lexically_normal().string();
+    const std::string destination = given.empty() ? given : FullPathOperand(given);
     EnsureLibraryDatabase(Library.DatabasePath());
 
     TExportOptions options;

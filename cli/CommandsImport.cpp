@@ -1,7 +1,7 @@
 // add, add-folder: the Add File and Add Folder flows without their dialogs.
 
-#include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
@@ -13,9 +13,6 @@
 #include "tags/ID3Engine.h"
 
 namespace {
-
-// The file dialogs hand over full paths; so do these commands.
-std::string FullPath(const std::string& Given) { return std::filesystem::absolute(Given).lexically_normal().string(); }
 
 // The main window's engine: a tag only at the start of a file, nothing written.
 struct TImportTools {
@@ -36,14 +33,14 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
     const auto arguments = ParseCommand("add", Words, kAddOptions);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, kAnyNumber);
+    const std::vector<std::string> paths = FullPathOperands(*arguments);
     EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;
     TImportSession session(Library, tools.ID3Engine, tools.MediaPlayer);
     const bool skip_known = arguments->Has("--skip-known");
     std::size_t failed = 0;
-    for (const std::string& given : arguments->Operands) {
-        const std::string path = FullPath(given);
+    for (const std::string& path : paths) {
         try {
             if (skip_known && session.IsKnown(GetFileName(path), GetDirectory(path))) {
                 PrintOut("Skipped " + FileNameForTerminal(path) + " (already in the library)\n");
@@ -56,7 +53,7 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
             ++failed;
             // Most messages name the file already; those of the database do not.
             const std::string message = ErrorMessageText(error.what());
-            PrintErr(message.find(path) == std::string::npos ? path + ": " + message : message);
+            PrintErr(message.find(path) == std::string::npos ? FileNameForTerminal(path) + ": " + message : message);
         }
     }
     if (failed == 0) return ecSuccess;
@@ -70,7 +67,7 @@ int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> W
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
     const std::string& given = arguments->Operands.front();
-    const std::string folder = given.empty() ? given : FullPath(given);
+    const std::string folder = given.empty() ? given : FullPathOperand(given);
     EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;

@@ -1,7 +1,5 @@
 // remove, remove-missing: songs taken out of the library; their files stay.
 
-#include <filesystem>
-
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "database/LibrarySchema.h"
@@ -29,12 +27,10 @@ int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Word
     const auto arguments = ParseCommand("remove", Words);
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, kAnyNumber);
+    // The library holds full paths, as the file dialogs give them.
+    const std::vector<std::string> paths = FullPathOperands(*arguments);
     EnsureLibraryDatabase(Library.DatabasePath());
 
-    // The library holds full paths, as the file dialogs give them.
-    std::vector<std::string> paths;
-    for (const std::string& given : arguments->Operands)
-        paths.push_back(std::filesystem::absolute(given).lexically_normal().string());
     TSqliteDatabase database(Library.DatabasePath());
     const std::vector<TSongPath> songs = SongsAtPaths(database, paths);
     int missing = 0;

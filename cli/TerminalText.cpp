@@ -49,9 +49,20 @@ std::string TagTextForTerminal(std::string_view Latin1) {
 }
 
 std::string MessageForTerminal(std::string_view Message) {
-    return Escaped(
-        Message, [](unsigned char byte) { return IsControl(byte) && byte != '\n' && byte != '\r' && byte != '\t'; },
-        AsItIs);
+    // Line ends and tabs stay (the database's messages end lines with CR LF);
+    // a carriage return of its own, which would write over the line, does not.
+    std::string out;
+    out.reserve(Message.size());
+    for (std::size_t i = 0; i < Message.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(Message[i]);
+        const bool line_end =
+            byte == '\n' || byte == '\t' || (byte == '\r' && i + 1 < Message.size() && Message[i + 1] == '\n');
+        if (IsControl(byte) && !line_end)
+            AppendEscaped(out, byte);
+        else
+            out += Message[i];
+    }
+    return out;
 }
 
 std::string FileNameForTerminal(std::string_view Bytes) {

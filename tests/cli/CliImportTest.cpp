@@ -66,6 +66,16 @@ TEST(CliAdd, AddsEachFileAndGoesOnAfterAFailure) {
               "It's\t3/12\tGold\tAbba\tRock\t1:00\n");
 }
 
+// A file name can hold a carriage return that would write over the line, or an
+// escape sequence; the messages that name the file show them escaped.
+TEST(CliAdd, FailuresShowControlCharactersOfFileNamesEscaped) {
+    TCliSandbox sandbox;
+    const TCliResult result = sandbox.Run({"add", "gone\rover\x1B[2J.mp3"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("gone\\rover\\x1B[2J.mp3"), std::string::npos) << result.Err;
+    EXPECT_EQ(result.Err.find_first_of("\r\x1B"), std::string::npos) << result.Err;
+}
+
 TEST(CliAdd, SameFileTwiceGivesTwoSongs) {
     TCliSandbox sandbox;
     WriteSong(sandbox.Dir() / "a.mp3", FullTag("Twice"));

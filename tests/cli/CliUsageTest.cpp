@@ -41,6 +41,9 @@ const UsageCase kUsageCases[] = {
     {"TagsTwoFiles", {"tags", "a.mp3", "b.mp3"}, "unexpected operand 'b.mp3'"},
     {"LengthWithoutFile", {"length"}, "missing operand"},
     {"GenresWithOperand", {"genres", "Rock"}, "unexpected operand 'Rock'"},
+    {"AddEmptyFileName", {"add", "a.mp3", ""}, "empty file name"},
+    {"RemoveEmptyFileName", {"remove", ""}, "empty file name"},
+    {"SetTagsEmptyFileName", {"set-tags", "", "--title", "T"}, "empty file name"},
     {"FlagWithValue", {"--version=2"}, "unknown command"},
 };
 
