@@ -148,7 +148,9 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
         try {
             const TStoredRow now = ReadFile(ID3Engine, MediaPlayer, row);
             ++report.Checked;
-            if (updater.Update(now)) report.Updated.push_back({row.Path, Differences(row, now)});
+            // Only a song that differs from its row takes the write lock.
+            std::vector<TFieldChange> changes = Differences(row, now);
+            if (!changes.empty() && updater.Update(now)) report.Updated.push_back({row.Path, std::move(changes)});
         } catch (const std::exception& error) {
             ID3Engine.SetActive(false);
             report.Failures.push_back({row.Path, error.what()});
