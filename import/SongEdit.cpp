@@ -24,7 +24,8 @@
 namespace {
 
 // One UTF-8 character starting at Text[At]: its code point and byte count, or
-// nothing for bytes that are no valid UTF-8.
+// nothing for bytes that are no valid UTF-8 (an overlong form too, such as
+// C0 80 for a zero byte).
 struct TCharacter {
     std::uint32_t CodePoint = 0;
     std::size_t Bytes = 0;
@@ -44,6 +45,8 @@ std::optional<TCharacter> NextCharacter(std::string_view Text, std::size_t At) {
         if ((next & 0xC0) != 0x80) return std::nullopt;
         code = (code << 6) | (next & 0x3Fu);
     }
+    constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     return TCharacter{code, count};
 }
 

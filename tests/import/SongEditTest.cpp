@@ -206,8 +206,12 @@ TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
                             "esnya");
         },
         ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
-    EXPECT_THAT([] { TagTextFromUtf8("artist", "A\xE9"); },
-                ThrowsMessage<ETagTextError>(::testing::HasSubstr("artist")));
+    // Bytes that are no UTF-8: a lone Latin-1 byte, overlong forms of a zero
+    // byte and of "A", a surrogate.
+    for (const char* bytes : {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80"})
+        EXPECT_THAT([&] { TagTextFromUtf8("artist", bytes); },
+                    ThrowsMessage<ETagTextError>("The artist is no valid text (its bytes are not UTF-8)."))
+            << bytes;
 }
 
 }  // namespace
