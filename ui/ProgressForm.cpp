@@ -2,13 +2,13 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
 
 #include "device_export/CreateDB.h"
+#include "import/JobReport.h"
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
 #include "ui/Main.h"
@@ -181,10 +181,15 @@ std::string TForm3::DestinationText() const {
 void TForm3::ShowCompleted(int job) {
     if (job != FCurrentJob) return;
     FCurrentJob = 0;
-    // The job steps the bar once for each song it copies.
-    const int songs = std::max(0, ProgressBar1->value());
-    FMainForm.ShowOutcome("Export complete: " + std::to_string(songs) + (songs == 1 ? " song" : " songs") + " to " +
-                          DestinationText() + ".");
+    // The job's report of its end is the last thing it does: its counts are
+    // final once it is joined.
+    FJob->Worker->Wait();
+    const int copied = FJob->Worker->CopiedSongs();
+    const int skipped = FJob->Worker->SkippedSongs();
+    std::string outcome = "Export complete: " + CountOf(static_cast<std::size_t>(copied + skipped), "song", "songs") +
+                          " to " + DestinationText();
+    if (skipped > 0) outcome += " (" + std::to_string(copied) + " copied, " + std::to_string(skipped) + " unchanged)";
+    FMainForm.ShowOutcome(outcome + ".");
     FMainForm.EndBusy();
     hide();
 }

@@ -140,6 +140,8 @@ TEST_F(ExportTest, CopyOnlyNewAndChangedSongsLeavesUnchangedCopies) {
     EXPECT_EQ(ReadFile(Player / "two.mp3"), "second song, longer now");
     EXPECT_EQ(inode(), first_copy);
     EXPECT_TRUE(Progress().Label1->text().contains("skipped 1")) << Progress().Label1->text().toStdString();
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(),
+              "Export complete: 2 songs to " + Player.Path().string() + " (1 copied, 1 unchanged).");
     Main().LoadBtn->click();
     EXPECT_TRUE(Drives().ChangedOnlyBox->isChecked());
     Drives().CancelBtn->click();
