@@ -4,15 +4,12 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
-
-#include <algorithm>
 
 #include "platform/MountedVolumes.h"
 #include "ui/Application.h"

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +39,7 @@
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
+#include "import/JobReport.h"
 #include "import/LibraryUpdate.h"
 #include "import/PathImport.h"
 #include "import/SongEdit.h"
@@ -80,9 +80,7 @@ QString SongCountText(int shown, int library) {
     return QStringLiteral("%1 of %2 %3").arg(shown).arg(library).arg(songs);
 }
 
-QString Songs(std::size_t count) {
-    return count == 1 ? QStringLiteral("1 song") : QStringLiteral("%1 songs").arg(count);
-}
+QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
 
 // A question whose Yes button does Action; Details, when given, list what it
 // concerns.
@@ -339,20 +337,21 @@ void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobFo
 }
 
 void TMainForm::FillSongs(const std::function<void()>& Fill) {
-    try {
-        Fill();
-    } catch (...) {
+    // The rows the fill reached are sorted, filtered and counted, also when it
+    // failed; a refill takes the choice of songs away without a selection event.
+    const auto settle = [this] {
         SongList->SortAgain();
         SongList->Rows().ApplyRowFilter();
         ShowSongCount();
         UpdateActions();
+    };
+    try {
+        Fill();
+    } catch (...) {
+        settle();
         throw;
     }
-    SongList->SortAgain();
-    SongList->Rows().ApplyRowFilter();
-    ShowSongCount();
-    // A refill takes the choice of songs away without a selection event.
-    UpdateActions();
+    settle();
 }
 
 void TMainForm::UpdateDatabaseView() {
