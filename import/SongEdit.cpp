@@ -113,20 +113,32 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
     return EngineTexts(Engine);
 }
 
-void UpdateRows(TSqliteDatabase& Database, const std::string& Path, const TSongTags& Texts) {
-    const TPathParts parts = SplitAtLastSlash(Path);
-    TTransaction transaction(Database);
-    TNameRowWriter names(Database);
-    const std::int64_t album = names.FindOrInsert(TNameTable::Album, Texts.Album);
-    const std::int64_t artist = names.FindOrInsert(TNameTable::Artist, Texts.Artist);
-    const std::int64_t genre = names.FindOrInsert(TNameTable::Genre, Texts.Genre);
-    TSqliteStatement update(Database,
-                            "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
-                            "WHERE Directory = ? AND FileName = ?");
-    update.Run({album, artist, genre, Texts.Track, Texts.Title, parts.Folder, parts.Name});
-    RemoveUnusedNames(Database);
-    transaction.Commit();
-}
+// The rows of the saved songs, each updated in a transaction of its own, its
+// name rows found or inserted as the import does.
+class TSavedRows {
+public:
+    explicit TSavedRows(TSqliteDatabase& Database)
+        : FDatabase(Database),
+          FNames(Database),
+          FUpdate(Database,
+                  "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
+                  "WHERE Directory = ? AND FileName = ?") {}
+
+    void Update(const std::string& Path, const TSongTags& Texts) {
+        const TPathParts parts = SplitAtLastSlash(Path);
+        TTransaction transaction(FDatabase);
+        const std::int64_t album = FNames.FindOrInsert(TNameTable::Album, Texts.Album);
+        const std::int64_t artist = FNames.FindOrInsert(TNameTable::Artist, Texts.Artist);
+        const std::int64_t genre = FNames.FindOrInsert(TNameTable::Genre, Texts.Genre);
+        FUpdate.Run({album, artist, genre, Texts.Track, Texts.Title, parts.Folder, parts.Name});
+        transaction.Commit();
+    }
+
+private:
+    TSqliteDatabase& FDatabase;
+    TNameRowWriter FNames;
+    TSqliteStatement FUpdate;
+};
 
 }  // namespace
 
@@ -182,6 +194,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
+    TSavedRows rows(database);
     int done = 0;
     for (const std::string& path : Paths) {
         if (Stop != nullptr && Stop->load()) {
@@ -197,13 +210,20 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             continue;
         }
         try {
-            UpdateRows(database, path, texts);
+            rows.Update(path, texts);
         } catch (const std::exception& error) {
             report.Failed.push_back(
                 {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});
             continue;
         }
         report.Saved.push_back(path);
+    }
+    // Names that no song uses any more go once all rows are written: each
+    // search for them reads the whole Songs table.
+    if (!report.Saved.empty()) {
+        TTransaction transaction(database);
+        RemoveUnusedNames(database);
+        transaction.Commit();
     }
     return report;
 }
