@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -13,7 +12,9 @@
 #include <map>
 #include <memory>
 
+#include "common/Exception.h"
 #include "common/PathText.h"
+#include "platform/FreeSpace.h"
 
 namespace {
 
@@ -66,13 +67,14 @@ std::string Unescaped(std::string_view Field) {
     return text;
 }
 
+// One blank between fields; a field may be empty (a mount whose source is "").
 std::vector<std::string_view> Fields(std::string_view Line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (start < Line.size()) {
         const std::size_t blank = Line.find(' ', start);
         const std::size_t end = blank == std::string_view::npos ? Line.size() : blank;
-        if (end > start) fields.push_back(Line.substr(start, end - start));
+        fields.push_back(Line.substr(start, end - start));
         start = end + 1;
     }
     return fields;
@@ -189,15 +191,17 @@ std::vector<TExportVolume> ExportVolumes(std::string_view MountInfo, const std::
     for (const auto& [mount_point, entry] : visible) {
         if (!IsExportCandidate(*entry)) continue;
         struct stat folder {};
-        struct statvfs space {};
         if (::stat(mount_point.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) continue;
-        if (::statvfs(mount_point.c_str(), &space) != 0 || ::access(mount_point.c_str(), W_OK) != 0) continue;
+        if (::access(mount_point.c_str(), W_OK) != 0) continue;
         TExportVolume volume;
+        try {
+            volume.FreeBytes = GetFreeSpace(mount_point).FreeBytes;
+        } catch (const Exception&) {
+            continue;  // not ready
+        }
         volume.RootFolder = WithTrailingSlash(mount_point);
         const auto label = labels.find(makedev(entry->Major, entry->Minor));
         volume.Label = label != labels.end() && !label->second.empty() ? label->second : FolderName(mount_point);
-        const std::uint64_t unit = space.f_frsize > 0 ? space.f_frsize : space.f_bsize;
-        volume.FreeBytes = static_cast<std::uint64_t>(space.f_bavail) * unit;
         volume.UserMount = IsUserMountPlace(mount_point);
         volumes.push_back(std::move(volume));
     }

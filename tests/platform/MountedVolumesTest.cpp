@@ -31,9 +31,10 @@ TEST(ParseMountInfo, ReadsEachLineWithItsEscapesUndone) {
         "42 28 8:34 / /media/me/LOCKED rw - ext4 /dev/sdc1 ro,errors=remount-ro\n"
         "not a mount line\n"
         "43 28 x:1 / /bad rw - ext4 /dev/sdd1 rw\n"
-        "44 28 0:50 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw";
+        "44 28 0:50 / /run/user/1000/gvfs rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+        "45 28 0:51 / /media/me/RAM rw - tmpfs  rw";  // a source given as ""
     const std::vector<TMountEntry> entries = ParseMountInfo(table);
-    ASSERT_EQ(entries.size(), 5u);
+    ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].Major, 98u);
     EXPECT_EQ(entries[0].Minor, 0u);
     EXPECT_EQ(entries[0].MountPoint, "/mnt/parent");
@@ -46,6 +47,9 @@ TEST(ParseMountInfo, ReadsEachLineWithItsEscapesUndone) {
     EXPECT_TRUE(entries[2].ReadOnly);  // the mount's own options
     EXPECT_TRUE(entries[3].ReadOnly);  // the file system's options
     EXPECT_EQ(entries[4].FileSystem, "fuse.gvfsd-fuse");
+    EXPECT_EQ(entries[5].FileSystem, "tmpfs");
+    EXPECT_EQ(entries[5].Source, "");
+    EXPECT_FALSE(entries[5].ReadOnly);
 }
 
 struct CandidateCase {
