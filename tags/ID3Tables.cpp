@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "tags/ID3Exception.h"
 
 // The names are stored texts: they reach the library database through the
@@ -233,15 +234,6 @@ constexpr std::pair<std::string_view, std::string_view> V22Counterparts[] = {
     {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"}, {"WXX", "WXXX"},
 };
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string GenreEntry(int Index) {
@@ -258,7 +250,7 @@ std::string GenreName(int Index) {
 bool FrameDescription(std::string_view Id, std::string& Description) {
     for (std::string_view entry : FrameNameTable) {
         const std::size_t equals = entry.find('=');
-        if (EqualIgnoringCase(entry.substr(0, equals), Id)) {
+        if (SameIgnoringAsciiCase(entry.substr(0, equals), Id)) {
             Description = std::string(entry.substr(equals + 1));
             return true;
         }

@@ -34,9 +34,6 @@ public:
     TFileStream& Stream() { return *FStream; }
     // The name the file has, or gets when it is linked into its folder.
     const std::string& FileName() const { return FFileName; }
-    // Whether the file has its name in the folder (it has none until Replace
-    // where the file system allows).
-    bool Named() const { return FNamed; }
 
     // Puts the finished file in the place of Target, a file in the same
     // folder: gives it Target's permissions (and, for root, its owner),
