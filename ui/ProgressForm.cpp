@@ -186,8 +186,10 @@ void TForm3::ShowCompleted(int job) {
     FJob->Worker->Wait();
     const int copied = FJob->Worker->CopiedSongs();
     const int skipped = FJob->Worker->SkippedSongs();
-    std::string outcome = "Export complete: " + CountOf(static_cast<std::size_t>(copied + skipped), "song", "songs") +
-                          " to " + DestinationText();
+    std::string outcome =
+        "Export complete: " +
+        CountOf(static_cast<std::size_t>(copied) + static_cast<std::size_t>(skipped), "song", "songs") + " to " +
+        DestinationText();
     if (skipped > 0) outcome += " (" + std::to_string(copied) + " copied, " + std::to_string(skipped) + " unchanged)";
     FMainForm.ShowOutcome(outcome + ".");
     FMainForm.EndBusy();
