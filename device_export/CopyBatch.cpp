@@ -1,24 +1,11 @@
 #include "device_export/CopyBatch.h"
 
-#include "common/AsciiText.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFile.h"
 #include "device_export/SongCopy.h"
 #include "platform/FreeSpace.h"
-
-std::string FoldedFileName(const std::string& Name) {
-    std::string folded = Name;
-    for (auto& c : folded) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Latin-1's capitals À to Þ, but for the multiplication sign.
-        if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)
-            c = static_cast<char>(byte + 0x20);
-        else
-            c = LowerAscii(c);
-    }
-    return folded;
-}
+#include "platform/ShortNames.h"
 
 TCopyBatch::TCopyBatch(TDestinationFolder& Folder, TShortNames& ShortNames, TDeviceFile& NameFile,
                        std::uint64_t AllocationUnit)

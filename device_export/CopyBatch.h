@@ -72,6 +72,3 @@ private:
     std::uint64_t FBytes = 0;
     bool FHasCopies = false;
 };
-
-// Name as FAT compares names: ASCII and Latin-1 letters in lower case.
-std::string FoldedFileName(const std::string& Name);

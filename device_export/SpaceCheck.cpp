@@ -19,6 +19,7 @@
 #include "device_export/SongCopy.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"
+#include "platform/ShortNames.h"
 
 namespace {
 

@@ -16,13 +16,20 @@
 #include "common/SystemText.h"
 #include "platform/ShortPathName.h"
 
-namespace {
-
-std::string Folded(const std::string& Name) {
+std::string FoldedFileName(const std::string& Name) {
     std::string folded = Name;
-    for (auto& c : folded) c = LowerAscii(c);
+    for (auto& c : folded) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Latin-1's capitals À to Þ, but for the multiplication sign.
+        if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)
+            c = static_cast<char>(byte + 0x20);
+        else
+            c = LowerAscii(c);
+    }
     return folded;
 }
+
+namespace {
 
 bool HasNonAscii(const std::string& Name) {
     for (const char c : Name)
@@ -102,22 +109,22 @@ void TShortNames::Forget(const std::string& Name) {
     // either in another case.
     std::vector<std::string> entries;
     if (FShortByLong.count(Name)) entries.push_back(Name);
-    const std::string folded = Folded(Name);
+    const std::string folded = FoldedFileName(Name);
     if (const auto it = FLongByFoldedLong.find(folded); it != FLongByFoldedLong.end()) entries.push_back(it->second);
     if (const auto it = FLongByFoldedShort.find(folded); it != FLongByFoldedShort.end()) entries.push_back(it->second);
     if (entries.empty()) {
-        // The kernel also folds letters past ASCII: a name of those that
-        // matches none kept may still be one of them in another case.
+        // Under another character set the kernel folds other letters past
+        // ASCII: a name of those that matches none kept may still be one.
         if (HasNonAscii(Name)) ForgetAll();
         return;
     }
     for (const auto& long_name : entries) {
         const auto entry = FShortByLong.find(long_name);
         if (entry == FShortByLong.end()) continue;
-        if (const auto it = FLongByFoldedLong.find(Folded(long_name));
+        if (const auto it = FLongByFoldedLong.find(FoldedFileName(long_name));
             it != FLongByFoldedLong.end() && it->second == long_name)
             FLongByFoldedLong.erase(it);
-        if (const auto it = FLongByFoldedShort.find(Folded(entry->second));
+        if (const auto it = FLongByFoldedShort.find(FoldedFileName(entry->second));
             it != FLongByFoldedShort.end() && it->second == long_name)
             FLongByFoldedShort.erase(it);
         FShortByLong.erase(entry);
@@ -157,14 +164,14 @@ void TShortNames::ReadOn() {
 
 void TShortNames::Add(const std::string& ShortName, const std::string& LongName) {
     FShortByLong[LongName] = ShortName;
-    FLongByFoldedLong.emplace(Folded(LongName), LongName);
-    FLongByFoldedShort.emplace(Folded(ShortName), LongName);
+    FLongByFoldedLong.emplace(FoldedFileName(LongName), LongName);
+    FLongByFoldedShort.emplace(FoldedFileName(ShortName), LongName);
 }
 
 const std::string* TShortNames::Find(const std::string& Name, bool ExactOnly) const {
     if (const auto it = FShortByLong.find(Name); it != FShortByLong.end()) return &it->second;
     if (ExactOnly) return nullptr;
-    const std::string folded = Folded(Name);
+    const std::string folded = FoldedFileName(Name);
     for (const auto* by_folded : {&FLongByFoldedLong, &FLongByFoldedShort}) {
         const auto it = by_folded->find(folded);
         if (it == by_folded->end()) continue;

@@ -17,6 +17,10 @@
 
 #include "platform/FileDescriptor.h"
 
+// Name as FAT compares names under the kernel's default character set
+// (ISO 8859-1): ASCII and Latin-1 letters in lower case.
+std::string FoldedFileName(const std::string& Name);
+
 class TShortNames {
 public:
     // Folder: the folder's path, with or without a trailing "/". Nothing is

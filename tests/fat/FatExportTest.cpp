@@ -210,23 +210,45 @@ TEST_F(FatExportTest, CopyingOnlyChangesWritesTheIndexOfAFullExport) {
     ExpectNameBinNamesSeasonCopies(8);
 }
 
-TEST_F(FatExportTest, SongsWhoseNamesDifferOnlyInCaseShareOneCopy) {
+// Two songs whose names differ only in case, in ASCII letters or in Latin-1
+// ones (which the kernel folds too, under its default character set).
+struct TCaseTwins {
+    const char* Name;
+    const char* First;
+    const char* Second;
+};
+
+void PrintTo(const TCaseTwins& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class SongsWhoseNamesDifferOnlyInCase : public FatExportTest, public ::testing::WithParamInterface<TCaseTwins> {};
+
+TEST_P(SongsWhoseNamesDifferOnlyInCase, ShareOneCopy) {
     // FAT takes names without regard to case: the second copy replaces the
     // first, which keeps its long name.
+    const std::string first = GetParam().First;
+    const std::string second = GetParam().Second;
     TempDir other;
-    library.AddSongWithFile(1, "1", "Song.mp3", "first");
-    WriteFile(other / "SONG.mp3", "second");
-    library.AddSong({2, 1, 1, 1, 1, 60, "2", "SONG.mp3", other.Folder()});
+    library.AddSongWithFile(1, "1", first, "first");
+    WriteFile(other / second, "second");
+    library.AddSong({2, 1, 1, 1, 1, 60, "2", second, other.Folder()});
     Export();
     ASSERT_EQ(progress->Failure(), std::nullopt);
-    EXPECT_EQ(ReadFile(*volume / "Song.mp3"), "second");
+    EXPECT_EQ(ReadFile(*volume / first), "second");
     const auto in_name_bin = ShortNamesInNameBin();
     const auto on_image = volume->ShortNamesOnImage();
-    EXPECT_EQ(on_image.count("SONG.mp3"), 0u);
-    ASSERT_EQ(on_image.count("Song.mp3"), 1u);
-    EXPECT_EQ(in_name_bin.at(1), on_image.at("Song.mp3"));
-    EXPECT_EQ(in_name_bin.at(2), on_image.at("Song.mp3"));
+    EXPECT_EQ(on_image.count(second), 0u);
+    ASSERT_EQ(on_image.count(first), 1u);
+    EXPECT_EQ(in_name_bin.at(1), on_image.at(first));
+    EXPECT_EQ(in_name_bin.at(2), on_image.at(first));
 }
+
+const TCaseTwins kCaseTwins[] = {
+    {"Ascii", "Song.mp3", "SONG.mp3"},
+    {"Latin1", "\xC9t\xE9 song.mp3", "\xE9t\xE9 song.mp3"},  // "Été song", "été song"
+};
+
+INSTANTIATE_TEST_SUITE_P(FatExportTest, SongsWhoseNamesDifferOnlyInCase, ::testing::ValuesIn(kCaseTwins),
+                         [](const ::testing::TestParamInfo<TCaseTwins>& Case) { return std::string(Case.param.Name); });
 
 // A song whose file name is the short name that the kernel gives another
 // song's copy: copied after that song, it lands in the same file.
