@@ -13,6 +13,7 @@
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/ActiveSong.h"
 #include "import/SongImport.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
@@ -59,15 +60,12 @@ bool IsRegularFile(const std::string& Path) {
 TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& Row) {
     TStoredRow now = Row;
     now.Length = MeasureLength(Media, Row.Path) / 1000;
-    Engine.SetFileName(Row.Path);
-    Engine.SetActive(true);
-    if (!Engine.Active()) throw EImportError("Cannot read the tag of \"" + Row.Path + "\": the file is gone");
+    const TActiveSong song(Engine, Row.Path);
     now.Title = Engine.Title();
     now.Artist = Engine.Artist();
     now.Album = Engine.Album();
     now.Genre = Engine.Genre();
     now.Track = Engine.Track();
-    Engine.SetActive(false);
     return now;
 }
 
@@ -152,7 +150,6 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
             std::vector<TFieldChange> changes = Differences(row, now);
             if (!changes.empty() && updater.Update(now)) report.Updated.push_back({row.Path, std::move(changes)});
         } catch (const std::exception& error) {
-            ID3Engine.SetActive(false);
             report.Failures.push_back({row.Path, error.what()});
         }
     }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <set>
 
@@ -16,6 +15,7 @@
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/ActiveSong.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "tags/ID3Engine.h"
@@ -64,30 +64,6 @@ bool HasId3v1Record(const std::string& Path) {
     return found;
 }
 
-// The engine active on one file for as long as the object lives.
-class TActiveFile {
-public:
-    TActiveFile(TID3Engine& Engine, const std::string& Path) : FEngine(Engine) {
-        FEngine.SetFileName(Path);
-        FEngine.SetActive(true);
-        if (!FEngine.Active()) {
-            struct stat status {};
-            const int error = ::stat(Path.c_str(), &status) != 0 ? errno : ENOENT;
-            throw EImportError("Cannot read the tag of " + Quoted(Path) + ": " + SystemText(error));
-        }
-    }
-    ~TActiveFile() {
-        try {
-            FEngine.SetActive(false);
-        } catch (...) {}
-    }
-    TActiveFile(const TActiveFile&) = delete;
-    TActiveFile& operator=(const TActiveFile&) = delete;
-
-private:
-    TID3Engine& FEngine;
-};
-
 TSongTags EngineTexts(const TID3Engine& Engine) {
     return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
 }
@@ -95,7 +71,7 @@ TSongTags EngineTexts(const TID3Engine& Engine) {
 // The five texts a row holds, as the engine gives them after the save.
 TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
-    TActiveFile active(Engine, Path);
+    const TActiveSong active(Engine, Path);
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
     if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
     if (Changes.Album) Engine.SetAlbum(*Changes.Album);
@@ -184,7 +160,7 @@ std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
 }
 
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
-    TActiveFile active(Engine, Path);
+    const TActiveSong active(Engine, Path);
     return EngineTexts(Engine);
 }
 

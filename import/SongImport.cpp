@@ -1,50 +1,16 @@
 #include "import/SongImport.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdint>
 
 #include "common/PathText.h"
-#include "common/SystemText.h"
 #include "database/LibrarySchema.h"
 #include "database/NameRows.h"
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/ActiveSong.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
-
-namespace {
-
-// Makes the engine inactive again however the import ends, so that the next
-// import's FileName is not ignored and no file stays open.
-class TEngineDeactivator {
-public:
-    explicit TEngineDeactivator(TID3Engine& Engine) : FEngine(Engine) {}
-    ~TEngineDeactivator() {
-        try {
-            FEngine.SetActive(false);
-        } catch (...) {
-            // Closing writes nothing; an error here must not hide the first one.
-        }
-    }
-    TEngineDeactivator(const TEngineDeactivator&) = delete;
-    TEngineDeactivator& operator=(const TEngineDeactivator&) = delete;
-
-private:
-    TID3Engine& FEngine;
-};
-
-// Why the engine did not open the file: it leaves a file alone that it cannot
-// find, where an import must say so.
-[[noreturn]] void RaiseUnreadableTag(const std::string& Path) {
-    struct stat status {};
-    const int error = ::stat(Path.c_str(), &status) != 0 ? errno : ENOENT;
-    throw EImportError("Cannot read the tag of " + Quoted(Path) + ": " + SystemText(error));
-}
-
-}  // namespace
 
 std::string GetFileName(const std::string& Path) { return SplitAtLastSlash(Path).Name; }
 
@@ -81,16 +47,15 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
     // The media file is closed again before the tag is read.
     const std::int64_t length = MeasureLength(FMedia, path);
 
-    FEngine.SetFileName(path);
-    TEngineDeactivator deactivator(FEngine);
-    FEngine.SetActive(true);
-    if (!FEngine.Active()) RaiseUnreadableTag(path);
-    const std::string album = FEngine.Album();
-    const std::string artist = FEngine.Artist();
-    const std::string genre = FEngine.Genre();
-    const std::string track = FEngine.Track();
-    const std::string title = FEngine.Title();
-    FEngine.SetActive(false);
+    std::string album, artist, genre, track, title;
+    {
+        const TActiveSong song(FEngine, path);
+        album = FEngine.Album();
+        artist = FEngine.Artist();
+        genre = FEngine.Genre();
+        track = FEngine.Track();
+        title = FEngine.Title();
+    }
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
