@@ -135,7 +135,7 @@ bool TDestinationFolder::Status(const std::string& Name, struct stat& Status) co
 
 void TDestinationFolder::Flush() {
     try {
-        FlushVolume(FPath);
+        FlushVolume(FFolder.Handle(), FPath);
     } catch (const Exception& error) {
         throw EExportError(error.Message());
     }

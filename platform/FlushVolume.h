@@ -4,6 +4,7 @@
 
 #include <string>
 
-// Waits until everything written to the file system that holds Folder is on
-// its medium. Raises Exception when that fails.
-void FlushVolume(const std::string& Folder);
+// Waits until everything written to the file system that holds the open
+// folder Folder (named FolderName in messages) is on its medium. Raises
+// Exception when that fails.
+void FlushVolume(int Folder, const std::string& FolderName);
