@@ -3,6 +3,7 @@
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/ErrorText.h"
 
 #ifndef ORVANTA_VERSION
 #define ORVANTA_VERSION "unknown"
@@ -153,6 +154,11 @@ void PrintErr(const std::string& Text) {
     const std::string shown = MessageForTerminal(Text);
     std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
+}
+
+void PrintFileFailure(const std::string& Path, const std::string& Message) {
+    const std::string text = ErrorMessageText(Message);
+    PrintErr(text.find(Path) == std::string::npos ? FileNameForTerminal(Path) + ": " + text : text);
 }
 
 std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const std::string> Words,

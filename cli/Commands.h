@@ -57,3 +57,7 @@ void PrintOut(const std::string& Text);
 // Writes Text (its control characters escaped, line ends kept) and a line end
 // to standard error, after what standard output holds.
 void PrintErr(const std::string& Text);
+// Writes the failure of the file at Path to standard error as PrintErr does,
+// the path in front where the message does not name it (the database's
+// messages do not).
+void PrintFileFailure(const std::string& Path, const std::string& Message);

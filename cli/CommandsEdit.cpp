@@ -57,7 +57,7 @@ int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Wor
     std::string text;
     for (const std::string& path : report.Saved) text += "Saved " + FileNameForTerminal(path) + "\n";
     PrintOut(text);
-    for (const TSongEditFailure& failure : report.Failed) PrintErr(ErrorMessageText(failure.Message));
+    for (const TSongEditFailure& failure : report.Failed) PrintFileFailure(failure.Path, failure.Message);
     if (report.Failed.empty()) return ecSuccess;
     PrintErr(std::to_string(report.Failed.size()) + " of " + std::to_string(paths.size()) +
              (paths.size() == 1 ? " file" : " files") + " could not be saved.");
@@ -86,6 +86,6 @@ int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Word
             " missing, " + std::to_string(report.Failures.size()) + " failed.\n";
     if (!report.Missing.empty()) text += "orvanta-cli remove-missing takes the missing songs out of the library.\n";
     PrintOut(text);
-    for (const TFolderImportFailure& failure : report.Failures) PrintErr(ErrorMessageText(failure.Message));
+    for (const TFolderImportFailure& failure : report.Failures) PrintFileFailure(failure.FileName, failure.Message);
     return report.Failures.empty() ? ecSuccess : ecFailed;
 }

@@ -51,9 +51,7 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
             ++failed;
-            // Most messages name the file already; those of the database do not.
-            const std::string message = ErrorMessageText(error.what());
-            PrintErr(message.find(path) == std::string::npos ? FileNameForTerminal(path) + ": " + message : message);
+            PrintFileFailure(path, error.what());
         }
     }
     if (failed == 0) return ecSuccess;
