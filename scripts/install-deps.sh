@@ -12,6 +12,7 @@ packages=(
   dosfstools
   librsvg2-bin
   dpkg-dev desktop-file-utils appstream lintian
+  procps  # pkill, which ends the desktop program that the package test starts
   # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
   mtools user-mode-linux kmod

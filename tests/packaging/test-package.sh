@@ -143,6 +143,8 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 check "installed orvanta creates \$XDG_DATA_HOME/orvanta/Database.db at start" test -s "$data/orvanta/Database.db"
+# $window is the shell that runs as_user; the program is its child.
+pkill -TERM -P "$window" 2>/dev/null || true
 kill "$window" 2>/dev/null || true
 wait "$window" 2>/dev/null || true
 
