@@ -23,7 +23,7 @@ inline std::string FailureLine(const std::string& Shown, const std::string& Mess
 // The message of a file that failed, for a box of its own: as it is where it
 // names the file, otherwise with the file's path in front.
 inline std::string FailureText(const std::string& Path, const std::string& Message) {
-    const std::string text = ErrorMessageText(Message);
+    std::string text = ErrorMessageText(Message);
     if (text.find(Path) != std::string::npos) return text;
     return Path + ": " + text;
 }

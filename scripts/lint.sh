@@ -1,33 +1,65 @@
 #!/usr/bin/env bash
-# The layout check (clang-format, nothing changed) over every C++ file of the
-# repository, then clang-tidy over the program's own sources as the build
-# compiles them (build/compile_commands.json). Exits non-zero when either finds
+# The project's gates over its C++ files. Exits non-zero when one finds
 # something.
 #
-#   scripts/lint.sh            both
-#   scripts/lint.sh --format   the layout check only (the test command runs this)
+#   scripts/lint.sh            all three
+#   scripts/lint.sh --format   the layout check (clang-format, nothing changed) and the layer check
+#   scripts/lint.sh --tidy     clang-tidy over the program's own sources and headers, as the build in
+#                              build/ compiles them (build/compile_commands.json)
+#
+# The layer check fails when a file of a layer includes a header of a layer
+# that scripts/layers.txt does not let it use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
+mode="${1:-all}"
+
+declare -A allowed=()
+layers=()
+while read -r folder uses; do
+  [[ -z "$folder" || "$folder" == \#* ]] && continue
+  layers+=("$folder")
+  allowed[$folder]=" $folder $uses "
+done < scripts/layers.txt
+layer_pattern=$(IFS='|'; echo "${layers[*]}")
 
 status=0
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
-if ! clang-format --dry-run --Werror "${files[@]}"; then
-  echo "lint: run 'clang-format -i' on the files above" >&2
-  status=1
+if [ "$mode" = all ] || [ "$mode" = --format ]; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  if ! clang-format --dry-run --Werror "${files[@]}"; then
+    echo "lint: run 'clang-format -i' on the files above" >&2
+    status=1
+  fi
+  for layer in "${layers[@]}"; do
+    while IFS=: read -r file line used; do
+      if [[ "${allowed[$layer]}" != *" $used "* ]]; then
+        echo "$file:$line: a file of $layer/ includes a header of $used/, which scripts/layers.txt does not let $layer/ use" >&2
+        status=1
+      fi
+    done < <(git ls-files "$layer/*.cpp" "$layer/*.h" |
+             xargs -r grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($layer_pattern)/" |
+             sed -E "s/^([^:]+):([0-9]+):.*include[[:space:]]*[\"<]([a-z_]+)\/.*/\1:\2:\3/")
+  done
 fi
-[ "${1:-}" = "--format" ] && exit "$status"
 
-if [ ! -f build/compile_commands.json ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-mapfile -t sources < <(git ls-files 'common/*.cpp' 'platform/*.cpp' 'tags/*.cpp' 'database/*.cpp' 'import/*.cpp' \
-                                     'browser/*.cpp' 'device_export/*.cpp' 'ui/*.cpp' 'cli/*.cpp' 'app/*.cpp')
-# Qt's generated sources must exist before the windows' files can be read.
-cmake --build build --target orvanta_ui_autogen >/dev/null 2>&1 || true
-report=$(printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet 2>/dev/null |
-         grep -E '(warning|error):' | sort -u || true)
-if [ -n "$report" ]; then
-  printf '%s\n' "$report"
-  status=1
+if [ "$mode" = all ] || [ "$mode" = --tidy ]; then
+  if [ ! -f build/compile_commands.json ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  dirs=("${layers[@]/%//*.cpp}")
+  mapfile -t sources < <(git ls-files "${dirs[@]}")
+  # Qt's generated sources must exist before the windows' files can be read.
+  cmake --build build --target orvanta_ui_autogen >/dev/null 2>&1 || true
+  # clang-tidy reads GCC's command lines, whose GCC-only warning options it
+  # does not know. It matches the header filter against a header's absolute path, so
+  # it is anchored at this checkout: the layers' own headers, nothing of the
+  # system's or of the build's generated ones.
+  report=$(printf '%s\n' "${sources[@]}" |
+           xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option --header-filter="^$root/($layer_pattern)/" 2>/dev/null |
+           grep -E '(warning|error):' | sort -u || true)
+  if [ -n "$report" ]; then
+    printf '%s\n' "$report"
+    status=1
+  fi
 fi
 exit "$status"

@@ -12,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# Every C++ file in the layout of .clang-format (clang-format only checks).
+# Every C++ file in the layout of .clang-format (clang-format only checks), and
+# no include of a layer above a file's own.
 bash scripts/lint.sh --format
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="${JOBS:-$(nproc)}"
@@ -20,6 +21,8 @@ export JOBS="$jobs"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+# clang-tidy's fault-finding checks over the program's sources and headers.
+bash scripts/lint.sh --tidy
 bash scripts/with-fat-kernel.sh --if-needed build/tests/tests_fat
 ctest --test-dir build --output-on-failure -j "$jobs"
 
