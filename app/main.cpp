@@ -1,4 +1,4 @@
-// The desktop program: the four windows over the program's library, and the
+// The desktop program: the six windows over the program's library, and the
 // message loop until the main window closes.
 
 #include "database/LibraryPath.h"
@@ -6,8 +6,8 @@
 #include "ui/Forms.h"
 
 int main(int argc, char** argv) {
-    TOrvantaApplication application(argc, argv);
+    orvanta::TOrvantaApplication application(argc, argv);
     // The one place that decides which library the windows work on.
-    const auto forms = StartProgram(ProgramLibrary());
-    return TOrvantaApplication::exec();
+    const auto forms = orvanta::StartProgram(orvanta::ProgramLibrary());
+    return orvanta::TOrvantaApplication::exec();
 }

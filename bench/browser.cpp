@@ -15,6 +15,8 @@
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr int kSongsPerArtist = 10;
@@ -64,7 +66,10 @@ double BestMilliseconds(int runs, Work work) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main() {
+    using namespace orvanta;
     std::printf("%-8s %14s %14s %18s\n", "songs", "refresh ms", "per song us", "genre filter ms");
     for (const int songs : {1000, 10000, 100000}) {
         TempLibrary library;

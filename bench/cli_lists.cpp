@@ -21,6 +21,8 @@
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 void FillLibrary(const std::string& Path, int Songs) {
@@ -67,7 +69,10 @@ TRun RunCli(const std::filesystem::path& Program, const char* Command) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     std::printf("%-9s %-8s %10s %8s\n", "songs", "command", "ms", "max MB");
     for (const int songs : {largest / 10, largest}) {

@@ -14,6 +14,8 @@
 #include "export_support.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr int kSongs = 200;
@@ -49,7 +51,10 @@ double MegabytesPerSecond(double Seconds) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main() {
+    using namespace orvanta;
     TempLibrary library;
     TempDir songs;
     TempDir destination;

@@ -21,6 +21,8 @@
 #include "support/FatVolume.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::size_t kSongSize = 32 * 1024;
@@ -106,7 +108,10 @@ bool ReadOnce(const std::string& Folder) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1000, 5000};

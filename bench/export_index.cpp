@@ -14,6 +14,8 @@
 #include "export_support.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 int kSongs = 100000;
@@ -47,7 +49,10 @@ void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder)
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     if (argc > 1) kSongs = std::atoi(argv[1]);
     TempLibrary library;
     TempDir songs;

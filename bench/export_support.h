@@ -11,6 +11,8 @@
 
 #include "device_export/CreateDB.h"
 
+namespace orvanta {
+
 using BenchClock = std::chrono::steady_clock;
 
 inline double Seconds(BenchClock::time_point From, BenchClock::time_point To) {
@@ -57,3 +59,5 @@ inline void RunExport(const TLibraryLocation& Library, TTimingProgress& Progress
         std::exit(1);
     }
 }
+
+}  // namespace orvanta

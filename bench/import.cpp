@@ -23,6 +23,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -161,7 +163,10 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     const int songs = argc > 1 ? std::atoi(argv[1]) : 2000;
     // VBR at about 180 kbit/s for a little over three minutes: about 4 MB.
     Mp3Recipe audio;

@@ -28,6 +28,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -84,7 +86,10 @@ bool RunCli(const std::filesystem::path& Program, const std::filesystem::path& F
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     // The plain program is this one, run as a process of its own as
     // orvanta-cli is: bench_import_collection --plain DATABASE FOLDER.
     if (argc == 4 && std::string(argv[1]) == "--plain") {

@@ -20,6 +20,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,7 +50,10 @@ std::string SongTag(int index) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     const int files = argc > 1 ? std::atoi(argv[1]) : 2000;
     const std::size_t megabytes = argc > 2 ? static_cast<std::size_t>(std::atoi(argv[2])) : 4;
     TempDir dir;

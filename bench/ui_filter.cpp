@@ -20,6 +20,8 @@
 #include "ui/SortListViews.h"
 #include "ui_window.h"
 
+namespace orvanta {
+
 namespace {
 
 struct TTyping {
@@ -49,7 +51,10 @@ double KeystrokeMilliseconds(TMainForm& main, QLineEdit& filter, Qt::Key key, ch
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     TOrvantaApplication application(argc, argv);
     const TUiBenchWindow window;
     TMainForm& main = window.Main();

@@ -35,6 +35,8 @@
 #include "ui/Forms.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr int kArtists = 50;
@@ -147,7 +149,10 @@ double ImportThroughTheCore(const std::filesystem::path& Music, int Songs) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int per_album = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     TOrvantaApplication application(argc, argv);

@@ -7,6 +7,8 @@
 
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 constexpr int kUiSongs = 100000;
 
 // Titles in an order unrelated to the ids, so that ORDER BY Name has work.
@@ -35,3 +37,5 @@ inline void FillUiLibrary(const std::string& path) {
     }
     db.RunStatement("COMMIT");
 }
+
+}  // namespace orvanta

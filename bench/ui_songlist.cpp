@@ -14,6 +14,8 @@
 #include "ui/SortListViews.h"
 #include "ui_window.h"
 
+namespace orvanta {
+
 namespace {
 
 // Milliseconds of Work followed by one drawing of the main window.
@@ -35,7 +37,10 @@ bool Sorted(TSortListView& list) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     TOrvantaApplication application(argc, argv);
     const TUiBenchWindow window;
     TMainForm& main = window.Main();

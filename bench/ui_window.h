@@ -10,6 +10,8 @@
 #include "ui/Forms.h"
 #include "ui_library.h"
 
+namespace orvanta {
+
 class TUiBenchWindow {
 public:
     TUiBenchWindow() {
@@ -23,3 +25,5 @@ private:
     TempLibrary FLibrary;
     std::unique_ptr<TForms> FForms;
 };
+
+}  // namespace orvanta

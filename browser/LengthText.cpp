@@ -2,6 +2,8 @@
 
 #include "browser/SongOrder.h"
 
+namespace orvanta {
+
 std::string FormatLength(std::int64_t Length) {
     const std::int64_t minutes = Length / 60;
     const std::int64_t seconds = Length % 60;
@@ -14,3 +16,5 @@ TLengthParts ReadLengthText(std::string_view Text) {
     parts.Seconds = TextToIntegerDef(Text.size() >= 2 ? Text.substr(Text.size() - 2) : Text, 0);
     return parts;
 }
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // Minutes (truncated toward zero, not limited to 59), then ":0" when the
 // seconds are below 10 or ":" otherwise, then the seconds, which carry the
 // sign of Length: 245 gives "4:05", 4503 "75:03".
@@ -18,3 +20,5 @@ struct TLengthParts {
     std::int32_t Seconds = 0;
 };
 TLengthParts ReadLengthText(std::string_view Text);
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 #include "database/NameRows.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string kAllSongs = "SELECT * FROM Songs ORDER BY Name";
@@ -129,3 +131,5 @@ void TLibraryBrowser::FillNameList(IListView& List, const char* SQL, TSqliteData
     List.Clear();
     for (const std::string& Caption : Captions) List.AddRow().SetCaption(Caption);
 }
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "database/LibraryPath.h"
 #include "database/SongColumns.h"
 
+namespace orvanta {
+
 class TNameLookups;
 class TSqliteDatabase;
 class TSqliteQueryResults;
@@ -73,3 +75,5 @@ private:
     IListView& FAlbumList;
     int FLibrarySongCount = 0;
 };
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orvanta {
+
 class IListRow {
 public:
     virtual ~IListRow() = default;
@@ -34,3 +36,5 @@ public:
     virtual int RowCount() const = 0;
     virtual void SetColumnWidth(int Column, int Width) = 0;
 };
+
+}  // namespace orvanta

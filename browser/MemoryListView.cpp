@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace orvanta {
+
 void TMemoryListRow::SetCaption(const std::string& Caption) { FCaption = Caption; }
 
 void TMemoryListRow::AppendSubItem(const std::string& Text) { FSubItems.push_back(Text); }
@@ -33,3 +35,5 @@ std::vector<std::string> TMemoryListView::Captions() const {
     for (const auto& Row : FRows) Result.push_back(Row->Caption());
     return Result;
 }
+
+}  // namespace orvanta

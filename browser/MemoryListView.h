@@ -10,6 +10,8 @@
 
 #include "browser/ListViews.h"
 
+namespace orvanta {
+
 class TMemoryListRow : public IListRow {
 public:
     void SetCaption(const std::string& Caption) override;
@@ -46,3 +48,5 @@ private:
     std::vector<std::unique_ptr<TMemoryListRow>> FRows;
     std::map<int, int> FColumnWidths;
 };
+
+}  // namespace orvanta

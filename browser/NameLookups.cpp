@@ -8,6 +8,8 @@
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string kNoName;
@@ -73,3 +75,5 @@ const std::string& TNameLookups::Lookup(TNameTable& Table, std::int32_t Id) {
     }
     return Slot.Name;
 }
+
+}  // namespace orvanta

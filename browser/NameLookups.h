@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 
 class TNameLookups {
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<TNameTable> FArtists;
     std::unique_ptr<TNameTable> FGenres;
 };
+
+}  // namespace orvanta

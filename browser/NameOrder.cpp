@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+namespace orvanta {
+
 namespace {
 
 // Latin-1 bytes are the first 256 code points, so each byte is its own wide
@@ -29,3 +31,5 @@ void SortNames(std::vector<std::string>& Names) {
     std::stable_sort(Names.begin(), Names.end(),
                      [](const std::string& a, const std::string& b) { return CompareNames(a, b) < 0; });
 }
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvanta {
+
 // Below 0 when A comes before B: the collation of the user's locale
 // (LC_COLLATE) over the names read as Latin-1, the library's character set, so
 // that "étude" sorts among the e's under a UTF-8 locale; case counts. Names the
@@ -15,3 +17,5 @@ int CompareNames(std::string_view A, std::string_view B);
 
 // Names in that order; equal names keep their order.
 void SortNames(std::vector<std::string>& Names);
+
+}  // namespace orvanta

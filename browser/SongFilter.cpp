@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvanta {
+
 std::string FoldLatin1Case(std::string_view Text) {
     std::string folded(Text);
     for (char& c : folded) c = FoldLatin1Case(c);
@@ -24,3 +26,5 @@ bool TSongFilter::Matches(std::string_view Name, std::string_view Album, std::st
     return ContainsFolded(Name, FNeedle) || ContainsFolded(Album, FNeedle) || ContainsFolded(Artist, FNeedle) ||
            ContainsFolded(Genre, FNeedle);
 }
+
+}  // namespace orvanta

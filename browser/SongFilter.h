@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // The small letter of a capital; every other byte unchanged.
 constexpr char FoldLatin1Case(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -34,3 +36,5 @@ public:
 private:
     std::string FNeedle;  // folded
 };
+
+}  // namespace orvanta

@@ -1,4 +1,6 @@
 #pragma once
+namespace orvanta {
+
 // The columns of the song list, in the order the browser fills each row.
 
 enum TSongListColumn : int {
@@ -9,3 +11,5 @@ enum TSongListColumn : int {
     slGenre = 4,
     slLength = 5,  // FormatLength of the whole seconds
 };
+
+}  // namespace orvanta

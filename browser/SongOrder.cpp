@@ -6,6 +6,8 @@
 #include "browser/SongListColumns.h"
 #include "common/AsciiText.h"
 
+namespace orvanta {
+
 namespace {
 
 int Digit(char c, int base) {
@@ -109,3 +111,5 @@ void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view St
         Handled = true;
     }
 }
+
+}  // namespace orvanta

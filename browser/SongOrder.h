@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orvanta {
+
 // The default text comparison: byte by byte, small ASCII letters taken as
 // capitals, bytes from 128 up never folded; a text comes before every longer
 // text that begins with it.
@@ -31,3 +33,5 @@ bool LeadingTrackNumber(std::string_view Text, std::int64_t& Number);
 // one, among themselves in the default text order. Length: by minutes, then
 // seconds.
 void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view Str2, int& Res, bool& Handled);
+
+}  // namespace orvanta

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orvanta {
+
 namespace {
 
 const TOptionSpec* FindOption(std::span<const TOptionSpec> options, const std::string& name) {
@@ -70,3 +72,5 @@ std::vector<std::string> FullPathOperands(const TParsedArguments& Arguments) {
     for (const std::string& given : Arguments.Operands) paths.push_back(FullPathOperand(given));
     return paths;
 }
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 
 #include "common/Exception.h"
 
+namespace orvanta {
+
 // A command line that the program cannot run as written; exit code 2.
 class EUsageError : public Exception {
 public:
@@ -44,3 +46,5 @@ void RequireOperands(const TParsedArguments& Arguments, std::size_t Min, std::si
 // one raises EUsageError. FullPathOperands does so for every operand.
 std::string FullPathOperand(const std::string& Given);
 std::vector<std::string> FullPathOperands(const TParsedArguments& Arguments);
+
+}  // namespace orvanta

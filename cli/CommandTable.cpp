@@ -5,6 +5,8 @@
 #include "cli/TerminalText.h"
 #include "common/ErrorText.h"
 
+namespace orvanta {
+
 #ifndef ORVANTA_VERSION
 #define ORVANTA_VERSION "unknown"
 #endif
@@ -170,3 +172,5 @@ std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const s
     }
     return arguments;
 }
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "cli/Arguments.h"
 #include "database/LibraryPath.h"
 
+namespace orvanta {
+
 enum TExitCode : int {
     ecSuccess = 0,
     ecFailed = 1,      // the job failed, or some of its files did
@@ -61,3 +63,5 @@ void PrintErr(const std::string& Text);
 // the path in front where the message does not name it (the database's
 // messages do not).
 void PrintFileFailure(const std::string& Path, const std::string& Message);
+
+}  // namespace orvanta

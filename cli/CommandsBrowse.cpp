@@ -7,6 +7,8 @@
 #include "cli/TerminalText.h"
 #include "database/LibrarySchema.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr TOptionSpec kSongFilters[] = {{"--genre", true}, {"--artist", true}, {"--album", true}};
@@ -130,3 +132,5 @@ int RunArtists(const TLibraryLocation& Library, std::span<const std::string> Wor
 int RunAlbums(const TLibraryLocation& Library, std::span<const std::string> Words) {
     return RunNameList(Library, "albums", Words, TNameTable::Album);
 }
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr TOptionSpec kTagOptions[] = {
@@ -89,3 +91,5 @@ int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Word
     for (const TFolderImportFailure& failure : report.Failures) PrintFileFailure(failure.FileName, failure.Message);
     return report.Failures.empty() ? ecSuccess : ecFailed;
 }
+
+}  // namespace orvanta

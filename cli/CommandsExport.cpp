@@ -12,6 +12,8 @@
 #include "database/LibrarySchema.h"
 #include "device_export/CreateDB.h"
 
+namespace orvanta {
+
 namespace {
 
 // Takes the job's reports on its worker thread and draws them at once.
@@ -89,3 +91,5 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
     PrintOut("Export complete: " + FileNameForTerminal(destination) + "\n");
     return ecSuccess;
 }
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 // The main window's engine: a tag only at the start of a file, nothing written.
@@ -83,3 +85,5 @@ int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> W
              ", failed " + std::to_string(report.Failures.size()) + ".\n");
     return report.Failures.empty() ? ecSuccess : ecFailed;
 }
+
+}  // namespace orvanta

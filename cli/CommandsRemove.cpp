@@ -6,6 +6,8 @@
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 // Removes Songs in one transaction and prints each one's path.
@@ -55,3 +57,5 @@ int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::strin
     RemoveAndReport(database, MissingSongs(database));
     return ecSuccess;
 }
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 std::string Hex(std::uint8_t value) {
@@ -114,3 +116,5 @@ int RunLength(const TLibraryLocation& /*Library*/, std::span<const std::string> 
     PrintOut(std::to_string(MeasureLength(media, arguments->Operands.front())) + "\n");
     return ecSuccess;
 }
+
+}  // namespace orvanta

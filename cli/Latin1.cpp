@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace orvanta {
+
 std::string Latin1ToUtf8(std::string_view Latin1) {
     std::string utf8;
     utf8.reserve(Latin1.size());
@@ -44,3 +46,5 @@ std::string Utf8ToLatin1(std::string_view Utf8) {
     if (auto latin1 = DecodeToLatin1(Utf8)) return *latin1;
     return std::string(Utf8);
 }
+
+}  // namespace orvanta

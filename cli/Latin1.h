@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // Every byte as the Unicode character of the same number, in UTF-8.
 std::string Latin1ToUtf8(std::string_view Latin1);
 
@@ -11,3 +13,5 @@ std::string Latin1ToUtf8(std::string_view Latin1);
 // UTF-8, or that holds a character beyond Latin-1, is returned unchanged: it
 // can only match bytes stored as they are.
 std::string Utf8ToLatin1(std::string_view Utf8);
+
+}  // namespace orvanta

@@ -14,6 +14,8 @@
 #include "cli/Commands.h"
 #include "common/ErrorText.h"
 
+namespace orvanta {
+
 namespace {
 
 int Dispatch(const TLibraryLocation& library, const std::vector<std::string>& words) {
@@ -53,7 +55,10 @@ int FinishOutput(int code) {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     // The genre list sorts with the user's locale, as the desktop program's does.
     try {
         std::locale::global(std::locale(""));

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::size_t kBarWidth = 30;
@@ -87,3 +89,5 @@ void TTerminalProgress::PrintLine() {
     std::fputs(line.c_str(), out_);
     std::fflush(out_);
 }
+
+}  // namespace orvanta

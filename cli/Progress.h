@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+namespace orvanta {
+
 class TTerminalProgress {
 public:
     // Draws a bar when Out is a terminal, unless PlainLines is forced.
@@ -37,3 +39,5 @@ private:
     long long maximum_ = 0;
     bool drawn_ = false;
 };
+
+}  // namespace orvanta

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+namespace orvanta {
+
 namespace {
 
 // A signal handler may touch nothing but a lock-free atomic.
@@ -28,3 +30,5 @@ TStopSignal::TStopSignal() {
 TStopSignal::~TStopSignal() { sigaction(SIGINT, &gPreviousAction, nullptr); }
 
 bool TStopSignal::Requested() const { return gStopRequested.load(); }
+
+}  // namespace orvanta

@@ -1,4 +1,6 @@
 #pragma once
+namespace orvanta {
+
 // Ctrl-C during a long job: the first SIGINT only asks the job to stop at its
 // next check point; a second one ends the program at once, as usual.
 
@@ -13,3 +15,5 @@ public:
     // Whether SIGINT has arrived since the object was made.
     bool Requested() const;
 };
+
+}  // namespace orvanta

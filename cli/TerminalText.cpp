@@ -4,6 +4,8 @@
 
 #include "cli/Latin1.h"
 
+namespace orvanta {
+
 namespace {
 
 bool IsControl(unsigned char Byte) { return Byte < 0x20 || Byte == 0x7F; }
@@ -69,3 +71,5 @@ std::string FileNameForTerminal(std::string_view Bytes) {
     return Escaped(
         Bytes, [](unsigned char byte) { return IsControl(byte) || byte == '\\'; }, AsItIs);
 }
+
+}  // namespace orvanta

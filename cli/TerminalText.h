@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // A text of the library or a tag (Latin-1) as UTF-8, its control characters
 // escaped; the C1 controls 80-9F too, which a terminal may take for commands.
 std::string TagTextForTerminal(std::string_view Latin1);
@@ -18,3 +20,5 @@ std::string FileNameForTerminal(std::string_view Bytes);
 // A message (which names files and quotes texts): its control characters
 // escaped but for the line ends and tabs that lay it out.
 std::string MessageForTerminal(std::string_view Message);
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace orvanta {
+
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -18,3 +20,5 @@ constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 constexpr bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && SameIgnoringAsciiCase(text.substr(text.size() - ending.size()), ending);
 }
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvanta {
+
 namespace bytes {
 
 using Buffer = std::vector<std::uint8_t>;
@@ -106,3 +108,5 @@ private:
 };
 
 }  // namespace bytes
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvanta {
+
 // The message, with a full stop added when its last character sorts after the
 // full stop (a letter or a digit, say).
 inline std::string ErrorMessageText(std::string Message) {
@@ -11,3 +13,5 @@ inline std::string ErrorMessageText(std::string Message) {
         Message += '.';
     return Message;
 }
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orvanta {
+
 namespace id3 {
 
 // The ID3v2 header, and the footer that repeats it at the tag's end:
@@ -46,3 +48,5 @@ inline constexpr std::string_view RecordIdentifier = "TAG";
 inline constexpr std::size_t RecordSize = 128;
 
 }  // namespace id3
+
+}  // namespace orvanta

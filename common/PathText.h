@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // Folder with one "/" at its end (added when missing; an empty folder stays
 // empty).
 inline std::string WithTrailingSlash(std::string Folder) {
@@ -26,3 +28,5 @@ inline TPathParts SplitAtLastSlash(std::string_view Path) {
     if (slash == std::string_view::npos) return {std::string(), std::string(Path)};
     return {std::string(Path.substr(0, slash + 1)), std::string(Path.substr(slash + 1))};
 }
+
+}  // namespace orvanta

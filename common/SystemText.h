@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 // The system's text for an errno value.
 inline std::string SystemText(int Error) { return std::strerror(Error); }
 
@@ -17,3 +19,5 @@ inline std::string Quoted(std::string_view Text) {
     quoted += '"';
     return quoted;
 }
+
+}  // namespace orvanta

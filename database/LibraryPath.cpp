@@ -9,6 +9,8 @@
 
 #include "common/PathText.h"
 
+namespace orvanta {
+
 #ifndef ORVANTA_PORTABLE
 #define ORVANTA_PORTABLE 1
 #endif
@@ -50,3 +52,5 @@ TLibraryLocation TLibraryLocation::AtPath(std::string Path) {
 }
 
 TLibraryLocation ProgramLibrary() { return TLibraryLocation(&LibraryDatabasePath); }
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace orvanta {
+
 // The file name of the library database.
 inline constexpr const char* kLibraryFileName = "Database.db";
 
@@ -41,3 +43,5 @@ private:
 
 // The program's own library: LibraryDatabasePath() on every use.
 TLibraryLocation ProgramLibrary();
+
+}  // namespace orvanta

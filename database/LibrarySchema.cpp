@@ -14,6 +14,8 @@
 #include "database/SchemaText.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 // Creates Folder and every missing folder above it, readable by the user
@@ -100,3 +102,5 @@ void EnsureLibraryDatabase(const std::string& Path) {
     }
     PlaceUnlessPresent(made, Path);
 }
+
+}  // namespace orvanta

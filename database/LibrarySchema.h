@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 
 // Creates the four tables and their indexes on Database.
@@ -21,3 +23,5 @@ void UseWriteAheadLog(TSqliteDatabase& Database);
 // exists there. An existing file is left exactly as it is, even one without
 // its tables: the first statement on it then reports the missing table.
 void EnsureLibraryDatabase(const std::string& Path);
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 std::string TableName(TNameTable Table) { return std::string(NameTableName(Table)); }
@@ -45,3 +47,5 @@ std::int32_t TNameRowWriter::FindOrInsert(TNameTable Table, const std::string& N
 std::int32_t FindOrInsertName(TSqliteDatabase& Database, TNameTable Table, const std::string& Name) {
     return TNameRowWriter(Database).FindOrInsert(Table, Name);
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 
 #include "database/SongColumns.h"
 
+namespace orvanta {
+
 class TSqliteDatabase;
 class TSqliteStatement;
 
@@ -38,3 +40,5 @@ private:
 
 // One FindOrInsert on Database.
 std::int32_t FindOrInsertName(TSqliteDatabase& Database, TNameTable Table, const std::string& Name);
+
+}  // namespace orvanta

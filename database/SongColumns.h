@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace orvanta {
+
 // Songs, in the order of the table.
 enum TSongColumn : int {
     scId = 0,
@@ -40,3 +42,5 @@ constexpr std::string_view NameTableName(TNameTable Table) {
     }
     return {};
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 namespace {
 
 bool IsRegularFile(const std::string& Path) {
@@ -60,3 +62,5 @@ void RemoveUnusedNames(TSqliteDatabase& Database) {
                               " IS NOT NULL)");
     }
 }
+
+}  // namespace orvanta

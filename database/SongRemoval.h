@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 
 // A song row as removal names it: its id and its file's full path.
@@ -28,3 +30,5 @@ std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database);
 // Removes the Album, Artist and Genre rows that no song points to. Part of the
 // caller's transaction.
 void RemoveUnusedNames(TSqliteDatabase& Database);
+
+}  // namespace orvanta

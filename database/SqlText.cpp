@@ -1,5 +1,7 @@
 #include "database/SqlText.h"
 
+namespace orvanta {
+
 std::string EscapeChar(std::string_view Text) {
     std::string result;
     result.reserve(Text.size());
@@ -18,3 +20,5 @@ std::string SqlLiteral(std::string_view Text) {
     literal += '\'';
     return literal;
 }
+
+}  // namespace orvanta

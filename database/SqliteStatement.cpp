@@ -4,6 +4,8 @@
 
 #include "database/SqlText.h"
 
+namespace orvanta {
+
 TSqliteStatement::TSqliteStatement(TSqliteDatabase& Database, std::string SQL)
     : FDatabase(Database), FSQL(std::move(SQL)) {}
 
@@ -86,3 +88,5 @@ std::vector<std::int64_t> TSqliteStatement::QueryIntegers(std::initializer_list<
     sqlite3_reset(FStatement.get());
     return values;
 }
+
+}  // namespace orvanta

@@ -14,6 +14,8 @@
 
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 class TSqliteStatement {
 public:
     using TValue = std::variant<std::int64_t, std::string>;
@@ -46,3 +48,5 @@ private:
     std::string FSQL;
     TSqliteStatementHandle FStatement;
 };
+
+}  // namespace orvanta

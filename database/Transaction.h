@@ -5,6 +5,8 @@
 
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 class TTransaction {
 public:
     explicit TTransaction(TSqliteDatabase& Database) : FDatabase(Database) {
@@ -30,3 +32,5 @@ private:
     TSqliteDatabase& FDatabase;
     bool FCommitted = false;
 };
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 #include "common/PathText.h"
 #include "common/SystemText.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr const char* kSettings[] = {
@@ -142,3 +144,5 @@ int TSqliteQueryResults::ColumnByteCount(int Index) const {
     if (FAtEnd) return 0;
     return sqlite3_column_bytes(FStatement.get(), Index);
 }
+
+}  // namespace orvanta

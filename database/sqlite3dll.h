@@ -12,6 +12,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace orvanta {
+
 class ESqliteException : public Exception {
 public:
     using Exception::Exception;
@@ -92,3 +94,5 @@ private:
     TSqliteStatementHandle FStatement;
     bool FAtEnd = false;
 };
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include "platform/FreeSpace.h"
 #include "platform/ShortNames.h"
 
+namespace orvanta {
+
 TCopyBatch::TCopyBatch(TDestinationFolder& Folder, TShortNames& ShortNames, TDeviceFile& NameFile,
                        std::uint64_t AllocationUnit)
     : FFolder(Folder), FShortNames(ShortNames), FNameFile(NameFile), FAllocationUnit(AllocationUnit) {}
@@ -73,3 +75,5 @@ void TCopyBatch::PutCopiesInPlace() noexcept {
         // The copies left are removed with the temporary folder.
     }
 }
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace orvanta {
+
 class TDestinationFolder;
 class TDeviceFile;
 class TShortNames;
@@ -72,3 +74,5 @@ private:
     std::uint64_t FBytes = 0;
     bool FHasCopies = false;
 };
+
+}  // namespace orvanta

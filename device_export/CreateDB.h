@@ -18,6 +18,8 @@
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
 
+namespace orvanta {
+
 // Every error of the export: what failed, and on which file.
 class EExportError : public Exception {
 public:
@@ -122,3 +124,5 @@ private:
     std::atomic<int> FSkipped{0};
     std::thread FWorker;
 };
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include "device_export/CreateDB.h"
 #include "platform/FlushVolume.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -140,3 +142,5 @@ void TDestinationFolder::Flush() {
         throw EExportError(error.Message());
     }
 }
+
+}  // namespace orvanta

@@ -21,6 +21,8 @@
 
 #include "platform/FileDescriptor.h"
 
+namespace orvanta {
+
 class TDestinationFolder {
 public:
     // Opens Path, a folder ending in "/", and checks that it can be written
@@ -85,3 +87,5 @@ private:
 
 // The name of the export's temporary folder in a destination.
 inline constexpr const char* kTemporaryFolderName = ".orvanta-export";
+
+}  // namespace orvanta

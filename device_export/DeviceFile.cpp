@@ -7,6 +7,8 @@
 #include "common/SystemText.h"
 #include "device_export/CreateDB.h"
 
+namespace orvanta {
+
 namespace {
 
 // Large enough that a file of 100,000 records takes a few hundred writes.
@@ -54,3 +56,5 @@ void TDeviceFile::Flush() {
     }
     FBuffer.clear();
 }
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "common/Bytes.h"
 #include "platform/FileDescriptor.h"
 
+namespace orvanta {
+
 class TDeviceFile {
 public:
     // Writes into File, an empty file open for writing (the export's
@@ -40,3 +42,5 @@ private:
     TFileDescriptor FFile;
     bytes::Buffer FBuffer;
 };
+
+}  // namespace orvanta

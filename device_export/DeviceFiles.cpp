@@ -12,6 +12,8 @@
 #include "database/sqlite3dll.h"
 #include "device_export/DeviceFile.h"
 
+namespace orvanta {
+
 namespace {
 
 // Column 0 of the statement's single row.
@@ -172,3 +174,5 @@ void WriteSongsFile(TSqliteDatabase& Database, TDeviceFile& File) {
         File.WriteText(songs->ColumnText(scName));
     }
 }
+
+}  // namespace orvanta

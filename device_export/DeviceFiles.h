@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 class TDeviceFile;
 
@@ -58,3 +60,5 @@ void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Stateme
 // Songs.bin: the record count, then per song its id, track, genre, artist and
 // album ids, length and title.
 void WriteSongsFile(TSqliteDatabase& Database, TDeviceFile& File);
+
+}  // namespace orvanta

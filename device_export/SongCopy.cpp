@@ -18,6 +18,8 @@
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 
+namespace orvanta {
+
 namespace {
 
 // Reads and writes in large blocks when the kernel cannot copy by itself.
@@ -126,3 +128,5 @@ std::string GetShortName(TShortNames& Folder, const std::string& FileName) {
         throw EExportError(error.Message());
     }
 }
+
+}  // namespace orvanta

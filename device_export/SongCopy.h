@@ -9,6 +9,8 @@
 
 #include "platform/FileDescriptor.h"
 
+namespace orvanta {
+
 class TShortNames;
 
 // Refuses (EExportError) a FileName that would not name a file inside the
@@ -47,3 +49,5 @@ std::string GetShortName(const std::string& Path);
 // The short name of the existing file FileName of the folder whose names
 // Folder keeps: what the player finds the copy by, relative to that folder.
 std::string GetShortName(TShortNames& Folder, const std::string& FileName);
+
+}  // namespace orvanta

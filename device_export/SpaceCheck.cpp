@@ -21,6 +21,8 @@
 #include "platform/FreeSpace.h"
 #include "platform/ShortNames.h"
 
+namespace orvanta {
+
 namespace {
 
 // The status of files by folder and name. The folder last asked for stays
@@ -222,3 +224,5 @@ TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& F
                        std::to_string(need.Available) + " bytes are free; " + std::to_string(missing) + " bytes (" +
                        Megabytes(missing) + ") are missing. Nothing has been written.");
 }
+
+}  // namespace orvanta

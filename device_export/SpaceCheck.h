@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 class TDestinationFolder;
 
@@ -37,3 +39,5 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.
 TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);
+
+}  // namespace orvanta

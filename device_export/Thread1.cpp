@@ -21,6 +21,8 @@
 #include "device_export/SpaceCheck.h"
 #include "platform/ShortNames.h"
 
+namespace orvanta {
+
 namespace {
 
 // The job that is exporting now, if any: one export at a time in the whole
@@ -239,3 +241,5 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
     }
     return true;
 }
+
+}  // namespace orvanta

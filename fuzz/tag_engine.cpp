@@ -20,6 +20,8 @@
 #include "support/TagSnapshot.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 // The input's scratch copy, one per fuzzing process, removed when it exits.
@@ -131,3 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.SetActive(false);
     return 0;
 }
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 #include "import/SongImport.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 void Deactivate(TID3Engine& Engine) noexcept {
@@ -36,3 +38,5 @@ TActiveSong::TActiveSong(TID3Engine& Engine, const std::string& Path) : FEngine(
 }
 
 TActiveSong::~TActiveSong() { Deactivate(FEngine); }
+
+}  // namespace orvanta

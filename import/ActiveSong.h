@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvanta {
+
 class TID3Engine;
 
 class TActiveSong {
@@ -21,3 +23,5 @@ public:
 private:
     TID3Engine& FEngine;
 };
+
+}  // namespace orvanta

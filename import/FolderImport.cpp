@@ -12,6 +12,8 @@
 #include "common/SystemText.h"
 #include "import/SongImport.h"
 
+namespace orvanta {
+
 namespace {
 
 // One error for the whole scan: why the listing stopped, if it did, then each
@@ -150,3 +152,5 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     }
     return report;
 }
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class IMediaLength;
 
@@ -134,3 +136,5 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
                                  TFolderScanOptions Options = {}, TImportProgress* Progress = nullptr,
                                  const std::atomic<bool>* Stop = nullptr);
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 
 #include "common/ErrorText.h"
 
+namespace orvanta {
+
 struct TJobReport {
     std::string Summary;               // a sentence or two; empty when there is nothing to tell
     std::vector<std::string> Details;  // one line a file: its name and the reason
@@ -32,3 +34,5 @@ inline std::string FailureText(const std::string& Path, const std::string& Messa
 inline std::string CountOf(std::size_t Number, const char* One, const char* Several) {
     return std::to_string(Number) + " " + (Number == 1 ? One : Several);
 }
+
+}  // namespace orvanta

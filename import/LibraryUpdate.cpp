@@ -18,6 +18,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 // A song's row as stored, its names looked up.
@@ -174,3 +176,5 @@ TJobReport UpdateJobReport(const TUpdateReport& Report) {
         report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));
     return report;
 }
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class IMediaLength;
 
@@ -46,3 +48,5 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
 // "Checked 650 songs: 12 updated, 3 missing, 1 failed.", with a line for each
 // song whose file is gone and each file that could not be read.
 TJobReport UpdateJobReport(const TUpdateReport& Report);
+
+}  // namespace orvanta

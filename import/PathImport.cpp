@@ -7,6 +7,8 @@
 #include "common/SystemText.h"
 #include "import/SongImport.h"
 
+namespace orvanta {
+
 namespace {
 
 // Adds the song files of Folder to Songs, and what could not be listed or
@@ -93,3 +95,5 @@ TJobReport ImportFailureReport(const TPathImportReport& Report) {
     report.Details.insert(report.Details.end(), files.begin(), files.end());
     return report;
 }
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class IMediaLength;
 
@@ -58,3 +60,5 @@ std::string ImportSummary(const TPathImportReport& Report);
 // the folders that could not be listed), with a line for each; no summary
 // when nothing failed.
 TJobReport ImportFailureReport(const TPathImportReport& Report);
+
+}  // namespace orvanta

@@ -21,6 +21,8 @@
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
 
+namespace orvanta {
+
 namespace {
 
 // One UTF-8 character starting at Text[At]: its code point and byte count, or
@@ -221,3 +223,5 @@ TJobReport SaveTagsReport(const TSongEditReport& Report) {
         report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
     return report;
 }
+
+}  // namespace orvanta

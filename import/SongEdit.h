@@ -15,6 +15,8 @@
 #include "database/LibraryPath.h"
 #include "import/JobReport.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class TImportProgress;
 
@@ -88,3 +90,5 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
 // "Saved the tags of 3 songs.", or "2 of 5 songs could not be saved." with a
 // line for each that failed; after a stop it says how far the save went.
 TJobReport SaveTagsReport(const TSongEditReport& Report);
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 std::string GetFileName(const std::string& Path) { return SplitAtLastSlash(Path).Name; }
 
 std::string GetDirectory(const std::string& Path) { return SplitAtLastSlash(Path).Folder; }
@@ -81,3 +83,5 @@ void Addsong(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLengt
              const std::string& FileName, const std::string& Directory) {
     TImportSession(Library, ID3Engine, MediaPlayer).Addsong(FileName, Directory);
 }
+
+}  // namespace orvanta

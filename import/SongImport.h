@@ -9,6 +9,8 @@
 #include "database/LibraryPath.h"
 #include "database/SqlText.h"  // EscapeChar, SqlLiteral
 
+namespace orvanta {
+
 class TID3Engine;
 class IMediaLength;
 
@@ -62,3 +64,5 @@ private:
 // Imports one file into Library through a session of its own (Add File).
 void Addsong(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
              const std::string& FileName, const std::string& Directory);
+
+}  // namespace orvanta

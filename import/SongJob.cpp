@@ -5,6 +5,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 TSongJob::TSongJob(TSongJobEvents& Events) : FEvents(Events) {}
 
 TSongJob::~TSongJob() {
@@ -60,3 +62,5 @@ void TSongJob::Run(const TWork& Work) {
         // Nothing is left to tell it to.
     }
 }
+
+}  // namespace orvanta

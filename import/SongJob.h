@@ -14,6 +14,8 @@
 #include "common/Exception.h"
 #include "import/FolderImport.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class IMediaLength;
 
@@ -67,3 +69,5 @@ private:
     std::atomic<bool> FRunning{false};
     std::thread FWorker;
 };
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace orvanta {
+
 class TFileDescriptor {
 public:
     TFileDescriptor() noexcept = default;
@@ -33,3 +35,5 @@ public:
 private:
     int FHandle = -1;
 };
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+namespace orvanta {
+
 TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileName(FileName) {
     int flags = O_CLOEXEC;
     switch (Mode) {
@@ -83,3 +85,5 @@ void TFileStream::SetSize(std::int64_t Value) {
 void TFileStream::Flush() {
     if (::fsync(FDescriptor.Handle()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file", errno);
 }
+
+}  // namespace orvanta

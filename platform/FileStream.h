@@ -8,6 +8,8 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Stream.h"
 
+namespace orvanta {
+
 class EFileStreamError : public Exception {
 public:
     EFileStreamError(const std::string& Message, int Error) : Exception(Message), FError(Error) {}
@@ -57,3 +59,5 @@ private:
     TFileDescriptor FDescriptor;
     std::int64_t FPosition = 0;
 };
+
+}  // namespace orvanta

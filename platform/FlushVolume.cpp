@@ -7,7 +7,11 @@
 
 #include "common/Exception.h"
 
+namespace orvanta {
+
 void FlushVolume(int Folder, const std::string& FolderName) {
     if (::syncfs(Folder) != 0)
         throw Exception("Cannot flush \"" + FolderName + "\" to its medium: " + std::strerror(errno));
 }
+
+}  // namespace orvanta

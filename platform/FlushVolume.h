@@ -4,7 +4,11 @@
 
 #include <string>
 
+namespace orvanta {
+
 // Waits until everything written to the file system that holds the open
 // folder Folder (named FolderName in messages) is on its medium. Raises
 // Exception when that fails.
 void FlushVolume(int Folder, const std::string& FolderName);
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 
 #include "common/Exception.h"
 
+namespace orvanta {
+
 TFreeSpace GetFreeSpace(const std::string& Folder) {
     struct statvfs volume {};
     if (::statvfs(Folder.c_str(), &volume) != 0)
@@ -21,3 +23,5 @@ std::uint64_t AllocatedSize(std::uint64_t Size, std::uint64_t Unit) {
     if (Unit <= 1) return Size;
     return (Size + Unit - 1) / Unit * Unit;
 }
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orvanta {
+
 struct TFreeSpace {
     // Bytes that new files may still use (the space reserved for the system
     // administrator is not counted).
@@ -19,3 +21,5 @@ TFreeSpace GetFreeSpace(const std::string& Folder);
 
 // Size rounded up to a whole number of Unit.
 std::uint64_t AllocatedSize(std::uint64_t Size, std::uint64_t Unit);
+
+}  // namespace orvanta

@@ -18,6 +18,8 @@
 #include "common/SystemText.h"
 #include "platform/FileDescriptor.h"
 
+namespace orvanta {
+
 namespace {
 
 // ---- Layer III frame headers --------------------------------------------
@@ -388,3 +390,5 @@ std::int64_t MeasureLength(IMediaLength& Media, const std::string& FileName) {
     Media.Open(FileName);
     return Media.Length();
 }
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 
 #include "common/Exception.h"
 
+namespace orvanta {
+
 // Raised when a file cannot be opened as audio or reports no length. The
 // message names the file and says why.
 class EMediaLengthException : public Exception {
@@ -68,3 +70,5 @@ private:
     std::unique_ptr<TState> FState;
     bool FScanned = false;
 };
+
+}  // namespace orvanta

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orvanta {
+
 std::size_t TMemoryStream::Read(void* Buffer, std::size_t Count) {
     if (FPosition >= FBytes.size()) return 0;
     const std::size_t n = std::min(Count, FBytes.size() - FPosition);
@@ -27,3 +29,5 @@ void TMemoryStream::Clear() {
     FBytes.clear();
     FPosition = 0;
 }
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 
 #include "platform/Stream.h"
 
+namespace orvanta {
+
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
@@ -29,3 +31,5 @@ private:
     std::vector<std::uint8_t> FBytes;
     std::size_t FPosition = 0;
 };
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "common/PathText.h"
 #include "platform/FreeSpace.h"
 
+namespace orvanta {
+
 namespace {
 
 // File systems of the kernel's and the desktop's own machinery, which hold
@@ -237,3 +239,5 @@ std::string VolumeCaption(const TExportVolume& Volume) {
     if (path.size() > 1 && path.back() == '/') path.pop_back();
     return Volume.Label + " \u2014 " + path + " (" + SizeText(Volume.FreeBytes) + " free)";
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvanta {
+
 // One line of a mount table in the form of /proc/self/mountinfo, its escapes
 // (\040 for a blank, ...) undone.
 struct TMountEntry {
@@ -58,3 +60,5 @@ std::string SizeText(std::uint64_t Bytes);
 
 // How a volume is offered (UTF-8): "PLAYER — /media/me/PLAYER (3.2 GB free)".
 std::string VolumeCaption(const TExportVolume& Volume);
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "common/SystemText.h"
 #include "platform/ShortPathName.h"
 
+namespace orvanta {
+
 std::string FoldedFileName(const std::string& Name) {
     std::string folded = Name;
     for (auto& c : folded) {
@@ -179,3 +181,5 @@ const std::string* TShortNames::Find(const std::string& Name, bool ExactOnly) co
     }
     return nullptr;
 }
+
+}  // namespace orvanta

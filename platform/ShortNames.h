@@ -17,6 +17,8 @@
 
 #include "platform/FileDescriptor.h"
 
+namespace orvanta {
+
 // Name as FAT compares names under the kernel's default character set
 // (ISO 8859-1): ASCII and Latin-1 letters in lower case.
 std::string FoldedFileName(const std::string& Name);
@@ -63,3 +65,5 @@ private:
     std::unordered_map<std::string, std::string> FLongByFoldedLong;
     std::unordered_map<std::string, std::string> FLongByFoldedShort;
 };
+
+}  // namespace orvanta

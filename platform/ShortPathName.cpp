@@ -11,6 +11,8 @@
 #include "common/SystemText.h"
 #include "platform/ShortNames.h"
 
+namespace orvanta {
+
 bool IsFatVolume(const std::string& Path) {
     struct statfs volume {};
     if (::statfs(Path.c_str(), &volume) != 0)
@@ -23,3 +25,5 @@ std::string GetShortPathName(const std::string& Path) {
     const TPathParts parts = SplitAtLastSlash(Path);
     return parts.Folder + TShortNames(parts.Folder.empty() ? "." : parts.Folder).ShortName(parts.Name);
 }
+
+}  // namespace orvanta

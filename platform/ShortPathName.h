@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvanta {
+
 // Path with its last component replaced by the short name that the FAT volume
 // holding the file keeps for it, for example "/media/PLAYER/Season of the
 // Witch.mp3" gives "/media/PLAYER/SEASON~1.MP3". On a file system that keeps
@@ -15,3 +17,5 @@ std::string GetShortPathName(const std::string& Path);
 // Whether Path lies on a FAT volume. Raises Exception when Path cannot be
 // examined.
 bool IsFatVolume(const std::string& Path);
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace orvanta {
+
 class TStream {
 public:
     virtual ~TStream() = default;
@@ -20,3 +22,5 @@ public:
     // it lay past the new end.
     virtual void SetSize(std::int64_t Value) = 0;
 };
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 #include "tags/StreamCopy.h"
 #include "tags/TempFile.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::size_t BlockSize = 4096;
@@ -94,3 +96,5 @@ void DecompressFrameData(TMemoryStream& Stream, std::size_t Limit) {
     }
     Stream.SetPosition(0);
 }
+
+}  // namespace orvanta

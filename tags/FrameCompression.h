@@ -6,6 +6,8 @@
 
 #include "platform/MemoryStream.h"
 
+namespace orvanta {
+
 // The compressed frames of one tag may not unpack to more than this together:
 // a hostile frame of a few bytes could otherwise claim all memory.
 inline constexpr std::size_t MaxDecompressedFrameSize = 64u << 20;
@@ -16,3 +18,5 @@ void CompressFrameData(TMemoryStream& Stream);
 // early gives what was inflated so far; bytes after the zlib stream are
 // ignored; an output past Limit raises.
 void DecompressFrameData(TMemoryStream& Stream, std::size_t Limit = MaxDecompressedFrameSize);
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace orvanta {
+
 // Four bytes, each "0"-"9" or "A"-"Z" (Count 3 for ID3v2.2 identifiers).
 constexpr bool IsValidFrameID(const std::uint8_t* Bytes, std::size_t Count = 4) {
     for (std::size_t i = 0; i < Count; ++i) {
@@ -56,3 +58,5 @@ constexpr std::uint8_t FromV23(std::uint8_t Flags, const std::array<TMapping, 3>
 }
 
 }  // namespace frame_flags
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "tags/TagBytes.h"
 #include "tags/Unsynchronisation.h"
 
+namespace orvanta {
+
 namespace {
 
 struct TFrameLayout {
@@ -184,3 +186,5 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
     }
     return {static_cast<std::int64_t>(pos), static_cast<std::int64_t>(area_end - pos)};
 }
+
+}  // namespace orvanta

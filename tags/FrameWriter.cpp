@@ -9,6 +9,8 @@
 #include "tags/SyncSafe.h"
 #include "tags/Unsynchronisation.h"
 
+namespace orvanta {
+
 std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
     const std::int64_t start = Destination.Position();
     const bool all_unsynchronised = FOwner != nullptr && FOwner->Header().Unsynchronisation();
@@ -37,3 +39,5 @@ std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
     }
     return Destination.Position() - start;
 }
+
+}  // namespace orvanta

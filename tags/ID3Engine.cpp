@@ -12,6 +12,8 @@
 #include "tags/TextPayload.h"
 #include "tags/Unsynchronisation.h"
 
+namespace orvanta {
+
 namespace {
 
 // The offset in raw (unsynchronised) bytes at which Count resynchronised bytes end.
@@ -265,3 +267,5 @@ int TID3Engine::CountFrames(const std::string& Id) const {
     }
     return count;
 }
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "tags/ID3Header.h"
 #include "tags/ID3Tables.h"
 
+namespace orvanta {
+
 class TFileStream;
 
 class TID3Engine {
@@ -147,3 +149,5 @@ private:
     // without one and after EraseTag.
     bool FTagInFile = false;
 };
+
+}  // namespace orvanta

@@ -4,7 +4,11 @@
 
 #include "common/Exception.h"
 
+namespace orvanta {
+
 class EID3Exception : public Exception {
 public:
     using Exception::Exception;
 };
+
+}  // namespace orvanta

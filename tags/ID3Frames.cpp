@@ -8,6 +8,8 @@
 #include "tags/ID3Tables.h"
 #include "tags/TextPayload.h"
 
+namespace orvanta {
+
 TID3Frames_Item::TID3Frames_Item(TID3Frames* Collection) : FCollection(Collection) {}
 
 void TID3Frames_Item::Assign(const TID3Frames_Item& Source) {
@@ -117,3 +119,5 @@ void TID3Frames::Assign(const TID3Frames& Source) {
     Clear();
     for (const auto& item : Source.FItems) Add().Assign(*item);
 }
+
+}  // namespace orvanta

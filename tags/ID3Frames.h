@@ -11,6 +11,8 @@
 
 #include "platform/MemoryStream.h"
 
+namespace orvanta {
+
 class TID3Engine;
 class TID3Frames;
 class TTagBytes;
@@ -131,3 +133,5 @@ private:
     TID3Engine* FOwner;
     std::vector<std::unique_ptr<TID3Frames_Item>> FItems;
 };
+
+}  // namespace orvanta

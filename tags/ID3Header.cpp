@@ -3,6 +3,8 @@
 #include "common/Bytes.h"
 #include "common/Id3Layout.h"
 
+namespace orvanta {
+
 namespace {
 
 // The extended header's flags byte, in the engine's layout.
@@ -180,3 +182,5 @@ std::int64_t TID3Header::WriteTo(TStream& Stream, bool AsFooter) {
     Stream.Write(out.data(), out.size());
     return size_position;
 }
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 
 #include "platform/Stream.h"
 
+namespace orvanta {
+
 class TID3Engine;
 
 enum TID3TagSizeRestrictions : std::uint8_t { sr128Frames_1MB, sr64Frames_128KB, sr32Frames_40KB, sr32Frames_4KB };
@@ -132,3 +134,5 @@ private:
     std::uint8_t FVersionRevision = 0;
     std::int32_t FSize = 0;
 };
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 #include "common/AsciiText.h"
 #include "tags/ID3Exception.h"
 
+namespace orvanta {
+
 // The names are stored texts: they reach the library database through the
 // song import, so their spelling ("Hip - Hop", "Psychadelic") stays as it is.
 const std::array<std::string_view, GenreCount> GenreTable = {
@@ -263,3 +265,5 @@ std::string_view V22FrameCounterpart(std::string_view Id3) {
         if (old_id == Id3) return new_id;
     return {};
 }
+
+}  // namespace orvanta

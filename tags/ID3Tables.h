@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 inline constexpr std::size_t GenreCount = 126;
 inline constexpr std::size_t FrameNameCount = 75;
 
@@ -29,3 +31,5 @@ bool FrameDescription(std::string_view Id, std::string& Description);
 // The four-character identifier that takes the place of an ID3v2.2 frame, or
 // empty when the frame has no counterpart of the same layout.
 std::string_view V22FrameCounterpart(std::string_view Id3);
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "tags/ID3Engine.h"
 #include "tags/TextPayload.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr bool FieldsFillTheRecord() {
@@ -147,3 +149,5 @@ void TID3Engine::WriteID3V1Record() {
         throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
     }
 }
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "common/Bytes.h"
 #include "common/Id3Layout.h"
 
+namespace orvanta {
+
 struct TID3V1Record {
     std::string Title, Artist, Album, Year, Comment;
     std::uint8_t Track = 0;
@@ -45,3 +47,5 @@ TID3V1Record ParseID3V1Record(const std::uint8_t* Bytes);
 // The RecordSize bytes of a record: each text cut to its field's width or
 // filled with zero bytes.
 bytes::Buffer RenderID3V1Record(const TID3V1Record& Record);
+
+}  // namespace orvanta

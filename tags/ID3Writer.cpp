@@ -15,6 +15,8 @@
 #include "tags/SyncSafe.h"
 #include "tags/TempFile.h"
 
+namespace orvanta {
+
 namespace {
 
 std::string FolderOf(const std::string& FileName) {
@@ -183,3 +185,5 @@ void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, con
         throw EID3Exception(failure + error.what());
     }
 }
+
+}  // namespace orvanta

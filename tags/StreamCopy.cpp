@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvanta {
+
 void CopyStreamBlocks(TStream& Source, TStream& Destination, std::int64_t Count) {
     if (Count == 0) {
         Source.SetPosition(0);
@@ -18,3 +20,5 @@ void CopyStreamBlocks(TStream& Source, TStream& Destination, std::int64_t Count)
         copied += static_cast<std::int64_t>(got);
     }
 }
+
+}  // namespace orvanta

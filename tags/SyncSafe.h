@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvanta {
+
 // The largest value four sync-safe bytes hold (28 bits).
 inline constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
 
@@ -14,3 +16,5 @@ inline constexpr std::uint64_t MaxSyncSafe32 = 0x0FFFFFFF;
 std::uint64_t SyncSafeDecode(const std::uint8_t* Bytes, std::size_t Count);
 // The sync-safe form of Value's low 7*Count bits, most significant byte first.
 std::vector<std::uint8_t> SyncSafeEncode(std::uint64_t Value, std::size_t Count);
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 
 #include "platform/FileStream.h"
 
+namespace orvanta {
+
 namespace {
 
 // Reads from the file in pieces of at least this much, so that a tag of the
@@ -56,3 +58,5 @@ std::size_t TTagBytes::ZerosFrom(std::size_t At) {
     }
     return zeros;
 }
+
+}  // namespace orvanta

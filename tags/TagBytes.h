@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvanta {
+
 class TFileStream;
 
 class TTagBytes {
@@ -41,3 +43,5 @@ private:
     // file's when it ends first.
     std::size_t FAvailable = 0;
 };
+
+}  // namespace orvanta

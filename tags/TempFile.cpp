@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::string_view NamePrefix = "ID3TMP";
@@ -153,3 +155,5 @@ void TTempFile::Replace(const std::string& Target) {
     FNamed = false;
     FStream.reset();
 }
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 
 #include "platform/FileStream.h"
 
+namespace orvanta {
+
 // A path "ID3TMP<hex>.tmp" in Folder (the temporary directory when empty)
 // where no file exists yet.
 std::string MakeTempFileName(const std::string& Folder = {});
@@ -51,3 +53,5 @@ private:
     std::unique_ptr<TFileStream> FStream;
     bool FNamed = false;
 };
+
+}  // namespace orvanta

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvanta {
+
 std::string TrimText(const std::string& Text) {
     std::size_t first = 0;
     std::size_t last = Text.size();
@@ -112,3 +114,5 @@ void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStr
     data.insert(data.end(), Text.begin(), Text.end());
     Stream.SetPosition(0);
 }
+
+}  // namespace orvanta

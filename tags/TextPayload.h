@@ -8,6 +8,8 @@
 
 #include "platform/MemoryStream.h"
 
+namespace orvanta {
+
 // Leading and trailing characters of code 32 or lower removed.
 std::string TrimText(const std::string& Text);
 
@@ -27,3 +29,5 @@ TTextPayload ReadTextPayload(TMemoryStream& Stream);
 // Replaces the stream's content by the encoding byte and the text's bytes;
 // leaves the stream at 0.
 void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStream& Stream);
+
+}  // namespace orvanta

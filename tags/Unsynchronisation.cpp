@@ -1,5 +1,7 @@
 #include "tags/Unsynchronisation.h"
 
+namespace orvanta {
+
 std::vector<std::uint8_t> Resynchronise(const std::uint8_t* Bytes, std::size_t Count) {
     std::vector<std::uint8_t> out;
     out.reserve(Count);
@@ -19,3 +21,5 @@ std::vector<std::uint8_t> Unsynchronise(const std::uint8_t* Bytes, std::size_t C
     }
     return out;
 }
+
+}  // namespace orvanta

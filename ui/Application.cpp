@@ -8,6 +8,8 @@
 #include "common/ErrorText.h"
 #include "ui/QtText.h"
 
+namespace orvanta {
+
 QString ApplicationTitle() { return QStringLiteral("Orvanta Database Manager"); }
 
 namespace {
@@ -65,3 +67,5 @@ bool TOrvantaApplication::notify(QObject* receiver, QEvent* event) {
         return false;
     }
 }
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+namespace orvanta {
+
 // The application's title: the caption of every error box.
 QString ApplicationTitle();
 
@@ -45,3 +47,5 @@ public:
     // shown in an error box instead of ending the program.
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+}  // namespace orvanta

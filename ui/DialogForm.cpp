@@ -12,6 +12,8 @@
 
 #include "ui/Application.h"
 
+namespace orvanta {
+
 TDialogForm::TDialogForm(const QString& Caption, QSize ClientSize)
     // No parent: a disabled main window would disable its child windows too,
     // and the dialogs must work while it is disabled.
@@ -92,3 +94,5 @@ void TDialogForm::AddButtonRow(QVBoxLayout& Layout, std::initializer_list<QPushB
     }
     Layout.addLayout(buttons);
 }
+
+}  // namespace orvanta

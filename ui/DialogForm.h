@@ -13,6 +13,8 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
+namespace orvanta {
+
 class TDialogForm : public QDialog {
     Q_OBJECT
 
@@ -45,3 +47,5 @@ private:
     QSize FDesignSize;
     QPushButton* FEscapeButton = nullptr;
 };
+
+}  // namespace orvanta

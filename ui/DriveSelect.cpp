@@ -17,6 +17,8 @@
 #include "ui/ProgressForm.h"
 #include "ui/QtText.h"
 
+namespace orvanta {
+
 namespace {
 
 // Volumes are listed beneath the computer entry.
@@ -106,3 +108,5 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     }
     TDialogForm::keyPressEvent(event);
 }
+
+}  // namespace orvanta

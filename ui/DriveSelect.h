@@ -11,6 +11,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace orvanta {
+
 class TForm3;
 class TMainForm;
 
@@ -50,3 +53,5 @@ private:
     TMainForm& FMainForm;
     TForm3* FProgressDialog = nullptr;
 };
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "ui/Main.h"
 #include "ui/QtText.h"
 
+namespace orvanta {
+
 namespace {
 
 const QSize kClientSize(420, 210);
@@ -120,3 +122,5 @@ void TEditTagsForm::CancelBtnClick() {
 }
 
 void TEditTagsForm::CloseBoxClick() { CancelBtnClick(); }
+
+}  // namespace orvanta

@@ -18,6 +18,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace orvanta {
+
 class TMainForm;
 
 class TEditTagsForm : public TDialogForm {
@@ -63,3 +66,5 @@ private:
     std::vector<std::string> FPaths;
     std::array<std::optional<QString>, 5> FShown;
 };
+
+}  // namespace orvanta

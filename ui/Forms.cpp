@@ -3,6 +3,8 @@
 #include "database/LibrarySchema.h"
 #include "ui/Application.h"
 
+namespace orvanta {
+
 TForms::TForms(const TLibraryLocation& Library) {
     MainForm = std::make_unique<TMainForm>(Library);
     Form1 = std::make_unique<TForm1>(*MainForm);
@@ -34,3 +36,5 @@ std::unique_ptr<TForms> StartProgram(const TLibraryLocation& Library) {
     forms->MainForm->show();
     return forms;
 }
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "ui/SelectFolder.h"
 #include "ui/SongJobForm.h"
 
+namespace orvanta {
+
 struct TForms {
     // The windows over the library at Library.
     explicit TForms(const TLibraryLocation& Library);
@@ -32,3 +34,5 @@ struct TForms {
 // with its tables when there is none, the four windows, and the main window
 // shown (whose show handler fills the lists).
 std::unique_ptr<TForms> StartProgram(const TLibraryLocation& Library);
+
+}  // namespace orvanta

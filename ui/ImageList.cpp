@@ -2,6 +2,8 @@
 
 #include <QBitmap>
 
+namespace orvanta {
+
 TImageList::TImageList(int Width, int Height) : FWidth(Width), FHeight(Height) {}
 
 int TImageList::AddMasked(const QPixmap& Bitmap, const QColor& MaskColor) {
@@ -20,3 +22,5 @@ QIcon TImageList::Icon(int Index) const {
     const QPixmap image = Image(Index);
     return image.isNull() ? QIcon() : QIcon(image);
 }
+
+}  // namespace orvanta

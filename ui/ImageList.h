@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace orvanta {
+
 class TImageList {
 public:
     TImageList(int Width, int Height);
@@ -27,3 +29,5 @@ private:
     int FHeight;
     std::vector<QPixmap> FImages;
 };
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace orvanta {
+
 const std::string& TListRow::Cell(int Column) const {
     static const std::string empty;
     if (Column < 0 || static_cast<std::size_t>(Column) >= Cells.size()) return empty;
@@ -188,3 +190,5 @@ Qt::ItemFlags TListRowsModel::flags(const QModelIndex& index) const {
     // Read-only: selectable, never editable in place.
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
+
+}  // namespace orvanta

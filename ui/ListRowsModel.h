@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+
 struct TListRow {
     // Cell 0 is the caption, cells 1.. the sub-items in column order.
     std::vector<std::string> Cells;
@@ -104,3 +106,5 @@ private:
     std::vector<int> shown_;  // places in rows_, ascending; kept only while accept_ is set
     QIcon row_icon_;
 };
+
+}  // namespace orvanta

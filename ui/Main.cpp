@@ -57,6 +57,8 @@
 #include "ui/SongJobForm.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace {
 
 // The client area of the design: everything below the menu bar, the status
@@ -411,7 +413,7 @@ void TMainForm::ShowSongCount() {
 void TMainForm::ShowOutcome(const std::string& Text) { OutcomePanel->setText(MessageText(Text)); }
 
 void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
-    ::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
+    orvanta::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
 }
 
 void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
@@ -421,7 +423,7 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
         return;
     }
     // One file: imported at once, as Add File imports it.
-    const TPathImportReport report = ::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths, Options);
+    const TPathImportReport report = orvanta::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths, Options);
     ShowOutcome(ImportSummary(report));
     RefreshKeepingChoice();
     if (!report.Failures.empty())
@@ -436,7 +438,7 @@ void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanO
             TSongJobKind::Import,
             [library = FLibrary, Paths, Options, report](TID3Engine& Engine, IMediaLength& Media,
                                                          TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = ::ImportPaths(library, Engine, Media, Paths, Options, &Progress, &Stop);
+                *report = orvanta::ImportPaths(library, Engine, Media, Paths, Options, &Progress, &Stop);
             },
             [this, report](const std::string& Failure) { ImportJobEnded(*report, Failure); });
     } catch (...) {
@@ -707,7 +709,7 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
         TSongEditReport report;
         try {
             const TWaitCursor wait;
-            report = ::SaveTags(FLibrary, *ID3Engine, Paths, Changes);
+            report = orvanta::SaveTags(FLibrary, *ID3Engine, Paths, Changes);
         } catch (...) {
             // The library could not be opened: nothing was written.
             EndBusy();
@@ -724,7 +726,7 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
             TSongJobKind::SaveTags,
             [library = FLibrary, Paths, Changes, report](TID3Engine& Engine, IMediaLength& /*Media*/,
                                                          TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = ::SaveTags(library, Engine, Paths, Changes, &Progress, &Stop);
+                *report = orvanta::SaveTags(library, Engine, Paths, Changes, &Progress, &Stop);
             },
             [this, report](const std::string& Failure) {
                 EndBusy();
@@ -814,3 +816,5 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whatever dialog is open.
     QCoreApplication::quit();
 }
+
+}  // namespace orvanta

@@ -28,6 +28,9 @@ class QPushButton;
 class QSlider;
 class QSplitter;
 class QStatusBar;
+
+namespace orvanta {
+
 class TEditTagsForm;
 class TForm1;
 class TForm2;
@@ -213,3 +216,5 @@ private:
     std::unique_ptr<TLibraryBrowser> FBrowser;
     TLibraryLocation FLibrary;
 };
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 
 #include "ui/Application.h"
 
+namespace orvanta {
+
 TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportListView(Owner) {
     AddColumn(Caption, 0);
     header()->setStretchLastSection(true);
@@ -57,3 +59,5 @@ void TNameListView::ReportSelectionChange(const QItemSelection& selected, const 
     report(deselected, false);
     report(selected, true);
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 
 #include "ui/ReportListView.h"
 
+namespace orvanta {
+
 class TNameListView;
 
 using TLVSelectItemEvent = std::function<void(TNameListView* Sender, const std::string& Item, bool Selected)>;
@@ -39,3 +41,5 @@ private:
 
     bool FQuiet = false;
 };
+
+}  // namespace orvanta

@@ -2,6 +2,8 @@
 
 #include "ui/Application.h"
 
+namespace orvanta {
+
 TOpenDialog::TOpenDialog(QWidget* Owner) : QFileDialog(Owner) {
     // Qt's own dialog, not the desktop's: only this one lets the import run
     // while the dialog is still open.
@@ -22,3 +24,5 @@ void TOpenDialog::done(int result) {
     }
     QFileDialog::done(result);
 }
+
+}  // namespace orvanta

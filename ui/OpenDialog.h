@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace orvanta {
+
 class TOpenDialog : public QFileDialog {
     Q_OBJECT
 
@@ -23,3 +25,5 @@ public:
 
     void done(int result) override;
 };
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "ui/QtText.h"
 #include "ui/QueuedCall.h"
 
+namespace orvanta {
+
 namespace {
 
 const QSize kClientSize(465, 97);
@@ -213,3 +215,5 @@ void TForm3::ShowFailed(int job, const std::string& message) {
     ErrorLabel->show();
     FitToContents();
 }
+
+}  // namespace orvanta

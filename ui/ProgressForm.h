@@ -11,6 +11,9 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+namespace orvanta {
+
 class TForm2;
 class TMainForm;
 class Thread1;
@@ -73,3 +76,5 @@ private:
     int FCurrentJob = 0;
     std::unique_ptr<TJob> FJob;
 };
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace orvanta {
+
 class TProgressLabel : public QLabel {
 public:
     explicit TProgressLabel(QWidget* parent) : QLabel(parent) {
@@ -28,3 +30,5 @@ protected:
                               fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()), foregroundRole());
     }
 };
+
+}  // namespace orvanta

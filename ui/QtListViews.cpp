@@ -1,5 +1,7 @@
 #include "ui/QtListViews.h"
 
+namespace orvanta {
+
 TQtListView::TQtListView(TReportListView& View) : FView(View), FRow(*this) {}
 
 void TQtListView::Clear() {
@@ -26,3 +28,5 @@ void TQtListView::TRow::AppendSubItem(const std::string& Text) { FOwner.FView.Ro
 void TQtListView::TRow::SetFilePath(const std::string& Path) { FOwner.FView.Rows().SetFilePath(FIndex, Path); }
 
 void TQtListView::TRow::SetSongId(std::int64_t Id) { FOwner.FView.Rows().SetSongId(FIndex, Id); }
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 #include "browser/ListViews.h"
 #include "ui/ReportListView.h"
 
+namespace orvanta {
+
 class TQtListView : public IListView {
 public:
     // Rows are shown in the order they are added (a filter of the view's
@@ -33,3 +35,5 @@ private:
     TReportListView& FView;
     TRow FRow;
 };
+
+}  // namespace orvanta

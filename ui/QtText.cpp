@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+namespace orvanta {
+
 std::optional<std::string> TagTextBytes(const QString& Text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(Text.size()));
@@ -18,3 +20,5 @@ QString MessageText(const std::string& Message) {
     if (!utf8.hasError()) return text;
     return TagText(Message);
 }
+
+}  // namespace orvanta

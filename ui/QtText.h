@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace orvanta {
+
 inline QString TagText(std::string_view Latin1) {
     return QString::fromLatin1(Latin1.data(), static_cast<qsizetype>(Latin1.size()));
 }
@@ -28,3 +30,5 @@ inline QString FileNameText(std::string_view Bytes) {
 // A message of the core. One that is no valid UTF-8 (a file name in another
 // encoding) is shown as Latin-1, so that none of its bytes is lost.
 QString MessageText(const std::string& Message);
+
+}  // namespace orvanta

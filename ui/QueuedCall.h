@@ -9,9 +9,13 @@
 
 #include "ui/Application.h"
 
+namespace orvanta {
+
 template <typename Form, typename Change>
 void QueueToForm(Form& Target, int Job, Change Call) {
     Form* form = &Target;
     QMetaObject::invokeMethod(
         form, [form, Job, Call] { RunHandler([&] { Call(*form, Job); }); }, Qt::QueuedConnection);
 }
+
+}  // namespace orvanta

@@ -14,6 +14,8 @@
 #include "ui/Application.h"
 #include "ui/QtText.h"
 
+namespace orvanta {
+
 namespace {
 
 // The box's width at design, in logical pixels; a smaller screen makes it
@@ -93,3 +95,5 @@ void ShowReport(QMessageBox::Icon Icon, const std::string& Summary, const std::v
     TReportBox box(Icon, MessageText(Summary), lines, QApplication::activeWindow());
     box.exec();
 }
+
+}  // namespace orvanta

@@ -14,6 +14,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace orvanta {
+
 class TReportBox : public QDialog {
     Q_OBJECT
 
@@ -35,3 +37,5 @@ private:
 // Shows a report (UTF-8 texts, as the core's messages are) over the active
 // window and waits until the user closes it.
 void ShowReport(QMessageBox::Icon Icon, const std::string& Summary, const std::vector<std::string>& Details = {});
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace orvanta {
+
 TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this)) {
     setModel(FRows);
     setRootIsDecorated(false);
@@ -85,3 +87,5 @@ void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->restore();
 }
+
+}  // namespace orvanta

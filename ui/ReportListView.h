@@ -8,6 +8,8 @@
 
 #include "ui/ListRowsModel.h"
 
+namespace orvanta {
+
 class TReportListView : public QTreeView {
     Q_OBJECT
 
@@ -46,3 +48,5 @@ private:
     int FFillColumn = -1;
     int FFillMinWidth = 0;
 };
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "ui/Main.h"
 #include "ui/QtText.h"
 
+namespace orvanta {
+
 TForm1::TForm1(TMainForm& MainForm)
     : TDialogForm(QStringLiteral("Select Folder"), QSize(281, 329)), FMainForm(MainForm) {
     move(600, 355);
@@ -92,3 +94,5 @@ void TForm1::showEvent(QShowEvent* event) {
     // Each opening starts in the tree, at the folder chosen last.
     ShellTreeView1->setFocus(Qt::OtherFocusReason);
 }
+
+}  // namespace orvanta

@@ -14,6 +14,9 @@ class QFileSystemModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
+
+namespace orvanta {
+
 class TMainForm;
 
 class TForm1 : public TDialogForm {
@@ -49,3 +52,5 @@ protected:
 private:
     TMainForm& FMainForm;
 };
+
+}  // namespace orvanta

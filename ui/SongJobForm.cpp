@@ -14,6 +14,8 @@
 #include "ui/QtText.h"
 #include "ui/QueuedCall.h"
 
+namespace orvanta {
+
 namespace {
 
 const QSize kClientSize(465, 120);
@@ -195,3 +197,5 @@ void TSongJobForm::ShowEnded(int job, const std::string& failure) {
     FEnded = nullptr;
     if (ended) ended(failure);
 }
+
+}  // namespace orvanta

@@ -15,6 +15,9 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+namespace orvanta {
+
 class TMainForm;
 
 enum class TSongJobKind { Import, SaveTags, Update };
@@ -65,3 +68,5 @@ private:
     std::function<void(const std::string&)> FEnded;
     std::unique_ptr<TJob> FJob;
 };
+
+}  // namespace orvanta

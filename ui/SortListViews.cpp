@@ -8,11 +8,12 @@
 #include "common/Exception.h"
 #include "ui/Application.h"
 
-static void InitSortImageResources() {
-    // The bitmaps are compiled into a static library; nothing else would pull
-    // their registration into the program.
-    Q_INIT_RESOURCE(orvanta);
-}
+// The bitmaps are compiled into a static library; nothing else would pull
+// their registration into the program. Qt's macro declares the registration
+// function where it stands, so it stands outside the program's namespace.
+static void InitSortImageResources() { Q_INIT_RESOURCE(orvanta); }
+
+namespace orvanta {
 
 namespace {
 
@@ -143,3 +144,5 @@ int TSortListView::CompareTextsWithHandler(const std::string& Str1, const std::s
     if (!handled) res = CompareSortTexts(Str1, Str2);
     return FSortAscending ? res : -res;
 }
+
+}  // namespace orvanta

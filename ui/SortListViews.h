@@ -11,6 +11,8 @@
 #include "ui/ImageList.h"
 #include "ui/ReportListView.h"
 
+namespace orvanta {
+
 class TSortListView;
 
 // The owner's comparison for chosen columns. Res is 0 and Handled false on
@@ -75,3 +77,5 @@ private:
     TImageList* FSmallImages = nullptr;
     std::vector<int> FColumnImages;
 };
+
+}  // namespace orvanta

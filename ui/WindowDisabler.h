@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace orvanta {
+
 class TWindowDisabler {
 public:
     explicit TWindowDisabler(QWidget& Window) : FWindow(Window), FFocus(Window.focusWidget()) {
@@ -22,3 +24,5 @@ private:
     QWidget& FWindow;
     QPointer<QWidget> FFocus;
 };
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 std::string Unsynchronised(const std::string& bytes) {
@@ -73,7 +75,10 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
 
 }  // namespace
 
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
+    using namespace orvanta;
     if (argc != 2) {
         std::cerr << "usage: fuzz_seeds FOLDER\n";
         return 2;

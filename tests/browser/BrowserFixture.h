@@ -13,6 +13,8 @@
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 // Every cell of a song row: caption first.
 inline std::vector<std::string> Cells(const TMemoryListRow& row) {
     std::vector<std::string> cells{row.Caption()};
@@ -47,3 +49,5 @@ protected:
     TMemoryListView albumList;
     TLibraryBrowser browser{library.Library(), songList, genreList, artistList, albumList};
 };
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 #include "BrowserFixture.h"
 #include "browser/LengthText.h"
 
+namespace orvanta {
+
 namespace {
 
 using ::testing::ThrowsMessage;
@@ -273,3 +275,5 @@ TEST_F(BrowserFailureTest, OpenFailureTouchesNoList) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

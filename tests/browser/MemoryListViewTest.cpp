@@ -2,6 +2,8 @@
 
 #include "browser/MemoryListView.h"
 
+namespace orvanta {
+
 namespace {
 
 using Captions = std::vector<std::string>;
@@ -24,3 +26,5 @@ TEST(MemoryListViewTest, UnsortedListKeepsOrderOfAddition) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

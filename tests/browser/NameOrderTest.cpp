@@ -6,6 +6,8 @@
 #include "browser/NameOrder.h"
 #include "support/Utf8Locale.h"
 
+namespace orvanta {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -32,3 +34,5 @@ TEST(NameOrderTest, LatinOneNamesSortAmongTheirLettersUnderAUtf8Locale) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

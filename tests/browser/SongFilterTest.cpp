@@ -7,6 +7,8 @@
 
 #include "browser/SongFilter.h"
 
+namespace orvanta {
+
 namespace {
 
 struct FilterCase {
@@ -58,3 +60,5 @@ TEST(ContainsFolded, FindsTheNeedleAnywhereAndTheEmptyNeedleEverywhere) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

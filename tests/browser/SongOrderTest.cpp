@@ -13,6 +13,8 @@
 #include "browser/SongListColumns.h"
 #include "browser/SongOrder.h"
 
+namespace orvanta {
+
 namespace {
 
 struct TextOrder {
@@ -117,3 +119,5 @@ TEST(LengthText, ReadsBackWhatFormatLengthWrites) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 
 #include "CliLibrary.h"
 
+namespace orvanta {
+
 namespace {
 
 class CliBrowse : public ::testing::Test {
@@ -121,3 +123,5 @@ TEST(CliBrowseTexts, ControlCharactersOfTagTextsArePrintedEscaped) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
+namespace orvanta {
+
 namespace {
 
 void WriteSong(const std::filesystem::path& Path, const std::string& Title, int Frames = 2500) {
@@ -58,3 +60,5 @@ TEST(CliUpdate, PrintsWhatChangedAndWhatIsGone) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -15,6 +15,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
+namespace orvanta {
+
 namespace {
 
 const char* const kDeviceFiles[] = {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"};
@@ -212,3 +214,5 @@ TEST(CliExport, ChangedOnlyCopiesNewAndChangedSongsAndWritesTheWholeIndex) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

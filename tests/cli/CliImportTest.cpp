@@ -11,6 +11,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
+namespace orvanta {
+
 namespace {
 
 // 60 seconds of audio behind Tag.
@@ -248,3 +250,5 @@ TEST(CliRemove, RemovesByPathAndTheMissingOnesWithTheirUnusedNames) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -6,6 +6,8 @@
 #include "support/CliProcess.h"
 #include "support/Mp3Maker.h"
 
+namespace orvanta {
+
 namespace {
 
 struct LengthCase {
@@ -59,3 +61,5 @@ TEST(CliLengthErrors, FileWithoutAudioFailsNamingIt) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

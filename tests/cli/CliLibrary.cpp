@@ -4,6 +4,8 @@
 #include "database/sqlite3dll.h"
 #include "support/SongRows.h"
 
+namespace orvanta {
+
 void CreateLibrary(const TCliSandbox& Sandbox) { EnsureLibraryDatabase(Sandbox.DatabasePath().string()); }
 
 void RunSql(const TCliSandbox& Sandbox, const std::string& SQL) {
@@ -20,3 +22,5 @@ std::string AddSongRow(const TCliSandbox& Sandbox, const std::string& Title, con
                 {{Title, "1", Album, Artist, Genre, 61, FileName, folder.string() + "/"}});
     return (folder / FileName).string();
 }
+
+}  // namespace orvanta

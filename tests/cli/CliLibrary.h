@@ -6,6 +6,8 @@
 
 #include "support/CliProcess.h"
 
+namespace orvanta {
+
 // Creates the sandbox's Database.db with its tables.
 void CreateLibrary(const TCliSandbox& Sandbox);
 // Runs one statement on the sandbox's library.
@@ -16,3 +18,5 @@ void RunSql(const TCliSandbox& Sandbox, const std::string& SQL);
 std::string AddSongRow(const TCliSandbox& Sandbox, const std::string& Title, const std::string& Album,
                        const std::string& Artist, const std::string& Genre, const std::string& FileName,
                        const std::string& Folder, const std::string& Content = "song bytes");
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
+namespace orvanta {
+
 namespace {
 
 struct TagsCase {
@@ -123,3 +125,5 @@ TEST(CliTagsErrors, FileThatIsNotAudioHasNoTag) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

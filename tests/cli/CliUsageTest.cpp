@@ -5,6 +5,8 @@
 
 #include "support/CliProcess.h"
 
+namespace orvanta {
+
 namespace {
 
 struct UsageCase {
@@ -99,3 +101,5 @@ TEST(CliHelp, DoubleDashEndsTheOptions) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 TEST(LibraryDatabaseTest, PortablePathIsProgramFolderPlusFileName) {
@@ -100,3 +102,5 @@ TEST(LibraryDatabaseTest, MissingFoldersAreCreatedForTheUserAlone) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include "support/SongRows.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 std::vector<std::string> Names(const std::string& DatabasePath, const std::string& Table) {
@@ -42,3 +44,5 @@ TEST(SongRemovalTest, RemovedSongsTakeTheNamesNoOtherSongUses) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "support/SmallVolume.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 using ::testing::ThrowsMessage;
@@ -163,3 +165,5 @@ TEST_F(SqliteDatabaseTest, FailingStepEndsCursorWithError) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

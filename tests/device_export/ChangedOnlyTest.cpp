@@ -9,6 +9,8 @@
 
 #include "ExportFixture.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(ChangedOnlyTest, LeavesUnchangedCopiesAloneAndWritesTheIndexOfAFullExport) 
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "ExportFixture.h"
 #include "device_export/DestinationFolder.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -169,3 +171,5 @@ TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers)
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -13,6 +13,8 @@
 #include "device_export/DeviceFile.h"
 #include "device_export/DeviceFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 using ::testing::ThrowsMessage;
@@ -272,3 +274,5 @@ TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

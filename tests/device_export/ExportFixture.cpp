@@ -6,6 +6,8 @@
 #include "common/Bytes.h"
 #include "database/SqlText.h"
 
+namespace orvanta {
+
 std::vector<std::string> TRecordingProgress::Events() const {
     std::lock_guard lock(FMutex);
     return FEvents;
@@ -105,3 +107,5 @@ std::string Field(std::uint32_t Value) {
 }
 
 std::string TextField(const std::string& Text) { return Field(static_cast<std::uint32_t>(Text.size())) + Text; }
+
+}  // namespace orvanta

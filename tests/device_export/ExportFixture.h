@@ -14,6 +14,8 @@
 #include "support/SongRows.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 // Records every call as one line: "Label Creating Database Files", "Step",
 // "Position 0", "Max 4", "Completed", "Failed <message>".
 class TRecordingProgress : public TExportProgress {
@@ -84,3 +86,5 @@ std::string Hex(const std::string& Pairs);
 // An integer field and a text field, as the device files hold them.
 std::string Field(std::uint32_t Value);
 std::string TextField(const std::string& Text);
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "ExportFixture.h"
 #include "device_export/DestinationFolder.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::vector<std::string> kIndexFiles{"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"};
@@ -339,3 +341,5 @@ TEST(ExportJobLibraryTest, JobMayBeReleasedFromItsOwnReport) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

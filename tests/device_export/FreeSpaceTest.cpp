@@ -8,6 +8,8 @@
 #include "platform/FreeSpace.h"
 #include "support/SmallVolume.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::size_t kPage = 4096;
@@ -80,3 +82,5 @@ TEST_F(FreeSpaceTest, ASongThatIsCopiedAgainNeedsRoomForItsNewCopy) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -12,6 +12,8 @@
 #include "device_export/SongCopy.h"
 #include "platform/ShortPathName.h"
 
+namespace orvanta {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -102,3 +104,5 @@ TEST(ShortNameTest, PathIsUnchangedWhereTheFileSystemKeepsNoShortNames) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -20,6 +20,8 @@
 #include "FatTest.h"
 #include "common/Bytes.h"
 
+namespace orvanta {
+
 namespace {
 
 // The records of Name.bin: song id and short name, in file order. Fails the
@@ -387,3 +389,5 @@ TEST_F(FatExportTest, ReadOnlyVolumeIsReportedAsSuchAlsoWhenTheSongsDoNotFit) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

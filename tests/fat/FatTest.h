@@ -8,6 +8,8 @@
 
 #include "support/FatVolume.h"
 
+namespace orvanta {
+
 class FatTest : public ::testing::Test {
 protected:
     void SetUp() override { MountVolume({}); }
@@ -24,3 +26,5 @@ protected:
 
     std::unique_ptr<TFatVolume> volume;
 };
+
+}  // namespace orvanta

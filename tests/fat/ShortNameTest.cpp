@@ -12,6 +12,8 @@
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 
+namespace orvanta {
+
 namespace {
 
 using ShortNameTest = FatTest;
@@ -104,3 +106,5 @@ TEST_F(ShortNameTest, NamesMadeLaterAreFoundWhereverTheyLand) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

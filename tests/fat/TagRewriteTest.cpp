@@ -18,6 +18,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,3 +82,5 @@ TEST_F(TagRewriteOnFat, KilledRewriteLeavesItsFileAndTheNextRewriteRemovesIt) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

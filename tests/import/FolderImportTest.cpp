@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(CollectionScan, OneLevelByDefaultTheWholeTreeWithSubFolders) {
     EXPECT_EQ(report.Found, 5);
     EXPECT_EQ(report.Imported, 5);  // the loop entered nothing twice
     std::vector<std::string> paths;
-    for (const auto& row : ::ReadSongs(fresh.DatabasePath())) paths.push_back(row.Directory + row.FileName);
+    for (const auto& row : orvanta::ReadSongs(fresh.DatabasePath())) paths.push_back(row.Directory + row.FileName);
     std::sort(paths.begin(), paths.end());
     // Each file's Directory is its own folder.
     EXPECT_EQ(paths, (std::vector<std::string>{
@@ -250,3 +252,5 @@ TEST_F(CollectionScan, ProgressAndAStopBetweenSongs) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

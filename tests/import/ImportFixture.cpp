@@ -4,6 +4,8 @@
 
 #include "support/Id3Fixtures.h"
 
+namespace orvanta {
+
 void WriteSong(const std::filesystem::path& Path, const SongTags& Tags, Mp3Recipe Recipe) {
     std::vector<std::string> frames;
     const std::pair<const char*, const std::string*> texts[] = {{"TALB", &Tags.Album},
@@ -28,3 +30,5 @@ ImportTest::ImportTest() {
     FEngine.SetFullID3TagSeek(false);
     FEngine.SetWriteID3V1(false);
 }
+
+}  // namespace orvanta

@@ -14,6 +14,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 using SongRow = TStoredSong;
 using NameRow = TNameRow;
 
@@ -61,9 +63,9 @@ protected:
     ImportTest();
 
     // The Songs rows of the library, by id; the rows of one name table, by id.
-    std::vector<SongRow> ReadSongs() const { return ::ReadSongs(FLibrary.DatabasePath()); }
+    std::vector<SongRow> ReadSongs() const { return orvanta::ReadSongs(FLibrary.DatabasePath()); }
     std::vector<NameRow> ReadNames(const std::string& Table) const {
-        return ::ReadNames(FLibrary.DatabasePath(), Table);
+        return orvanta::ReadNames(FLibrary.DatabasePath(), Table);
     }
 
     TempLibrary FLibrary;
@@ -71,3 +73,5 @@ protected:
     TID3Engine FEngine;
     TMpg123MediaLength FMedia;
 };
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 #include "import/LibraryUpdate.h"
 #include "import/SongImport.h"
 
+namespace orvanta {
+
 namespace {
 
 TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
@@ -52,3 +54,5 @@ TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

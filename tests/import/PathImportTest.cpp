@@ -11,6 +11,8 @@
 #include "import/ImportFixture.h"
 #include "import/PathImport.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -182,3 +184,5 @@ TEST_F(PathImport, ProgressCountsEveryPathAndAStopEndsBeforeTheNextSong) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -17,6 +17,8 @@
 #include "support/Id3Fixtures.h"
 #include "support/SmallVolume.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -215,3 +217,5 @@ TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

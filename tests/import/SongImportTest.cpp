@@ -10,6 +10,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -214,3 +216,5 @@ TEST_F(Import, SongRemovedDuringItsImportFailsAndStoresNothing) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

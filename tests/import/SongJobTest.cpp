@@ -14,6 +14,8 @@
 #include "import/PathImport.h"
 #include "import/SongJob.h"
 
+namespace orvanta {
+
 namespace {
 
 // Records every report with the thread it came from; Ended wakes the test.
@@ -157,3 +159,5 @@ TEST_F(SongJobTest, DestroyedWhileItRunsItStopsAndWaitsForTheSongUnderWay) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -18,6 +18,8 @@
 #include "support/Mp3Maker.h"
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 namespace {
 
 struct LengthCase {
@@ -307,3 +309,5 @@ TEST(MediaLengthTest, OneServiceMeasuresFileAfterFile) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -19,6 +19,8 @@
 #include "support/TempDir.h"
 #include "support/TestMount.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -224,3 +226,5 @@ TEST(VolumeCaption, NamesTheVolumeItsPlaceAndItsFreeSpace) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

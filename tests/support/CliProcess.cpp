@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace orvanta {
+
 namespace {
 
 void ThrowSystemError(const std::string& what) { throw std::runtime_error(what + " failed"); }
@@ -146,3 +148,5 @@ TCliResult TCliSandbox::RunWithOutputTo(const std::string& OutputFile,
     TCliProcess process(Program(), Arguments, dir_.Path(), {}, OutputFile);
     return process.Finish();
 }
+
+}  // namespace orvanta

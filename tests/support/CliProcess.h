@@ -11,6 +11,8 @@
 
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 struct TCliResult {
     int ExitCode = -1;  // 128 + the signal's number when a signal ended it
     std::string Out;
@@ -71,3 +73,5 @@ public:
 private:
     TempDir dir_;
 };
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include <regex>
 #include <stdexcept>
 
+namespace orvanta {
+
 namespace {
 
 std::string ShellQuoted(const std::string& Text) {
@@ -126,3 +128,5 @@ std::string Utf8ToLatin1(const std::string& Text) {
     }
     return latin1;
 }
+
+}  // namespace orvanta

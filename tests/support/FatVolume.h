@@ -13,6 +13,8 @@
 
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 class TFatVolume {
 public:
     struct TLayout {
@@ -68,3 +70,5 @@ bool FatVolumesRequired();
 
 // Text in UTF-8 as Latin-1 bytes (characters past U+00FF become '?').
 std::string Utf8ToLatin1(const std::string& Text);
+
+}  // namespace orvanta

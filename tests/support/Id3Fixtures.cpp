@@ -5,6 +5,8 @@
 
 #include "common/Bytes.h"
 
+namespace orvanta {
+
 namespace {
 
 std::string AsString(const bytes::Buffer& b) { return std::string(b.begin(), b.end()); }
@@ -114,3 +116,5 @@ std::string ZlibCompress(const std::string& Data, int Level) {
     out.resize(length);
     return out;
 }
+
+}  // namespace orvanta

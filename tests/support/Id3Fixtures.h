@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+
 // Text payloads: the encoding byte and the text in that encoding. Latin1Payload
 // writes the bytes as they are; Utf16Payload writes UTF-16 (with a byte-order
 // mark for encoding 1, little-endian by default) from Latin-1 text.
@@ -46,3 +48,5 @@ std::string AudioBytes(std::size_t Count, std::uint8_t Seed = 1);
 
 // The bytes of a zlib stream of Data.
 std::string ZlibCompress(const std::string& Data, int Level = 9);
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 
 #include "common/Bytes.h"
 
+namespace orvanta {
+
 namespace {
 
 constexpr std::array<int, 15> kMpeg1Bitrates = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
@@ -169,3 +171,5 @@ void WriteMp3(const std::filesystem::path& Path, const Mp3Recipe& Recipe) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + Path.string());
 }
+
+}  // namespace orvanta

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+
 enum class Mp3Header {
     None,  // audio frames only: the length needs a scan of every frame
     Xing,  // a "Xing" frame (or "Info" when every frame has one bitrate)
@@ -59,3 +61,5 @@ int Mp3SamplesPerFrame(int SampleRate);
 
 // Size in bytes of one frame (padding bit clear).
 int Mp3FrameBytes(int SampleRate, int Bitrate);
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <exception>
 #include <optional>
 
+namespace orvanta {
+
 // The E that Call raises; a test failure, and nothing, when it raises none.
 template <typename E, typename Call>
 std::optional<E> Raised(Call&& call) {
@@ -18,3 +20,5 @@ std::optional<E> Raised(Call&& call) {
     ADD_FAILURE() << "no exception was raised";
     return std::nullopt;
 }
+
+}  // namespace orvanta

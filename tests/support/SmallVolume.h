@@ -10,6 +10,8 @@
 
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 class SmallVolume {
 public:
     explicit SmallVolume(const char* Size) {
@@ -30,3 +32,5 @@ private:
     TempDir dir_;
     bool mounted_ = false;
 };
+
+}  // namespace orvanta

@@ -5,6 +5,8 @@
 #include "database/SqlText.h"
 #include "database/sqlite3dll.h"
 
+namespace orvanta {
+
 TColumnValue::TColumnValue(const std::string& Text) : FSql(SqlLiteral(Text)) {}
 
 void InsertSongRow(TSqliteDatabase& Database, const TSongRow& Row) {
@@ -62,3 +64,5 @@ std::vector<TNameRow> ReadNames(const std::string& DatabasePath, const std::stri
         rows.push_back({cursor->ColumnInteger(ncId), cursor->ColumnText(ncName)});
     return rows;
 }
+
+}  // namespace orvanta

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+
 class TSqliteDatabase;
 
 // A column value as a test writes it: SQL NULL, an integer or a text.
@@ -82,3 +84,5 @@ struct TNameRow {
     bool operator==(const TNameRow&) const = default;
 };
 std::vector<TNameRow> ReadNames(const std::string& DatabasePath, const std::string& Table);
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 inline std::string TagSnapshot(const TID3Engine& engine) {
     const TID3Header& h = engine.Header();
     std::string s = "v" + std::to_string(h.VersionNumber()) + "." + std::to_string(h.VersionRevision()) + " f" +
@@ -24,3 +26,5 @@ inline std::string TagSnapshot(const TID3Engine& engine) {
     return s + engine.Title() + "|" + engine.Artist() + "|" + engine.Album() + "|" + engine.Genre() + "|" +
            engine.Track() + "|" + engine.Comment();
 }
+
+}  // namespace orvanta

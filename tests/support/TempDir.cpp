@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace orvanta {
+
 TempDir::TempDir() {
     std::random_device random;
     const auto base = std::filesystem::temp_directory_path();
@@ -70,3 +72,5 @@ long long BytesRead() {
         if (key == "rchar:") return value;
     return -1;
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 
 #include "database/LibraryPath.h"
 
+namespace orvanta {
+
 class TempDir {
 public:
     TempDir();
@@ -49,3 +51,5 @@ public:
 private:
     TempDir dir_;
 };
+
+}  // namespace orvanta

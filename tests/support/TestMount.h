@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+namespace orvanta {
+
 class TestMount {
 public:
     // Mounts at Place/orvanta-test-<number>/Name; Flags as mount(2) takes them
@@ -52,3 +54,5 @@ private:
     std::filesystem::path path_;
     bool mounted_ = false;
 };
+
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <locale>
 
+namespace orvanta {
+
 namespace {
 
 constexpr const char* kName = "en_US.UTF-8";
@@ -37,3 +39,5 @@ Utf8Locale::~Utf8Locale() {
     std::setlocale(LC_ALL, previous_.c_str());
     std::locale::global(std::locale::classic());
 }
+
+}  // namespace orvanta

@@ -9,6 +9,8 @@
 
 #include "support/TempDir.h"
 
+namespace orvanta {
+
 class Utf8Locale {
 public:
     Utf8Locale();
@@ -26,3 +28,5 @@ private:
     bool active_ = false;
     std::string problem_;
 };
+
+}  // namespace orvanta

@@ -11,6 +11,8 @@
 #include "tags/FrameCompression.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(4000, 9);
@@ -172,3 +174,5 @@ TEST(Damaged, CompressedFramesShareOneLimit) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

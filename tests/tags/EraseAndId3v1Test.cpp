@@ -5,6 +5,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(3000, 33);
@@ -126,3 +128,5 @@ TEST(Id3v1Record, ReplacesAnExistingRecordAndIsAppendedOtherwise) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

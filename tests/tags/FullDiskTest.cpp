@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
@@ -61,3 +63,5 @@ TEST(FullDisk, Id3v1RecordThatDoesNotFitIsNotLeftInPart) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

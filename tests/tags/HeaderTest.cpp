@@ -7,6 +7,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/ID3Header.h"
 
+namespace orvanta {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -155,3 +157,5 @@ TEST(Restrictions, BitGroupsMapOntoPropertiesBothWays) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

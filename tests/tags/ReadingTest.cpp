@@ -8,6 +8,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(3000);
@@ -223,3 +225,5 @@ TEST(Reading, CompressedAndEncryptedFramesOfTheEnginesLayout) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -21,6 +21,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,3 +188,5 @@ INSTANTIATE_TEST_SUITE_P(ReplaceFile, RewrittenInPlace, testing::ValuesIn(PlaceC
                          [](const auto& case_info) { return std::string(case_info.param.Name); });
 
 }  // namespace
+
+}  // namespace orvanta

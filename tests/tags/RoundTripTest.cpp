@@ -11,6 +11,8 @@
 #include "support/TagSnapshot.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(6000, 44);
@@ -95,3 +97,5 @@ INSTANTIATE_TEST_SUITE_P(Writing, RoundTrips, testing::ValuesIn(RoundTripCases),
                          [](const auto& case_info) { return std::string(case_info.param.Name); });
 
 }  // namespace
+
+}  // namespace orvanta

@@ -20,6 +20,8 @@
 #include "tags/TextPayload.h"
 #include "tags/Unsynchronisation.h"
 
+namespace orvanta {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -220,3 +222,5 @@ TEST(Synchronisation, UnsynchroniseAndResynchroniseAreInverse) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

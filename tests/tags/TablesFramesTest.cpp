@@ -6,6 +6,8 @@
 
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 namespace {
 
 TEST(Tables, GenreEntriesByNumber) {
@@ -94,3 +96,5 @@ TEST(FrameItems, TextsAndCopies) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

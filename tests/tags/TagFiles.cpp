@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace orvanta {
+
 std::string RunUnprivileged(const std::function<std::string()>& Body) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) return "child failed";
@@ -29,3 +31,5 @@ std::string RunUnprivileged(const std::function<std::string()>& Body) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed";
 }
+
+}  // namespace orvanta

@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
+namespace orvanta {
+
 class TagFile {
 public:
     explicit TagFile(const std::string& Bytes, const std::string& Name = "song.mp3") : path_(dir_ / Name) {
@@ -37,3 +39,5 @@ private:
 // write any file), takes the user "nobody"; returns what Body returned, or
 // "child failed".
 std::string RunUnprivileged(const std::function<std::string()>& Body);
+
+}  // namespace orvanta

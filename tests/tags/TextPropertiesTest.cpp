@@ -8,6 +8,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(1500, 3);
@@ -124,3 +126,5 @@ TEST(TextProperties, CommentsInUtf16) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

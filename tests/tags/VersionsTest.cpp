@@ -6,6 +6,8 @@
 #include "support/Id3Fixtures.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(2000, 7);
@@ -290,3 +292,5 @@ TEST(Versions, Version4TagAsTaggersWriteIt) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -10,6 +10,8 @@
 #include "tags/SyncSafe.h"
 #include "tags/TagFiles.h"
 
+namespace orvanta {
+
 namespace {
 
 const std::string Audio = AudioBytes(5000, 21);
@@ -227,3 +229,5 @@ TEST(Writing, InactiveEngineWritesAndErasesNothing) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -32,6 +32,8 @@
 #include "ui/ReportBox.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
@@ -257,3 +259,5 @@ TEST(ReportBoxTest, ThousandsOfLinesFitOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

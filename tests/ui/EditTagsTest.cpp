@@ -25,6 +25,8 @@
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
@@ -233,3 +235,5 @@ TEST_F(EditTagsTest, UpdateFromFilesFollowsChangedFilesAndListsTheMissingOnes) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

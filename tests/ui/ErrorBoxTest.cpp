@@ -10,6 +10,8 @@
 #include "WindowTesting.h"
 #include "ui/Application.h"
 
+namespace orvanta {
+
 namespace {
 
 TEST(ErrorBoxText, AddsAFullStopAfterALetterOrDigitOnly) {
@@ -45,3 +47,5 @@ TEST(ErrorBox, ShowsTheMessageAsItIsEvenWhenItLooksLikeMarkup) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

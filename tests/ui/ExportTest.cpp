@@ -18,6 +18,8 @@
 #include "WindowTesting.h"
 #include "support/TestMount.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -271,3 +273,5 @@ TEST_F(ExportTest, TheProgressLabelShowsItsWholeText) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

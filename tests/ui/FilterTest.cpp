@@ -14,6 +14,8 @@
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -128,3 +130,5 @@ TEST_F(FilterTest, EachSongsToolTipIsItsFilePath) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -21,6 +21,8 @@
 #include "ui/OpenDialog.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
@@ -241,3 +243,5 @@ TEST_F(FolderImportTest, OkWithoutAChosenFolderSaysSoAndKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

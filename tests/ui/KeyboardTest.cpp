@@ -15,6 +15,8 @@
 #include "ui/OpenDialog.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace {
 
 class KeyboardTest : public ProgramTest {
@@ -105,3 +107,5 @@ TEST_F(KeyboardTest, CtrlFGoesToTheFilterAndEscapeThereClearsIt) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

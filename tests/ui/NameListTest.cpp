@@ -14,6 +14,8 @@
 #include "ui/QtListViews.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(ProgramTest, WindowAndTerminalListLatinOneGenresInOneOrder) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

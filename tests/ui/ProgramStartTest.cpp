@@ -25,6 +25,8 @@
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -276,3 +278,5 @@ TEST_F(ProgramTest, TrackBarAndStatusBarChangeNothing) {
     EXPECT_EQ(Main().SongList->Rows().Count(), 1);
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
+
+}  // namespace orvanta

@@ -16,6 +16,8 @@
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
@@ -132,3 +134,5 @@ TEST_F(RemovalTest, RemoveMissingSongsSaysHowManyOrThatThereAreNone) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

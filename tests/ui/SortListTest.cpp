@@ -10,6 +10,8 @@
 #include "WindowTesting.h"
 #include "ui/SortListViews.h"
 
+namespace orvanta {
+
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(SortListView, AssignedImageListGetsTheThreeImagesAtItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace orvanta

@@ -15,6 +15,8 @@
 #include "ui/ReportBox.h"
 #include "ui/ReportListView.h"
 
+namespace orvanta {
+
 TErrorBoxWatcher::TErrorBoxWatcher() {
     FTimer.setInterval(5);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { CloseOpenBoxes(); });
@@ -81,3 +83,5 @@ void WriteSong(const std::filesystem::path& path, const std::string& title, cons
                                  TextFrame(3, "TCON", genre), TextFrame(3, "TRCK", track)});
     WriteMp3(path, recipe);
 }
+
+}  // namespace orvanta

@@ -21,6 +21,9 @@
 #include "ui/Forms.h"
 
 class QLabel;
+
+namespace orvanta {
+
 class TReportListView;
 
 // A message box or a report box as the user saw it. Text is everything it
@@ -74,3 +77,5 @@ protected:
     TempLibrary Library;
     std::unique_ptr<TForms> Forms;
 };
+
+}  // namespace orvanta

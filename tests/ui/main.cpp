@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
+    using namespace orvanta;
     // The windows never need a screen; CTest's discovery of the tests starts
     // this program without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
