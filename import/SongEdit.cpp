@@ -18,6 +18,7 @@
 #include "import/ActiveSong.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
+#include "platform/FileLock.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
 
@@ -70,10 +71,10 @@ TSongTags EngineTexts(const TID3Engine& Engine) {
     return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
 }
 
-// The five texts a row holds, as the engine gives them after the save.
+// The five texts a row holds, as the engine, active on Path, gives them after
+// the save.
 TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
-    const TActiveSong active(Engine, Path);
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
     if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
     if (Changes.Album) Engine.SetAlbum(*Changes.Album);
@@ -181,7 +182,15 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         }
         if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
         TSongTags texts;
+        // The file stays locked, and the engine on it, from the re-read of its
+        // tag until its row is committed: another edit of the file waits for
+        // this one and then works on what it wrote, and the row follows the
+        // file. An atomic replace's new file is locked through the engine.
+        std::optional<TFileLock> lock;
+        std::optional<TActiveSong> song;
         try {
+            lock.emplace(path);
+            song.emplace(Engine, path);
             texts = WriteFile(Engine, path, Changes);
         } catch (const std::exception& error) {
             report.Failed.push_back({path, error.what()});
