@@ -19,6 +19,7 @@
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "platform/FileLock.h"
+#include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
 
@@ -69,6 +70,17 @@ bool HasId3v1Record(const std::string& Path) {
 
 TSongTags EngineTexts(const TID3Engine& Engine) {
     return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+}
+
+// Refuses a file in which libmpg123 finds no MPEG audio frame, as the import
+// does, before anything is written into it.
+void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
+    try {
+        const TMediaLengthCloser closer(Media);
+        Media.Open(Path);
+    } catch (const ENoMpegAudio&) {
+        throw EImportError(Quoted(Path) + " is not an MP3 file.");
+    }
 }
 
 // The five texts a row holds, as the engine, active on Path, gives them after
@@ -174,6 +186,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
     TSavedRows rows(database);
+    TMpg123MediaLength media;
     int done = 0;
     for (const std::string& path : Paths) {
         if (Stop != nullptr && Stop->load()) {
@@ -190,6 +203,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         std::optional<TActiveSong> song;
         try {
             lock.emplace(path);
+            RequireMpegAudio(media, path);
             song.emplace(Engine, path);
             texts = WriteFile(Engine, path, Changes);
         } catch (const std::exception& error) {
