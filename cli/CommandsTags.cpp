@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/SystemText.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -74,7 +75,7 @@ std::string FrameLine(const TID3Frames_Item& frame) {
 void RequireExistingFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        throw EID3Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+        throw EID3Exception("Cannot open file " + Quoted(path) + ". " + std::strerror(errno));
     }
 }
 

@@ -54,7 +54,7 @@ TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
         if (const int error = OpenErrno(FileName, handle != nullptr ? sqlite3_system_errno(handle) : 0); error != 0)
             reason += " (" + SystemText(error) + ")";
         FHandle.reset();
-        throw ESqliteException("Failed to open database \"" + FileName + "\"\n" + reason);
+        throw ESqliteException("Failed to open database " + Quoted(FileName) + "\n" + reason);
     }
     // Another program writing the library holds its lock for a moment: wait
     // for it rather than fail at once.

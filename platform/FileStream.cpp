@@ -29,7 +29,7 @@ TFileStream::TFileStream(TFileDescriptor Descriptor, const std::string& FileName
     : FFileName(FileName), FDescriptor(std::move(Descriptor)) {}
 
 void TFileStream::Fail(const char* What, int Error) const {
-    throw EFileStreamError(std::string(What) + " \"" + FFileName + "\". " + SystemText(Error), Error);
+    throw EFileStreamError(std::string(What) + " " + Quoted(FFileName) + ". " + SystemText(Error), Error);
 }
 
 std::size_t TFileStream::ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const {

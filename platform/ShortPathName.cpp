@@ -16,7 +16,7 @@ namespace orvanta {
 bool IsFatVolume(const std::string& Path) {
     struct statfs volume {};
     if (::statfs(Path.c_str(), &volume) != 0)
-        throw Exception("Cannot examine the file system of \"" + Path + "\": " + SystemText(errno));
+        throw Exception("Cannot examine the file system of " + Quoted(Path) + ": " + SystemText(errno));
     return volume.f_type == MSDOS_SUPER_MAGIC;
 }
 

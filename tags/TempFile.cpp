@@ -1,5 +1,6 @@
 #include "tags/TempFile.h"
 #include "common/PathText.h"
+#include "common/SystemText.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,7 +40,7 @@ bool IsTempFileName(std::string_view Name) {
 bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
 [[noreturn]] void Fail(const std::string& What, const std::string& FileName, int Error) {
-    throw EFileStreamError(What + " \"" + FileName + "\". " + std::strerror(Error), Error);
+    throw EFileStreamError(What + " " + Quoted(FileName) + ". " + std::strerror(Error), Error);
 }
 
 }  // namespace
