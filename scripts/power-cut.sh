@@ -35,8 +35,12 @@ done
 for n in "$cuts" "$songs" "$library"; do
   [[ "$n" =~ ^[1-9][0-9]*$ ]] || { echo "$me: $n is no count" >&2; exit 2; }
 done
-cli="$PWD/$build/bin/orvanta-cli"
-checks="$PWD/$build/tests/tests_power_cut"
+case "$build" in
+  /*) ;;
+  *) build="$PWD/$build" ;;
+esac
+cli="$build/bin/orvanta-cli"
+checks="$build/tests/tests_power_cut"
 for program in "$cli" "$checks"; do
   [ -x "$program" ] || { echo "$me: $program is missing (build the tests first)" >&2; exit 2; }
 done
@@ -79,7 +83,7 @@ check() {
     status=1
   fi
   committed="$(grep -o 'Committed [0-9]*' "$log" | grep -o '[0-9]*' || echo '?')"
-  [ "$status" = 0 ] || sed 's/^/    /' "$log"
+  [ "$status" = 0 ] || sed 's/^/    /' "$log" | head -n 60
   return "$status"
 }
 

@@ -90,7 +90,10 @@ protected:
     std::string FDatabase;
 };
 
-TEST_F(PowerCut, LibraryPassesTheIntegrityCheck) { EXPECT_EQ(IntegrityCheck(), "ok\n"); }
+TEST_F(PowerCut, LibraryPassesTheIntegrityCheck) {
+    const std::string report = IntegrityCheck();
+    EXPECT_TRUE(report == "ok\n") << report.substr(0, 1000);
+}
 
 // The rows, by id, are the import's files in the order it took them, up to
 // the last song committed before the cut; each row holds its song's texts
@@ -154,7 +157,8 @@ TEST_F(PowerCut, EveryCommandOpensTheLibrary) {
         const TCliResult result = program.Finish();
         EXPECT_EQ(result.ExitCode, 0) << words.front() << ": " << result.Err;
     }
-    EXPECT_EQ(IntegrityCheck(), "ok\n");
+    const std::string report = IntegrityCheck();
+    EXPECT_TRUE(report == "ok\n") << report.substr(0, 1000);
 }
 
 }  // namespace
