@@ -102,6 +102,7 @@ fi
 rm -f "$work/started"
 
 whole=0
+ended=0
 least=""
 most=""
 for i in $(seq "$cuts"); do
@@ -112,20 +113,24 @@ for i in $(seq "$cuts"); do
   cut_status=$?
   set -e
   rm -f "$work/started"
+  what="cut $i at $moment s"
   if [ "$cut_status" != 137 ]; then
-    echo "cut $i at $moment s: the import ended first (status $cut_status)"
+    what="$what (the import ended first, status $cut_status)"
+    ended=$((ended + 1))
   fi
   if check; then
     whole=$((whole + 1))
-    echo "cut $i at $moment s: library whole, $committed of $songs songs committed"
-    if [ -z "$least" ] || [ "$committed" -lt "$least" ]; then least=$committed; fi
-    if [ -z "$most" ] || [ "$committed" -gt "$most" ]; then most=$committed; fi
+    echo "$what: library whole, $committed of $songs songs committed"
+    if [ "$cut_status" = 137 ]; then
+      if [ -z "$least" ] || [ "$committed" -lt "$least" ]; then least=$committed; fi
+      if [ -z "$most" ] || [ "$committed" -gt "$most" ]; then most=$committed; fi
+    fi
   else
-    echo "cut $i at $moment s: the checks failed"
+    echo "$what: the checks failed"
     failed=1
   fi
 done
-echo "$cuts cuts of an import of $songs songs into a library of $library: $whole libraries whole" \
-  "(integrity check, every command, the songs a prefix of the import), $((cuts - whole)) damaged;" \
-  "songs committed at the cuts: ${least:-none} to ${most:-none}"
+echo "$cuts cuts of an import of $songs songs into a library of $library ($ended of them after its end):" \
+  "$whole libraries whole (integrity check, every command, the songs a prefix of the import)," \
+  "$((cuts - whole)) damaged; songs committed at the cuts: ${least:-none} to ${most:-none}"
 exit "$failed"
