@@ -270,7 +270,7 @@ TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
     TDeviceFile file = OpenDeviceFile("/dev/full");
     file.WriteText("some bytes");
     EXPECT_THAT([&] { file.Close(); },
-                ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
+                ThrowsMessage<EExportError>("Cannot write \"/dev/full\". No space left on device"));
 }
 
 }  // namespace
