@@ -44,6 +44,7 @@
 #include "import/PathImport.h"
 #include "import/SongEdit.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "ui/Application.h"
@@ -145,9 +146,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     setAcceptDrops(true);
 
     MediaPlayer1 = std::make_unique<TMpg123MediaLength>();
-    ID3Engine = std::make_unique<TID3Engine>();
-    ID3Engine->SetFullID3TagSeek(false);
-    ID3Engine->SetWriteID3V1(false);
+    ID3Engine = ImportTagEngine();
 
     OpenDialog = new TOpenDialog(this);
     OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
