@@ -78,9 +78,8 @@ const QMargins kFrameAllowance(4, 30, 4, 4);
 constexpr std::size_t kDirectSaveLimit = 3;
 
 QString SongCountText(int shown, int library) {
-    const QString songs = library == 1 ? QStringLiteral("song") : QStringLiteral("songs");
-    if (shown == library) return QStringLiteral("%1 %2").arg(library).arg(songs);
-    return QStringLiteral("%1 of %2 %3").arg(shown).arg(library).arg(songs);
+    const std::string songs = CountOf(static_cast<std::size_t>(library), "song", "songs");
+    return QString::fromStdString(shown == library ? songs : std::to_string(shown) + " of " + songs);
 }
 
 QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
