@@ -1,4 +1,4 @@
-#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFileWriter.h"
 
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 #include "common/SystemText.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 

@@ -10,8 +10,8 @@
 
 #include "ExportFixture.h"
 #include "common/Bytes.h"
-#include "device_export/DeviceFile.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
+#include "device_export/DeviceFileWriter.h"
 
 namespace orvanta {
 
