@@ -14,8 +14,6 @@
 
 namespace orvanta {
 
-class TSqliteDatabase;
-
 class TSongRowWriter {
 public:
     // Database must outlive the writer. Nothing is prepared before its use.
