@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/CountText.h"
 #include "database/LibrarySchema.h"
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
@@ -19,7 +20,7 @@ void RemoveAndReport(TSqliteDatabase& Database, const std::vector<TSongPath>& So
         text += "Removed " + FileNameForTerminal(song.Path) + "\n";
     }
     const int removed = RemoveSongs(Database, ids);
-    text += "Removed " + std::to_string(removed) + (removed == 1 ? " song" : " songs") + " from the library.\n";
+    text += "Removed " + CountOf(static_cast<std::size_t>(removed), "song", "songs") + " from the library.\n";
     PrintOut(text);
 }
 

@@ -4,10 +4,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/SystemText.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -74,7 +75,7 @@ std::string FrameLine(const TID3Frames_Item& frame) {
 void RequireExistingFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        throw EID3Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+        throw EID3Exception(FileErrorText("Cannot open file %s", path, errno));
     }
 }
 
@@ -87,10 +88,9 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
     const std::string& path = arguments->Operands.front();
     RequireExistingFile(path);
 
-    // As the import reads it: a tag only at the start of the file, nothing written.
-    TID3Engine engine;
-    engine.SetFullID3TagSeek(false);
-    engine.SetWriteID3V1(false);
+    // As the import reads it.
+    const auto owned_engine = ImportTagEngine();
+    TID3Engine& engine = *owned_engine;
     engine.SetFileName(path);
     engine.SetActive(true);
 

@@ -49,9 +49,9 @@ TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
         // The library's reason and the system's, on a line of their own.
         std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         if (const int error = OpenErrno(FileName, handle != nullptr ? sqlite3_system_errno(handle) : 0); error != 0)
-            reason += " (" + SystemText(error) + ")";
+            reason = WithSystemReason(reason, error);
         FHandle.reset();
-        throw ESqliteException("Failed to open database \"" + FileName + "\"\n" + reason);
+        throw ESqliteException("Failed to open database " + Quoted(FileName) + "\n" + reason);
     }
     // Another program writing the library holds its lock for a moment: wait
     // for it rather than fail at once.

@@ -1,7 +1,9 @@
 #pragma once
-// The thin layer through which every part of the program reaches the library
-// database: one connection class, one forward-only cursor, one exception.
-// Statement texts are built by the callers and passed through byte for byte.
+// sqlite3dll holds the connection to the library database (TSqliteDatabase),
+// its forward-only cursor (TSqliteQueryResults) and the one exception of the
+// database layer (ESqliteException): the thin layer through which every part
+// of the program reaches the library. A statement's text reaches SQLite whole,
+// byte for byte.
 
 #include <cstdint>
 #include <memory>

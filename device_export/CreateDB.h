@@ -1,6 +1,7 @@
 #pragma once
-// The device export: a job on a worker thread of its own that writes the five
-// index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
+// CreateDB holds the device export job, Thread1, with its error, what it
+// reports and its options: on a worker thread of its own the job writes the
+// five index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
 // Name.bin) into a destination folder and copies every song of the library
 // there. It never touches a window: it tells a TExportProgress what to show.
 //

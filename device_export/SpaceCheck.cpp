@@ -15,7 +15,7 @@
 #include "device_export/CopyBatch.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 #include "device_export/SongCopy.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"

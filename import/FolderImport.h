@@ -121,6 +121,10 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders);
 // The message for a scan that found no song file.
 std::string NoSongFilesText(const std::string& Folder);
 
+// The message for a folder that could not be listed (or not to its end), with
+// the system's Reason: "Cannot list the folder "/music/". Permission denied".
+std::string ListingErrorText(const std::string& Folder, const std::string& Reason);
+
 // The scan behind the Select Folder dialog's OK. Imports every song file that
 // ListSongFiles finds, in that order; a file that fails does not stop the
 // scan. Progress, when given, hears of each song before it is imported; Stop,

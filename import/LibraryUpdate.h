@@ -45,8 +45,12 @@ struct TUpdateReport {
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
 
-// "Checked 650 songs: 12 updated, 3 missing, 1 failed.", with a line for each
-// song whose file is gone and each file that could not be read.
+// "Checked 650 songs: 12 updated, 3 missing, 1 failed."; after a stop,
+// "Stopped after 120 of 650 songs: checked 118: ...".
+std::string UpdateSummary(const TUpdateReport& Report);
+
+// The summary, with a line for each song whose file is gone and each file
+// that could not be read.
 TJobReport UpdateJobReport(const TUpdateReport& Report);
 
 }  // namespace orvanta

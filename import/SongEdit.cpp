@@ -10,14 +10,14 @@
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
-#include "database/NameRows.h"
 #include "database/SongRemoval.h"
-#include "database/SqliteStatement.h"
+#include "database/SongRowWriter.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
 #include "import/ActiveSong.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
 
@@ -66,10 +66,6 @@ bool HasId3v1Record(const std::string& Path) {
     return found;
 }
 
-TSongTags EngineTexts(const TID3Engine& Engine) {
-    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
-}
-
 // The five texts a row holds, as the engine gives them after the save.
 TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
@@ -88,35 +84,16 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return EngineTexts(Engine);
+    return SongTagsOf(Engine);
 }
 
-// The rows of the saved songs, each updated in a transaction of its own, its
-// name rows found or inserted as the import does.
-class TSavedRows {
-public:
-    explicit TSavedRows(TSqliteDatabase& Database)
-        : FDatabase(Database),
-          FNames(Database),
-          FUpdate(Database,
-                  "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
-                  "WHERE Directory = ? AND FileName = ?") {}
-
-    void Update(const std::string& Path, const TSongTags& Texts) {
-        const TPathParts parts = SplitAtLastSlash(Path);
-        TTransaction transaction(FDatabase);
-        const std::int64_t album = FNames.FindOrInsert(TNameTable::Album, Texts.Album);
-        const std::int64_t artist = FNames.FindOrInsert(TNameTable::Artist, Texts.Artist);
-        const std::int64_t genre = FNames.FindOrInsert(TNameTable::Genre, Texts.Genre);
-        FUpdate.Run({album, artist, genre, Texts.Track, Texts.Title, parts.Folder, parts.Name});
-        transaction.Commit();
-    }
-
-private:
-    TSqliteDatabase& FDatabase;
-    TNameRowWriter FNames;
-    TSqliteStatement FUpdate;
-};
+// The rows of a saved song, in a transaction of their own.
+void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path, const TSongTags& Texts) {
+    const TPathParts parts = SplitAtLastSlash(Path);
+    TTransaction transaction(Database);
+    Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
+    transaction.Commit();
+}
 
 }  // namespace
 
@@ -161,18 +138,13 @@ std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
     return {names.begin(), names.end()};
 }
 
-TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
-    const TActiveSong active(Engine, Path);
-    return EngineTexts(Engine);
-}
-
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
-    TSavedRows rows(database);
+    TSongRowWriter rows(database);
     int done = 0;
     for (const std::string& path : Paths) {
         if (Stop != nullptr && Stop->load()) {
@@ -188,7 +160,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             continue;
         }
         try {
-            rows.Update(path, texts);
+            UpdateRows(database, rows, path, texts);
         } catch (const std::exception& error) {
             report.Failed.push_back(
                 {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});

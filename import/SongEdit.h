@@ -13,22 +13,14 @@
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "database/SongTags.h"
 #include "import/JobReport.h"
+#include "import/TagReading.h"  // ReadSongTags: the texts a save starts from
 
 namespace orvanta {
 
 class TID3Engine;
 class TImportProgress;
-
-// The five texts of a song's tag that the library keeps (Latin-1).
-struct TSongTags {
-    std::string Title, Artist, Album, Genre, Track;
-    bool operator==(const TSongTags&) const = default;
-};
-
-// The texts of the file at Path as a save reads them before it writes (the
-// genre reference "(17)" as its name); raises when the file cannot be read.
-TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
 
 // The texts to write, as the library keeps them (Latin-1); a field without a
 // value is left as each file has it.

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -44,11 +45,9 @@ void TSongJob::Run(const TWork& Work) {
     try {
         // The worker's own tools: an engine and a media service are used by
         // one thread at a time.
-        TID3Engine engine;
-        engine.SetFullID3TagSeek(false);
-        engine.SetWriteID3V1(false);
+        const auto engine = ImportTagEngine();
         TMpg123MediaLength media;
-        Work(engine, media, FEvents, FStop);
+        Work(*engine, media, FEvents, FStop);
     } catch (const std::exception& error) {
         failure = error.what();
         if (failure.empty()) failure = "The job failed for an unknown reason.";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Exception.h"
+#include "common/SystemText.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Stream.h"
 
@@ -53,7 +54,7 @@ public:
     int Handle() const { return FDescriptor.Handle(); }
 
 private:
-    [[noreturn]] void Fail(const char* What, int Error) const;
+    [[noreturn]] void Fail(const TFileAction& What, int Error) const;
 
     std::string FFileName;
     TFileDescriptor FDescriptor;

@@ -4,7 +4,6 @@
 #include <sys/vfs.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/Exception.h"
 #include "common/PathText.h"
@@ -16,7 +15,7 @@ namespace orvanta {
 bool IsFatVolume(const std::string& Path) {
     struct statfs volume {};
     if (::statfs(Path.c_str(), &volume) != 0)
-        throw Exception("Cannot examine the file system of \"" + Path + "\": " + SystemText(errno));
+        throw Exception(FileErrorText("Cannot examine the file system of %s", Path, errno));
     return volume.f_type == MSDOS_SUPER_MAGIC;
 }
 

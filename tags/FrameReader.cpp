@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/Bytes.h"
+#include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/FrameCompression.h"
 #include "tags/FrameLayout.h"
@@ -180,7 +181,7 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
                 DecompressFrameData(item.Data(), inflate_budget);
                 inflate_budget -= static_cast<std::size_t>(item.Data().Size());
             } catch (const EID3Exception& error) {
-                throw EID3Exception(std::string(error.what()) + " in frame \"" + item.Name() + "\"");
+                throw EID3Exception(std::string(error.what()) + " in frame " + Quoted(item.Name()));
             }
         }
     }

@@ -4,6 +4,7 @@
 // say).
 
 #include "common/Bytes.h"
+#include "common/SystemText.h"
 #include "tags/FrameCompression.h"
 #include "tags/ID3Engine.h"
 #include "tags/SyncSafe.h"
@@ -24,7 +25,7 @@ std::int64_t TID3Frames::WriteFrames(TStream& Destination) {
         std::vector<std::uint8_t> data = std::move(working.Bytes());
         if (item->UnSynchronisation() || all_unsynchronised) data = Unsynchronise(data.data(), data.size());
         if (data.size() > MaxSyncSafe32 || static_cast<std::uint64_t>(item->DataSize()) > MaxSyncSafe32)
-            throw EID3Exception("Frame \"" + item->Name() + "\" is too large for a tag");
+            throw EID3Exception("Frame " + Quoted(item->Name()) + " is too large for a tag");
 
         bytes::Buffer header;
         bytes::PutBytes(header, reinterpret_cast<const std::uint8_t*>(item->Identifier().data()), 4);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/Id3Layout.h"
+#include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/TagBytes.h"
 #include "tags/TextPayload.h"
@@ -43,7 +44,7 @@ void TID3Engine::SetFileName(const std::string& Value) {
 void TID3Engine::FailWithFile(const std::exception& Error) const {
     const std::string message = Error.what();
     if (message.find(FFileName) != std::string::npos) throw EID3Exception(message);
-    throw EID3Exception(message + " (file \"" + FFileName + "\")");
+    throw EID3Exception(message + " (file " + Quoted(FFileName) + ")");
 }
 
 void TID3Engine::SetActive(bool Value) {

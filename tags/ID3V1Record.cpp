@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/TextPayload.h"
@@ -146,7 +147,7 @@ void TID3Engine::WriteID3V1Record() {
                 FFile->SetSize(size);
             } catch (const EFileStreamError&) {}
         }
-        throw EID3Exception("Cannot write the ID3v1 record of \"" + FFileName + "\": " + error.what());
+        throw EID3Exception("Cannot write the ID3v1 record of " + Quoted(FFileName) + ": " + error.what());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
+#include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/StreamCopy.h"
@@ -41,8 +42,8 @@ struct TTagState {
 
 void TID3Engine::EnsureWritable(const char* What) const {
     if (FReadOnlyFile)
-        throw EID3Exception(std::string("Cannot ") + What + " the tag of \"" + FFileName +
-                            "\": the file is open for reading only");
+        throw EID3Exception(std::string("Cannot ") + What + " the tag of " + Quoted(FFileName) +
+                            ": the file is open for reading only");
 }
 
 // The whole new tag: header (version 4.0, the layout written here), extended
@@ -61,7 +62,7 @@ std::vector<std::uint8_t> TID3Engine::RenderTag() {
     }
     const std::int64_t size = tag.Size() - static_cast<std::int64_t>(id3::HeaderSize);
     if (static_cast<std::uint64_t>(size) > MaxSyncSafe32)
-        throw EID3Exception("The tag of \"" + FFileName + "\" is too large to be written");
+        throw EID3Exception("The tag of " + Quoted(FFileName) + " is too large to be written");
     FHeader.SetSize(static_cast<std::int32_t>(size));
     if (FHeader.FooterPresent()) FHeader.WriteTo(tag, true);
     const auto size_field = SyncSafeEncode(static_cast<std::uint64_t>(FHeader.Size()), 4);
@@ -112,7 +113,7 @@ void TID3Engine::WriteInPlace(const std::vector<std::uint8_t>& Tag) {
         FFile->SetPosition(FTagOffset);
         FFile->Write(Tag.data(), Tag.size());
     } catch (const EFileStreamError& error) {
-        throw EID3Exception("Cannot write the tag of \"" + FFileName + "\": " + error.what());
+        throw EID3Exception("Cannot write the tag of " + Quoted(FFileName) + ": " + error.what());
     }
 }
 
@@ -164,7 +165,7 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
 // temporary file where the file system has unnamed files; elsewhere the next
 // rewrite in the folder removes what it left.
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
-    const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
+    const std::string failure = std::string("Cannot ") + What + " the tag of " + Quoted(FFileName) + ": ";
     try {
         const std::string target = RealPath(FFileName);
         const std::string folder = FolderOf(target);

@@ -44,6 +44,7 @@
 #include "import/PathImport.h"
 #include "import/SongEdit.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "ui/Application.h"
@@ -77,9 +78,8 @@ const QMargins kFrameAllowance(4, 30, 4, 4);
 constexpr std::size_t kDirectSaveLimit = 3;
 
 QString SongCountText(int shown, int library) {
-    const QString songs = library == 1 ? QStringLiteral("song") : QStringLiteral("songs");
-    if (shown == library) return QStringLiteral("%1 %2").arg(library).arg(songs);
-    return QStringLiteral("%1 of %2 %3").arg(shown).arg(library).arg(songs);
+    const std::string songs = CountOf(static_cast<std::size_t>(library), "song", "songs");
+    return QString::fromStdString(shown == library ? songs : std::to_string(shown) + " of " + songs);
 }
 
 QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
@@ -145,9 +145,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     setAcceptDrops(true);
 
     MediaPlayer1 = std::make_unique<TMpg123MediaLength>();
-    ID3Engine = std::make_unique<TID3Engine>();
-    ID3Engine->SetFullID3TagSeek(false);
-    ID3Engine->SetWriteID3V1(false);
+    ID3Engine = ImportTagEngine();
 
     OpenDialog = new TOpenDialog(this);
     OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };

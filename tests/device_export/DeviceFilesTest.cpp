@@ -10,8 +10,8 @@
 
 #include "ExportFixture.h"
 #include "common/Bytes.h"
-#include "device_export/DeviceFile.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
+#include "device_export/DeviceFileWriter.h"
 
 namespace orvanta {
 
@@ -270,7 +270,7 @@ TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
     TDeviceFile file = OpenDeviceFile("/dev/full");
     file.WriteText("some bytes");
     EXPECT_THAT([&] { file.Close(); },
-                ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
+                ThrowsMessage<EExportError>("Cannot write \"/dev/full\". No space left on device"));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(FolderScan, SongsRemovedDuringTheScanCountAsFailed) {
         EXPECT_EQ(error->Report().Imported, 0);
         for (const auto& failure : error->Failures())
             EXPECT_EQ(failure.Message, "Cannot read the tag of \"" + FMusic.Folder() + failure.FileName +
-                                           "\": No such file or directory");
+                                           "\". No such file or directory");
     }
     EXPECT_TRUE(ReadSongs().empty());
 }

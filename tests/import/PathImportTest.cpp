@@ -95,7 +95,7 @@ TEST(ImportFailureReport, NamesTheFoldersThatCouldNotBeListedThenEachFailedFile)
     const TJobReport text = ImportFailureReport(report);
     EXPECT_EQ(text.Summary, "1 of 2 files could not be imported. 1 folder could not be listed.");
     EXPECT_EQ(text.Details,
-              (std::vector<std::string>{"Cannot list the folder \"/x/\": Permission denied.", "/y/b.mp3: damaged."}));
+              (std::vector<std::string>{"Cannot list the folder \"/x/\". Permission denied.", "/y/b.mp3: damaged."}));
 }
 
 // The choices of Select Folder: folders with the tree below them, songs

@@ -209,7 +209,7 @@ TEST_F(Import, SongRemovedDuringItsImportFailsAndStoresNothing) {
     TVanishingAfterLength vanishing(FMedia);
     EXPECT_THAT([&] { Addsong(FLibrary.Library(), FEngine, vanishing, "gone.mp3", FMusic.Folder()); },
                 ThrowsMessage<EImportError>("Cannot read the tag of \"" + FMusic.Folder() +
-                                            "gone.mp3\": No such file or directory"));
+                                            "gone.mp3\". No such file or directory"));
     EXPECT_TRUE(ReadSongs().empty());
     for (const char* table : {"Album", "Artist", "Genre"}) EXPECT_TRUE(ReadNames(table).empty()) << table;
     EXPECT_FALSE(FEngine.Active());

@@ -1,7 +1,7 @@
 #pragma once
-// The layout of the player's index files: which statements feed them and in
-// what order their fields stand. Each writer reads the library through the
-// connection it is given and writes one whole file.
+// The layout of the player's five index files: which statements feed them
+// and in what order their fields stand. Each writer reads the library through
+// the connection it is given and writes one whole file.
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "database/SongColumns.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
-#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFileWriter.h"
 
 namespace orvanta {
 
