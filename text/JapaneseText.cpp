@@ -40,7 +40,7 @@ bool HoldsHan(const icu::UnicodeString& text) {
 icu::UnicodeString KanaOf(const TJapaneseWord& word, const TJapaneseReading& reading,
                           const TIcuTransforms& transforms) {
     if (!word.Pronunciation.empty()) return Unicode(word.Pronunciation);
-    const icu::UnicodeString surface = Unicode(word.Surface);
+    icu::UnicodeString surface = Unicode(word.Surface);
     if (!HoldsHan(surface)) return surface;
     icu::UnicodeString kana;
     for (int32_t i = 0; i < surface.length(); i = surface.moveIndex32(i, 1)) {

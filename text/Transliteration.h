@@ -25,7 +25,7 @@ struct TTransliterationOptions {
     std::string JapaneseDictionary{IpaDictionaryFolder};
     // Most the cache holds, its entries' bookkeeping counted in; when a new
     // entry would pass it, the cache starts again empty.
-    std::size_t CacheBytes = 16 * 1024 * 1024;
+    std::size_t CacheBytes = std::size_t{16} * 1024 * 1024;
 };
 
 // A song's texts as its tag holds them (UTF-8).
