@@ -1,10 +1,10 @@
 // What the transliteration costs per text, for the import's aims (a
 // Cyrillic collection at 0.8 of a Latin-1 one's speed or more, a Japanese or
 // Chinese one at 0.5): texts of Latin-1 (the path without ICU), Cyrillic,
-// Japanese and Chinese ones, each the first time (every text distinct, so
-// that nothing comes from the cache) and again (from the cache). Before them,
-// what the first text of each kind costs once: making ICU's transforms and
-// loading the dictionary.
+// Japanese and Chinese ones, each the first time (every text distinct, made
+// of three words of a small vocabulary, as titles share their words) and
+// again (from the cache). Before them, what the first text of each kind costs
+// once: making ICU's transforms and loading the dictionary.
 //
 //   bench_text [TEXTS]     (default 20000 per kind)
 
@@ -29,23 +29,43 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 struct TKind {
     std::string_view Name;
     bool Japanese;
-    std::array<std::string_view, 4> Texts;  // a song's title, artist, album and genre
+    std::string_view Separator;              // between the words of a text
+    std::array<std::string_view, 12> Words;  // what titles, artists and albums are made of
 };
 
 constexpr std::array<TKind, 5> Kinds{{
-    {"ASCII", false, {"Morning Light", "The Larks", "First Songs", "Pop"}},
-    {"Latin-1", false, {"Café del Mar", "Sigur Rós", "Ærø Sessions", "Électronique"}},
-    {"Cyrillic", false, {"Группа крови", "Кино", "Звезда по имени Солнце", "Рок"}},
-    {"Japanese", true, {"花束を君に", "宇多田ヒカル", "千と千尋の神隠し", "ポップ"}},
-    {"Chinese", false, {"月亮代表我的心", "邓丽君", "稻香", "流行音乐"}},
+    {"ASCII",
+     false,
+     " ",
+     {"Morning", "Light", "The", "Larks", "Songs", "Blue", "River", "Night", "Heart", "Rain", "Summer", "Road"}},
+    {"Latin-1",
+     false,
+     " ",
+     {"Café", "del", "Mar", "Sigur", "Rós", "Ærø", "Électronique", "Niño", "Fräulein", "Søren", "Año", "Noël"}},
+    {"Cyrillic",
+     false,
+     " ",
+     {"Группа", "крови", "Кино", "Звезда", "по", "имени", "Солнце", "Пётр", "Ночь", "Любовь", "Весна", "Дорога"}},
+    {"Japanese",
+     true,
+     "",
+     {"花束を", "君に", "宇多田ヒカル", "千と千尋の", "神隠し", "夜に", "駆ける", "東京", "さくら", "ありがとう",
+      "会いたくて", "戦場の"}},
+    {"Chinese",
+     false,
+     "",
+     {"月亮", "代表", "我的心", "邓丽君", "稻香", "流行", "音乐", "北京", "欢迎你", "青花瓷", "东风破", "周杰倫"}},
 }};
 
-// Distinct texts of one kind: its four with a number after each.
+// Distinct texts of one kind: three of its words, and a number.
 std::vector<std::string> TextsOf(const TKind& kind, int count) {
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        texts.push_back(std::string(kind.Texts[static_cast<std::size_t>(i) % 4]) + " " + std::to_string(i / 4));
+        const auto word = [&](int n) { return std::string(kind.Words[static_cast<std::size_t>(n % 12)]); };
+        const std::string separator(kind.Separator);
+        texts.push_back(word(i) + separator + word(i / 12 + 5) + separator + word(i / 144 + 7) + " " +
+                        std::to_string(i));
     }
     return texts;
 }
@@ -72,7 +92,7 @@ int main(int argc, char** argv) {
     std::printf("first text of each kind (making the transforms, loading the dictionary):\n");
     for (const TKind& kind : Kinds) {
         const Clock::time_point start = Clock::now();
-        (void)transliteration.LibraryText(std::string(kind.Texts[0]) + " first", kind.Japanese);
+        (void)transliteration.LibraryText(std::string(kind.Words[0]) + " first", kind.Japanese);
         std::printf("  %-9s %8.1f ms\n", std::string(kind.Name).c_str(), SecondsSince(start) * 1e3);
     }
     std::printf("per text, %d distinct texts of each kind (a song has four):\n", count);

@@ -3,7 +3,11 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <optional>
+#include <string>
+
 #include "text/IcuTransforms.h"
+#include "text/TransliterationCache.h"
 
 namespace orvanta {
 
@@ -87,19 +91,32 @@ bool IsSurname(char16_t c) { return Surnames.find(c) != std::u16string_view::npo
 
 }  // namespace
 
-icu::UnicodeString HanInLatin(const icu::UnicodeString& Run, const TIcuTransforms& Transforms) {
+icu::UnicodeString HanInLatin(const icu::UnicodeString& Run, const TIcuTransforms& Transforms,
+                              TTransliterationCache& Words) {
     icu::UnicodeString latin;
     int32_t start = 0;
     for (const int32_t end : Transforms.WordEnds(Run)) {
-        icu::UnicodeString word(Run, start, end - start);
-        const int32_t characters = word.countChar32();
-        const bool name = (characters == 2 || characters == 3) && IsSurname(word.charAt(0));
-        Transforms.Apply(TTransform::HanLatin, word);
-        // ICU writes each syllable apart; a word's syllables make one word.
-        if (!name) word.findAndReplace(u" ", icu::UnicodeString());
-        if (!latin.isEmpty()) latin += u' ';
-        latin += word;
+        const icu::UnicodeString word(Run, start, end - start);
         start = end;
+        std::string key;
+        word.toUTF8String(key);
+        icu::UnicodeString mandarin;
+        if (const std::optional<std::string> known = Words.Find(key, false)) {
+            mandarin = icu::UnicodeString::fromUTF8(*known);
+        } else {
+            mandarin = word;
+            Transforms.Apply(TTransform::HanLatin, mandarin);
+            // ICU writes each syllable apart; a word's syllables make one word.
+            const int32_t characters = word.countChar32();
+            if (!((characters == 2 || characters == 3) && IsSurname(word.charAt(0)))) {
+                mandarin.findAndReplace(u" ", icu::UnicodeString());
+            }
+            std::string value;
+            mandarin.toUTF8String(value);
+            Words.Add(key, false, value);
+        }
+        if (!latin.isEmpty()) latin += u' ';
+        latin += mandarin;
     }
     return CapitalisedWords(WithoutToneMarks(latin));
 }

@@ -9,6 +9,7 @@
 namespace orvanta {
 
 class TIcuTransforms;
+class TTransliterationCache;
 
 // Without the marks of tone and length (zhōu as zhou); the diaeresis, which
 // marks a vowel of its own (nǚ as nü), stays.
@@ -18,8 +19,11 @@ icu::UnicodeString WithoutToneMarks(const icu::UnicodeString& Latin);
 icu::UnicodeString CapitalisedWords(const icu::UnicodeString& Latin);
 
 // A run of Han by its Mandarin reading, a word at a time (ICU's dictionary
-// of words): "周杰倫 - 稻香" as "Zhou Jie Lun - Daoxiang".
-icu::UnicodeString HanInLatin(const icu::UnicodeString& Run, const TIcuTransforms& Transforms);
+// of words): "周杰倫 - 稻香" as "Zhou Jie Lun - Daoxiang". Han-Latin's rules
+// are many and slow to match, and the words of titles recur: each word's
+// Latin is kept in Words.
+icu::UnicodeString HanInLatin(const icu::UnicodeString& Run, const TIcuTransforms& Transforms,
+                              TTransliterationCache& Words);
 
 // A run of a script that Any-Latin writes (Hangul, Thai, Devanagari, Arabic,
 // Hebrew, and the rest), in Latin.

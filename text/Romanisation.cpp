@@ -214,7 +214,7 @@ std::string TRomanisation::Romanise(std::string_view Text, bool Japanese) const 
             case TRunKind::Kana:
                 run = CapitalisedWords(icu::UnicodeString::fromUTF8(HepburnOf(run, FTransforms)));
                 break;
-            case TRunKind::Han: run = HanInLatin(run, FTransforms); break;
+            case TRunKind::Han: run = HanInLatin(run, FTransforms, FHanWords); break;
             case TRunKind::Other:
                 run = OtherScriptInLatin(run, script, FTransforms);
                 caseless = uscript_isCased(script) == 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "text/IcuTransforms.h"
+#include "text/TransliterationCache.h"
 
 namespace orvanta {
 
@@ -32,6 +33,8 @@ private:
     const TJapaneseReading& Reading() const;
 
     TIcuTransforms FTransforms;
+    // The Mandarin of the Han words met so far (1 MB at most).
+    mutable TTransliterationCache FHanWords{std::size_t{1024} * 1024};
     std::string FJapaneseDictionary;
     mutable std::once_flag FReadingMade;
     mutable std::unique_ptr<TJapaneseReading> FReading;
