@@ -57,7 +57,7 @@ std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database) {
 
 void RemoveUnusedNames(TSqliteDatabase& Database) {
     for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {
-        const std::string name(NameTableName(table));
+        const TStatementText name = NameTableName(table);
         Database.RunStatement("DELETE FROM " + name + " WHERE id NOT IN (SELECT " + name + " FROM Songs WHERE " + name +
                               " IS NOT NULL)");
     }

@@ -29,8 +29,8 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
     AddName("Artist", "The Band");
     AddName("Genre", "Rock");
     AddSong(1, 1, 1, "7", "245", "A title");
-    AddSong(1, 1, 1, "'3/12'", "4503", "B title");
-    AddSong(1, 1, 1, "NULL", "NULL", "C title");
+    AddSong(1, 1, 1, "3/12", "4503", "B title");
+    AddSong(1, 1, 1, {}, {}, "C title");
     AddSong(99, 1, 1, "1", "9", "D no album row");
     AddSong(1, 98, 97, "2", "60", "E no artist or genre row");
     browser.UpdateDatabaseView();
@@ -202,7 +202,7 @@ protected:
         WriteFile(dir / "Database.db", "");
         for (TMemoryListView* list : {&songList, &genreList, &artistList, &albumList}) list->AddRow().SetCaption("old");
     }
-    void Run(const std::string& sql) {
+    void Run(const TStatementText& sql) {
         TSqliteDatabase db(dir.Folder() + "Database.db");
         db.RunStatement(sql);
     }

@@ -161,19 +161,18 @@ TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
 }
 
 // A list file as the layout's statements give it, each cross-reference
-// statement built from text for each name.
+// statement run on its own for each name.
 std::string ListFileByItsStatements(const std::string& DatabasePath, const TListFileStatements& Statements) {
     TSqliteDatabase database(DatabasePath);
-    auto integer = [&database](const std::string& SQL) { return database.OpenQuery(SQL)->ColumnInteger(0); };
-    std::string file = Field(static_cast<std::uint32_t>(integer(std::string(Statements.Count))));
-    const auto records = database.OpenQuery(std::string(Statements.Records));
+    std::string file = Field(static_cast<std::uint32_t>(database.OpenQuery(Statements.Count)->ColumnInteger(0)));
+    const auto records = database.OpenQuery(Statements.Records);
     for (; !records->AtEnd(); records->NextRow()) {
-        const std::string id = records->ColumnText(0);
-        file += Field(static_cast<std::uint32_t>(records->ColumnInteger(0)));
+        const std::int64_t id = records->ColumnInteger(0);
+        file += Field(static_cast<std::uint32_t>(id));
         for (const auto& [count, list] : {std::pair{Statements.FirstListCount, Statements.FirstList},
                                           std::pair{Statements.SecondListCount, Statements.SecondList}}) {
-            file += Field(static_cast<std::uint32_t>(integer(std::string(count) + id)));
-            const auto ids = database.OpenQuery(std::string(list) + id);
+            file += Field(static_cast<std::uint32_t>(database.OpenQuery(count + "?", {id})->ColumnInteger(0)));
+            const auto ids = database.OpenQuery(list + "?", {id});
             for (; !ids->AtEnd(); ids->NextRow()) file += Field(static_cast<std::uint32_t>(ids->ColumnInteger(0)));
         }
         file += TextField(records->ColumnText(1));
@@ -190,10 +189,10 @@ TEST(DeviceFilesTest, ListFilesHoldWhatTheirStatementsGive) {
     std::mt19937 random(11);
     const std::vector<std::int64_t> ids{1, 2, 3, 7, 40, -5, (std::int64_t{1} << 32) + 3, std::int64_t{1} << 40};
     // The last id has no name; a few names are the same.
-    for (const char* table : {"Genre", "Artist", "Album"})
+    for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         for (std::size_t i = 0; i + 1 < ids.size(); ++i)
-            library.Run("INSERT INTO " + std::string(table) + " VALUES (" + std::to_string(ids[i]) + ", '" + table +
-                        " " + std::to_string(random() % 5) + "')");
+            library.AddName(NameTableName(table), ids[i],
+                            std::string(NameTableName(table).Text()) + " " + std::to_string(random() % 5));
     auto any_id = [&] { return ids[random() % ids.size()]; };
     for (int i = 0; i < 300; ++i) {
         const std::string file = "s" + std::to_string(i) + ".mp3";
@@ -202,10 +201,11 @@ TEST(DeviceFilesTest, ListFilesHoldWhatTheirStatementsGive) {
                          "T" + std::to_string(random() % 50), file, library.SongFolder()});
     }
 
-    for (const char* change : {"", "UPDATE Songs SET Artist = NULL WHERE id % 17 = 3",
-                               "UPDATE Songs SET Album = 'seven' WHERE id % 13 = 5"}) {
-        SCOPED_TRACE(change);
-        if (*change) library.Run(change);
+    for (const TStatementText& change :
+         {TStatementText(""), TStatementText("UPDATE Songs SET Artist = NULL WHERE id % 17 = 3"),
+          TStatementText("UPDATE Songs SET Album = 'seven' WHERE id % 13 = 5")}) {
+        SCOPED_TRACE(change.Text());
+        if (!change.Text().empty()) library.Run(change);
         TRecordingProgress progress;
         library.Export(progress);
         ASSERT_EQ(progress.Failure(), std::nullopt);
