@@ -27,7 +27,9 @@ static_assert(!std::is_invocable_v<decltype(&TSqliteDatabase::Execute), TSqliteD
 static_assert(!std::is_constructible_v<TSqliteQueryResults, TSqliteDatabase&, std::string>);
 static_assert(!std::is_constructible_v<TSqliteStatement, TSqliteDatabase&, std::string>);
 template <typename Text>
-concept JoinsWithStatementText = requires(TStatementText Statement, Text Value) { Statement + Value; };
+concept JoinsWithStatementText = requires(TStatementText Statement, Text Value) {
+    Statement + Value;
+};
 static_assert(!JoinsWithStatementText<std::string>);
 static_assert(!JoinsWithStatementText<const char*>);
 

@@ -12,6 +12,7 @@
 #include "common/Bytes.h"
 #include "device_export/DeviceFile.h"
 #include "device_export/DeviceFiles.h"
+#include "support/OddNames.h"
 
 namespace orvanta {
 
@@ -113,6 +114,25 @@ TEST(DeviceFilesTest, NamesPassByteForByteIncludingEmptyOnes) {
                                              Field(0) +                                                          //
                                              Field(1) + Field(1) + Field(1) + Field(1) + Field(1) + Field(60) +  //
                                              TextField(latin1));
+}
+
+// Names that a statement built from text would break, in a library another
+// tool wrote: the index files hold each byte for byte, and each song's copy
+// is made under its file name.
+TEST(DeviceFilesTest, OddNamesPassByteForByte) {
+    TExportLibrary library;
+    WriteOddLibrary(library.DatabasePath(), library.SongFolder());
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+    for (std::size_t k = 0; k < OddNames().size(); ++k) {
+        SCOPED_TRACE(OddNames()[k].Case);
+        const std::string name = TextField(OddNames()[k].Name);
+        for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin"})
+            EXPECT_NE(library.Read(file).find(name), std::string::npos) << file;
+        EXPECT_NE(library.Read("Name.bin").find(TextField(OddFileName(k))), std::string::npos);
+        EXPECT_EQ(library.Read(OddFileName(k)), ReadFile(library.SongFolder() + OddFileName(k)));
+    }
 }
 
 TEST(DeviceFilesTest, NullTrackAndLengthAreWrittenAsZero) {
