@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,26 +29,23 @@ public:
     // be known when the program is compiled; reading its last character makes
     // an array that the program fills at run time no constant expression.
     template <std::size_t N>
-    consteval TStatementText(const char (&Literal)[N]) : FConstant(Literal, N - 1) {
+    consteval TStatementText(const char (&Literal)[N]) : FText(Literal, N - 1) {
         if (Literal[N - 1] != '\0') throw "a statement's text is a string literal";
     }
 
-    std::string_view Text() const { return FJoined ? std::string_view(*FJoined) : FConstant; }
+    constexpr std::string_view Text() const { return FText; }
 
-    // Two pieces of statement text as one.
-    friend TStatementText operator+(const TStatementText& Head, const TStatementText& Tail) {
-        TStatementText joined;
-        joined.FJoined.emplace(Head.Text());
-        joined.FJoined->append(Tail.Text());
-        return joined;
-    }
+    // Two pieces of statement text as one. Joined texts are kept for the
+    // program's life, each distinct one once: they are made of constants, so
+    // there are only as many as the code writes, and a TStatementText stays a
+    // plain view that constexpr tables can hold.
+    friend TStatementText operator+(const TStatementText& Head, const TStatementText& Tail);
 
 private:
-    TStatementText() = default;
+    struct TJoined {};
+    constexpr TStatementText(std::string_view Joined, TJoined) : FText(Joined) {}
 
-    std::string_view FConstant;
-    // Only joined pieces own their text; a constant points at its literal.
-    std::optional<std::string> FJoined;
+    std::string_view FText;
 };
 
 }  // namespace orvanta
