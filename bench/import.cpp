@@ -145,7 +145,7 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     for (std::int64_t length : media.FLengths) equal = equal && length == truth;
     {
         TSqliteDatabase database(library.DatabasePath());
-        auto wrong = database.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Length <> " + std::to_string(truth / 1000));
+        auto wrong = database.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Length <> ?", {truth / 1000});
         equal = equal && wrong->ColumnInteger(0) == 0;
     }
 

@@ -188,12 +188,12 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
     const std::string library = FLibrary.DatabasePath();
     try {
         TSqliteDatabase database(library);
-        const std::int64_t song_count = database.OpenQuery(std::string(kSongCountStatement))->ColumnInteger(0);
+        const std::int64_t song_count = database.OpenQuery(kSongCountStatement)->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
         NameFile.WriteInteger(song_count);
 
-        const auto songs = database.OpenQuery(std::string(kSongRecordsStatement));
+        const auto songs = database.OpenQuery(kSongRecordsStatement);
         // The destination's short names, read once for all the copies.
         TShortNames short_names(FDestination);
         TCopyBatch batch(Folder, short_names, NameFile, Plan.AllocationUnit);

@@ -10,6 +10,7 @@
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "common/Utf8Text.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
 #include "database/Transaction.h"
@@ -24,33 +25,6 @@
 namespace orvanta {
 
 namespace {
-
-// One UTF-8 character starting at Text[At]: its code point and byte count, or
-// nothing for bytes that are no valid UTF-8 (an overlong form too, such as
-// C0 80 for a zero byte).
-struct TCharacter {
-    std::uint32_t CodePoint = 0;
-    std::size_t Bytes = 0;
-};
-
-std::optional<TCharacter> NextCharacter(std::string_view Text, std::size_t At) {
-    const auto lead = static_cast<unsigned char>(Text[At]);
-    const std::size_t count = lead < 0x80             ? 1
-                              : (lead & 0xE0) == 0xC0 ? 2
-                              : (lead & 0xF0) == 0xE0 ? 3
-                              : (lead & 0xF8) == 0xF0 ? 4
-                                                      : 0;
-    if (count == 0 || At + count > Text.size()) return std::nullopt;
-    std::uint32_t code = count == 1 ? lead : lead & (0x7Fu >> count);
-    for (std::size_t i = 1; i < count; ++i) {
-        const auto next = static_cast<unsigned char>(Text[At + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    return TCharacter{code, count};
-}
 
 // Whether the file ends in an ID3v1 record, which then gets the new texts too.
 bool HasId3v1Record(const std::string& Path) {
@@ -98,18 +72,12 @@ void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::stri
 }  // namespace
 
 std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
-    std::string latin1;
-    for (std::size_t at = 0; at < Utf8.size();) {
-        const auto character = NextCharacter(Utf8, at);
-        if (!character)
-            throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
-        if (character->CodePoint > 0xFF)
-            throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(at, character->Bytes)) +
-                                ", which the player cannot show.");
-        latin1 += static_cast<char>(character->CodePoint);
-        at += character->Bytes;
-    }
-    return latin1;
+    TLatin1FromUtf8 text = Latin1FromUtf8(Utf8);
+    if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
+    if (!text.Stop.Valid)
+        throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
+    throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(text.StopAt, text.Stop.Length)) +
+                        ", which the player cannot show.");
 }
 
 TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {

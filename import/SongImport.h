@@ -7,7 +7,6 @@
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
-#include "database/SqlText.h"  // EscapeChar, SqlLiteral
 
 namespace orvanta {
 

@@ -11,25 +11,14 @@
 #include <cstring>
 #include <vector>
 
-#include "common/AsciiText.h"
 #include "common/Exception.h"
+#include "common/Latin1Case.h"
 #include "common/SystemText.h"
 #include "platform/ShortPathName.h"
 
 namespace orvanta {
 
-std::string FoldedFileName(const std::string& Name) {
-    std::string folded = Name;
-    for (auto& c : folded) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Latin-1's capitals À to Þ, but for the multiplication sign.
-        if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)
-            c = static_cast<char>(byte + 0x20);
-        else
-            c = LowerAscii(c);
-    }
-    return folded;
-}
+std::string FoldedFileName(const std::string& Name) { return FoldLatin1Case(Name); }
 
 namespace {
 

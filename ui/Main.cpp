@@ -37,7 +37,6 @@
 #include "browser/SongOrder.h"
 #include "common/Exception.h"
 #include "database/SongRemoval.h"
-#include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
 #include "import/LibraryUpdate.h"
@@ -620,11 +619,7 @@ void TMainForm::Remove1Click() {
         ids.size() == 1 ? QStringLiteral("Remove 1 song from the library? The file stays on disk.")
                         : QStringLiteral("Remove %1 songs from the library? The files stay on disk.").arg(ids.size());
     if (!Confirm(this, question, QStringLiteral("Remove"))) return;
-    int removed = 0;
-    {
-        TSqliteDatabase database(FLibrary.DatabasePath());
-        removed = RemoveSongs(database, ids);
-    }
+    const int removed = RemoveSongs(FLibrary, ids);
     ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " from the library.");
     RefreshKeepingChoice();
 }
@@ -634,8 +629,7 @@ void TMainForm::RemoveMissing1Click() {
     std::vector<TSongPath> missing;
     {
         const TWaitCursor wait;
-        TSqliteDatabase database(FLibrary.DatabasePath());
-        missing = MissingSongs(database);
+        missing = MissingSongs(FLibrary);
     }
     if (missing.empty()) {
         ShowInformation(this,
@@ -653,11 +647,7 @@ void TMainForm::RemoveMissing1Click() {
                             : QStringLiteral("The files of %1 songs are gone. Remove those songs from the library?")
                                   .arg(missing.size());
     if (!Confirm(this, question, QStringLiteral("Remove"), paths.join(QLatin1Char('\n')))) return;
-    int removed = 0;
-    {
-        TSqliteDatabase database(FLibrary.DatabasePath());
-        removed = RemoveSongs(database, ids);
-    }
+    const int removed = RemoveSongs(FLibrary, ids);
     ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " whose files are gone.");
     RefreshKeepingChoice();
 }

@@ -209,8 +209,10 @@ TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
         },
         ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
     // Bytes that are no UTF-8: a lone Latin-1 byte, overlong forms of a zero
-    // byte and of "A", a surrogate.
-    for (const char* bytes : {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80"})
+    // byte and of "A", a surrogate, a code point past U+10FFFF, a sequence
+    // cut short.
+    for (const char* bytes :
+         {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82"})
         EXPECT_THAT([&] { TagTextFromUtf8("artist", bytes); },
                     ThrowsMessage<ETagTextError>("The artist is no valid text (its bytes are not UTF-8)."))
             << bytes;

@@ -7,6 +7,7 @@
 #include "import/ImportFixture.h"
 #include "import/SongImport.h"
 #include "platform/MediaLength.h"
+#include "support/OddNames.h"
 #include "support/TempDir.h"
 #include "tags/ID3Engine.h"
 
@@ -84,6 +85,21 @@ TEST_F(Import, NamesAreFoundAgainAndNewOnesAdded) {
               (std::vector<std::int64_t>{2, 1, 2}));
     EXPECT_EQ((std::vector<std::int64_t>{songs[2].Album, songs[2].Artist, songs[2].Genre}),
               (std::vector<std::int64_t>{1, 2, 1}));
+}
+
+// Overlong forms, surrogates and zero bytes in a tag: the song is imported,
+// each invalid part a "?", a zero byte the end of its text.
+TEST_F(Import, InvalidTextsOfATagAreStoredAsTheReaderGivesThem) {
+    Mp3Recipe recipe = Frames48k(10);
+    recipe.Before = OddTextTag();
+    WriteMp3(FMusic / "odd.mp3", recipe);
+    Addsong(FLibrary.Library(), FEngine, FMedia, "odd.mp3", FMusic.Folder());
+    EXPECT_EQ(ReadNames("Album"), (std::vector<NameRow>{{1, kOddTexts.Album}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, kOddTexts.Artist}}));
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, kOddTexts.Genre}}));
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Name, kOddTexts.Title);
 }
 
 TEST_F(Import, QuotesAreStoredAsTheyAre) {
