@@ -437,8 +437,8 @@ void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanO
         FSongJobs->Run(
             TSongJobKind::Import,
             [library = FLibrary, Paths, Options, report](TID3Engine& Engine, IMediaLength& Media,
-                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = orvanta::ImportPaths(library, Engine, Media, Paths, Options, &Progress, &Stop);
+                                                         TImportProgress& Progress, const std::stop_token& Stop) {
+                *report = orvanta::ImportPaths(library, Engine, Media, Paths, Options, &Progress, Stop);
             },
             [this, report](const std::string& Failure) { ImportJobEnded(*report, Failure); });
     } catch (...) {
@@ -725,8 +725,8 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
         FSongJobs->Run(
             TSongJobKind::SaveTags,
             [library = FLibrary, Paths, Changes, report](TID3Engine& Engine, IMediaLength& /*Media*/,
-                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = orvanta::SaveTags(library, Engine, Paths, Changes, &Progress, &Stop);
+                                                         TImportProgress& Progress, const std::stop_token& Stop) {
+                *report = orvanta::SaveTags(library, Engine, Paths, Changes, &Progress, Stop);
             },
             [this, report](const std::string& Failure) {
                 EndBusy();
@@ -758,8 +758,8 @@ void TMainForm::UpdateFromFiles1Click() {
         FSongJobs->Run(
             TSongJobKind::Update,
             [library = FLibrary, report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
-                                         const std::atomic<bool>& Stop) {
-                *report = UpdateFromFiles(library, Engine, Media, &Progress, &Stop);
+                                         const std::stop_token& Stop) {
+                *report = UpdateFromFiles(library, Engine, Media, &Progress, Stop);
             },
             [this, report](const std::string& Failure) {
                 EndBusy();
