@@ -14,7 +14,7 @@
 #include "common/AsciiText.h"
 #include "common/Exception.h"
 #include "common/SystemText.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 
