@@ -99,8 +99,8 @@ public:
 };
 
 // The status bar's outcome of a job over many songs that failed.
-std::string FailedJobOutcome(TSongJobKind kind) {
-    switch (kind) {
+std::string FailedJobOutcome(TSongJobKind Kind) {
+    switch (Kind) {
         case TSongJobKind::Import: return "The import failed.";
         case TSongJobKind::SaveTags: return "Saving the tags failed.";
         case TSongJobKind::Update: return "The update from the files failed.";

@@ -115,14 +115,14 @@ void TForm3::WaitForJob() {
 
 void TForm3::StepIt() { ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum())); }
 
-void TForm3::ShowLabelText(const std::string& text) {
-    Label1->setText(MessageText(text));
+void TForm3::ShowLabelText(const std::string& Text) {
+    Label1->setText(MessageText(Text));
     Label1->setToolTip(Label1->text());  // whole, where the label has to shorten it
 }
 
-void TForm3::ShowPosition(int position) { ProgressBar1->setValue(position); }
+void TForm3::ShowPosition(int Position) { ProgressBar1->setValue(Position); }
 
-void TForm3::ShowMax(int max) { ProgressBar1->setMaximum(max); }
+void TForm3::ShowMax(int Max) { ProgressBar1->setMaximum(Max); }
 
 std::string TForm3::DestinationText() const {
     std::string folder = FDestination;
@@ -147,7 +147,7 @@ void TForm3::ShowCompleted() {
     hide();
 }
 
-void TForm3::ShowFailed(const std::string& message) {
+void TForm3::ShowFailed(const std::string& Message) {
     // The job reports nothing after its failure.
     StopShowingJob();
     Owner().ShowOutcome("Export to " + DestinationText() + " failed.");
@@ -155,11 +155,11 @@ void TForm3::ShowFailed(const std::string& message) {
         // The user closed the dialog while the job ran: nothing else would
         // ever give the main window back.
         Owner().EndBusy();
-        ReportError(message);
+        ReportError(Message);
         return;
     }
     // The failure stays in the dialog until Cancel.
-    ErrorLabel->setText(MessageText(message));
+    ErrorLabel->setText(MessageText(Message));
     ErrorLabel->show();
     FitToContents();
 }

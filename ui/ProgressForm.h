@@ -44,11 +44,11 @@ private:
     using TJob = TShownJob<TQueuedProgress, Thread1>;
 
     // The job's reports, carried out on the main thread in the order issued.
-    void ShowLabelText(const std::string& text);
-    void ShowPosition(int position);
-    void ShowMax(int max);
+    void ShowLabelText(const std::string& Text);
+    void ShowPosition(int Position);
+    void ShowMax(int Max);
     void ShowCompleted();
-    void ShowFailed(const std::string& message);
+    void ShowFailed(const std::string& Message);
 
     void ResetToDesign();
     // The destination as the outcome names it: without its trailing "/".

@@ -141,29 +141,29 @@ void TSongJobForm::ShowCount() {
     Label1->setText(text);
 }
 
-void TSongJobForm::ShowFound(int count) {
-    FFound = count;
-    ProgressBar1->setRange(0, std::max(count, 1));
+void TSongJobForm::ShowFound(int Count) {
+    FFound = Count;
+    ProgressBar1->setRange(0, std::max(Count, 1));
     ProgressBar1->setValue(0);
     ShowCount();
 }
 
-void TSongJobForm::ShowImporting(int done, const std::string& shown) {
-    FDone = done;
-    ProgressBar1->setValue(std::min(done, ProgressBar1->maximum()));
-    FileLabel->setText(FileNameText(shown));
+void TSongJobForm::ShowImporting(int Done, const std::string& Shown) {
+    FDone = Done;
+    ProgressBar1->setValue(std::min(Done, ProgressBar1->maximum()));
+    FileLabel->setText(FileNameText(Shown));
     FileLabel->setToolTip(FileLabel->text());  // whole, where the label has to shorten it
     ShowCount();
 }
 
-void TSongJobForm::ShowEnded(const std::string& failure) {
+void TSongJobForm::ShowEnded(const std::string& Failure) {
     StopShowingJob();
     // The worker has made its last call: what it wrote is complete.
     FJob->Worker.Wait();
     hide();
     const auto ended = std::move(FEnded);
     FEnded = nullptr;
-    if (ended) ended(failure);
+    if (ended) ended(Failure);
 }
 
 }  // namespace orvanta

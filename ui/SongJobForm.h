@@ -45,9 +45,9 @@ private:
     using TJob = TShownJob<TQueuedEvents, TSongJob>;
 
     // The job's reports, carried out on the main thread in the order issued.
-    void ShowFound(int count);
-    void ShowImporting(int done, const std::string& shown);
-    void ShowEnded(const std::string& failure);
+    void ShowFound(int Count);
+    void ShowImporting(int Done, const std::string& Shown);
+    void ShowEnded(const std::string& Failure);
     void ShowCount();
 
     TSongJobKind FKind = TSongJobKind::Import;

@@ -46,7 +46,8 @@ TEST(Worker, TheWorkRunsOnItsOwnThreadUntilItsStopIsRequested) {
 }
 
 // Whoever hears the report may start the next run at once; the report itself
-// is refused, and may release the worker without waiting for itself.
+// is refused a start, and may join or release the worker without waiting for
+// itself.
 TEST(Worker, TheReportMayReleaseTheWorkerButNotStartItAgain) {
     auto worker = std::make_unique<TWorker>();
     std::promise<bool> restarted_from_report;
@@ -63,6 +64,7 @@ TEST(Worker, TheReportMayReleaseTheWorkerButNotStartItAgain) {
                                       restarted = false;
                                   }
                                   restarted_from_report.set_value(restarted);
+                                  worker->Join();  // returns at once: it would wait for itself
                                   worker.reset();
                                   released.set_value();
                               }));
