@@ -107,7 +107,7 @@ std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
 }
 
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                         const TTagChanges& Changes, TImportProgress* Progress, const std::stop_token& Stop) {
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
@@ -115,7 +115,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     TSongRowWriter rows(database);
     int done = 0;
     for (const std::string& path : Paths) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             report.Stopped = true;
             break;
         }
