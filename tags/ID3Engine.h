@@ -55,7 +55,8 @@ public:
     void SetArtist(const std::string& Value) { SetTextOf("TPE1", Value); }
     std::string EncodedBy() const { return TextOf("TENC"); }
     void SetEncodedBy(const std::string& Value) { SetTextOf("TENC", Value); }
-    // The text of "TCON" with a leading genre reference "(n)" resolved; never raises.
+    // The text of "TCON" with a leading genre reference "(n)", or a bare
+    // number n, of the genre table resolved to its name; never raises.
     std::string Genre() const;
     void SetGenre(const std::string& Value) { SetTextOf("TCON", Value); }
     std::string SubTitle() const { return TextOf("TIT3"); }

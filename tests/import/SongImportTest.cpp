@@ -130,8 +130,9 @@ TEST_F(Import, FileWithoutTagSharesEmptyNameRows) {
 
 TEST_F(Import, GenreReferenceBecomesItsName) {
     AddSong("a.mp3", {"A", "B", "(17)", "", "T"});
-    AddSong("b.mp3", {"A", "B", "17", "", "T"});  // a bare number stays as it is
-    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "17"}}));
+    AddSong("b.mp3", {"A", "B", "17", "", "T"});   // a bare number of the table, too
+    AddSong("c.mp3", {"A", "B", "200", "", "T"});  // a number past it stays as it is
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "200"}}));
 }
 
 struct TrackAndLengthCase {
