@@ -66,8 +66,9 @@ std::string FrameLine(const TID3Frames_Item& frame) {
                                         {frame.UnSynchronisation(), "UnSynchronisation"},
                                         {frame.DataLengthIndicator(), "DataLengthIndicator"}}) +
                        ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
-    // Text frames are the ones whose identifier begins with T.
-    if (frame.Name().starts_with('T')) line += ", text " + TagTextForTerminal(frame.AsText());
+    // Text frames are the ones whose identifier begins with T; a frame left
+    // unread has no text to show.
+    if (frame.Name().starts_with('T') && !frame.Stored()) line += ", text " + TagTextForTerminal(frame.AsText());
     return line + "\n";
 }
 
@@ -102,6 +103,11 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
     };
     for (const auto& [name, value] : texts) {
         text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";
+    }
+    for (int i = 0; i < engine.Frames().Count(); ++i) {
+        const TID3Frames_Item& frame = engine.Frames().Items(i);
+        if (frame.Stored())
+            text += "Skipped frame " + TagTextForTerminal(frame.Name()) + ": " + frame.Stored()->Reason + "\n";
     }
     engine.SetActive(false);
     PrintOut(text);

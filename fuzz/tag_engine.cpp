@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         engine.SetActive(true);
     } catch (const EID3Exception&) {
-        // A damaged compressed frame: the engine stays active with what it read.
+        // No room for a temporary file: the engine stays active with what it read.
     }
     Touch(engine.Album());
     Touch(engine.Artist());
@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TID3Frames_Item& frame = engine.Frames().Items(i);
         Touch(frame.DisplayName());
         Touch(frame.AsText());
+        if (frame.Stored()) Touch(frame.Stored()->Reason);
     }
     engine.SetGenre(engine.Title());
     Touch(engine.Genre());

@@ -201,7 +201,7 @@ void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
         frame = &FFrames.Add();
         frame->SetName(Id);
     }
-    WriteTextPayload(0, Value, frame->Data());
+    frame->SetAsText(Value);
 }
 
 std::string TID3Engine::Genre() const {
@@ -235,7 +235,7 @@ std::string TID3Engine::Genre() const {
 std::string TID3Engine::Comment() const {
     if (!Active()) return {};
     const TID3Frames_Item* frame = FFrames.FindFrame("COMM");
-    if (frame == nullptr) return {};
+    if (frame == nullptr || frame->Stored()) return {};
     const auto& data = frame->Data().Bytes();
     if (data.size() <= 4) return {};
     const std::uint8_t encoding = data[0];
