@@ -97,9 +97,11 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
 
     std::string text = HeaderLine(engine.Header());
     for (int i = 0; i < engine.Frames().Count(); ++i) text += FrameLine(engine.Frames().Items(i));
+    // The texts as the library would store them.
+    const TSongTags tags = SongTagsOf(engine);
     const std::pair<const char*, std::string> texts[] = {
-        {"Title", engine.Title()}, {"Artist", engine.Artist()}, {"Album", engine.Album()},
-        {"Genre", engine.Genre()}, {"Track", engine.Track()},   {"Year", engine.Year()},
+        {"Title", tags.Title}, {"Artist", tags.Artist}, {"Album", tags.Album},
+        {"Genre", tags.Genre}, {"Track", tags.Track},   {"Year", engine.Year()},
     };
     for (const auto& [name, value] : texts) {
         text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";

@@ -19,6 +19,7 @@
 namespace orvanta {
 
 class TFileStream;
+struct TTrailingTags;
 
 class TID3Engine {
 public:
@@ -97,6 +98,11 @@ public:
     // Reads the open file's tag again, replacing the in-memory tag, then calls
     // OnReadTag. Nothing when inactive.
     virtual void ReadTag();
+
+    // The tags after the audio at the end of the open file (its ID3v1 record
+    // and an APEv2 tag), read through the open file on each call; for the
+    // texts that the ID3v2 tag lacks. Empty when inactive.
+    TTrailingTags ReadTrailingTags() const;
 
     // Appends a "COMM" frame; returns the number of "COMM" frames before it,
     // or -1 when inactive.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ApeFixtures.h"
 #include "support/Id3Fixtures.h"
 #include "support/TempDir.h"
 
@@ -73,6 +74,10 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
          Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), Frame(4, "TXXX", "not zlib", 0, 0x0B, std::string("\0\0\0\x10", 4))}) +
              audio},
         {"v3_unreadable", Id3v2Tag(3, {Frame(3, "TCON", "broken", 0, 0xC0, std::string("\0\0\0\x10\x01", 5))}) + audio},
+        {"ape", audio + ApeTag({{"Title", "Caf\xC3\xA9"}, {"Artist", std::string("A\0B", 3)}, {"Track", "3"}})},
+        {"ape_id3v1", Id3v2Tag(4, {TextFrame(4, "TIT2", "T")}) + audio +
+                          ApeTag({{"Cover Art (Front)", std::string(100, '\xFF'), 2}, {"Album", "Al"}}, false, 1000) +
+                          v1},
     };
     return seeds;
 }

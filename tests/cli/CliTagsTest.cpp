@@ -1,8 +1,10 @@
 // tags: the header, every frame and the six texts, as the engine reads tags of
-// each version and an ID3v1 record, printed as UTF-8; the frames left unread.
+// each version, an ID3v1 record and an APE tag, printed as UTF-8; the frames
+// left unread.
 
 #include <gtest/gtest.h>
 
+#include "support/ApeFixtures.h"
 #include "support/CliProcess.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -87,6 +89,13 @@ const TagsCase kTagsCases[] = {
      "frame\n"
      "Title: Title\nArtist:\nAlbum:\nGenre:\nTrack:\nYear:\n"
      "Skipped frame TXXX: its compressed data cannot be unpacked (incorrect header check)\n"},
+    // The texts as the library stores them: the genre number named, the APE
+    // tag's texts where the ID3 tag has none.
+    {"GenreNumberAndApeTag", Id3v2Tag(3, {TextFrame(3, "TCON", "13")}),
+     ApeTag({{"Title", "Ape title"}, {"Artist", "Ape band"}}),
+     "Header: version 2.3.0, flags 0x00, size 13\n"
+     "Frame: TCON, flags 0x00 0x00, size 3, name Content type, text 13\n"
+     "Title: Ape title\nArtist: Ape band\nAlbum:\nGenre: Pop\nTrack:\nYear:\n"},
     {"NoTag", "", "",
      "Header: none\n"
      "Title:\nArtist:\nAlbum:\nGenre:\nTrack:\nYear:\n"},
