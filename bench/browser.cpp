@@ -12,6 +12,7 @@
 
 #include "browser/LibraryBrowser.h"
 #include "browser/MemoryListView.h"
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
@@ -34,21 +35,16 @@ void FillLibrary(const std::string& path, int songs) {
     db.RunStatement("BEGIN");
     const int artists = (songs + kSongsPerArtist - 1) / kSongsPerArtist;
     const int albums = (songs + kSongsPerAlbum - 1) / kSongsPerAlbum;
-    for (int i = 1; i <= kGenres; ++i)
-        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
-    for (int i = 1; i <= artists; ++i)
-        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
-    for (int i = 1; i <= albums; ++i)
-        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
-    for (int i = 0; i < songs; ++i) {
-        const int album = i / kSongsPerAlbum + 1;
-        const int artist = i / kSongsPerArtist + 1;
-        const int genre = i % kGenres + 1;
-        db.RunStatement("INSERT INTO Songs VALUES (Null, " + std::to_string(album) + ", " + std::to_string(artist) +
-                        ", " + std::to_string(genre) + ", " + std::to_string(i % 12 + 1) + ", " +
-                        std::to_string(120 + i % 300) + ", '" + Title(i) + "', 'song" + std::to_string(i) +
-                        ".mp3', '/music/')");
-    }
+    TSqliteStatement genre(db, "INSERT INTO Genre VALUES (Null, ?)");
+    for (int i = 1; i <= kGenres; ++i) genre.Run({"Genre " + std::to_string(i)});
+    TSqliteStatement artist(db, "INSERT INTO Artist VALUES (Null, ?)");
+    for (int i = 1; i <= artists; ++i) artist.Run({"Artist " + std::to_string(i)});
+    TSqliteStatement album(db, "INSERT INTO Album VALUES (Null, ?)");
+    for (int i = 1; i <= albums; ++i) album.Run({"Album " + std::to_string(i)});
+    TSqliteStatement song(db, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, '/music/')");
+    for (int i = 0; i < songs; ++i)
+        song.Run({i / kSongsPerAlbum + 1, i / kSongsPerArtist + 1, i % kGenres + 1, i % 12 + 1, 120 + i % 300, Title(i),
+                  "song" + std::to_string(i) + ".mp3"});
     db.RunStatement("COMMIT");
 }
 

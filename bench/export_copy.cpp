@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "export_support.h"
 #include "support/TempDir.h"
@@ -30,12 +31,12 @@ void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder)
     database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
     database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
     database.RunStatement("INSERT INTO Album VALUES (1, 'Tides')");
+    TSqliteStatement song(database, "INSERT INTO Songs VALUES (?, 1, 1, 1, 1, 240, ?, ?, ?)");
     for (int i = 0; i < kSongs; ++i) {
         for (auto& byte : content) byte = static_cast<char>(random());
         const std::string file = "song" + std::to_string(i) + ".mp3";
         WriteFile(SongFolder + file, content);
-        database.RunStatement("INSERT INTO Songs VALUES (" + std::to_string(i + 1) + ", 1, 1, 1, 1, 240, 'Song " +
-                              std::to_string(i) + "', '" + file + "', '" + SongFolder + "')");
+        song.Run({i + 1, "Song " + std::to_string(i), file, SongFolder});
     }
     database.RunStatement("COMMIT");
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "export_support.h"
 #include "support/FatVolume.h"
@@ -56,12 +57,12 @@ void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder,
     database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
     database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
     database.RunStatement("INSERT INTO Album VALUES (1, 'Tides')");
+    TSqliteStatement song(database, "INSERT INTO Songs VALUES (?, 1, 1, 1, 1, 240, ?, ?, ?)");
     for (int i = 0; i < Songs; ++i) {
         for (std::size_t at = 0; at < content.size(); at += 512) content[at] = static_cast<char>(i + at);
         const std::string file = SongFileName(i);
         WriteFile(SongFolder + file, content);
-        database.RunStatement("INSERT INTO Songs VALUES (" + std::to_string(i + 1) + ", 1, 1, 1, 1, 240, 'Title " +
-                              std::to_string(i) + "', '" + file + "', '" + SongFolder + "')");
+        song.Run({i + 1, "Title " + std::to_string(i), file, SongFolder});
     }
     database.RunStatement("COMMIT");
 }

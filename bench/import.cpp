@@ -17,6 +17,7 @@
 
 #include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -112,17 +113,15 @@ TFolder WriteFolder(const std::filesystem::path& Folder, int Songs, const Mp3Rec
 
 // Reads the five texts of every file as the import does, for the tag share.
 Clock::duration TagReadingTime(const TFolder& Folder) {
-    TID3Engine engine;
-    engine.SetFullID3TagSeek(false);
-    engine.SetWriteID3V1(false);
+    const auto engine = ImportTagEngine();
     const auto start = Clock::now();
     std::size_t bytes = 0;
     for (const auto& file : Folder.Files) {
-        engine.SetFileName(file);
-        engine.SetActive(true);
-        bytes += engine.Album().size() + engine.Artist().size() + engine.Genre().size() + engine.Track().size() +
-                 engine.Title().size();
-        engine.SetActive(false);
+        engine->SetFileName(file);
+        engine->SetActive(true);
+        bytes += engine->Album().size() + engine->Artist().size() + engine->Genre().size() + engine->Track().size() +
+                 engine->Title().size();
+        engine->SetActive(false);
     }
     if (bytes == 0) std::puts("(no tag texts read)");
     return Clock::now() - start;
@@ -134,12 +133,10 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     const TFolder folder = WriteFolder(music.Path(), Songs, Audio);
     const std::int64_t truth = FullScanMilliseconds(folder.Files.front());
 
-    TID3Engine engine;
-    engine.SetFullID3TagSeek(false);
-    engine.SetWriteID3V1(false);
+    const auto engine = ImportTagEngine();
     TTimedMediaLength media;
     const auto start = Clock::now();
-    const int imported = SelectFolderOK(library.Library(), engine, media, music.Path().string(), [] {}).Imported;
+    const int imported = SelectFolderOK(library.Library(), *engine, media, music.Path().string(), [] {}).Imported;
     const double total = Seconds(Clock::now() - start);
     const double tags = Seconds(TagReadingTime(folder));
     const double lengths = Seconds(media.FTime);
@@ -148,7 +145,7 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
     for (std::int64_t length : media.FLengths) equal = equal && length == truth;
     {
         TSqliteDatabase database(library.DatabasePath());
-        auto wrong = database.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Length <> " + std::to_string(truth / 1000));
+        auto wrong = database.OpenQuery("SELECT COUNT(*) FROM Songs WHERE Length <> ?", {truth / 1000});
         equal = equal && wrong->ColumnInteger(0) == 0;
     }
 

@@ -25,6 +25,7 @@
 
 #include "database/LibrarySchema.h"
 #include "import/FolderImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -132,13 +133,11 @@ TWindowRound ImportInTheWindow(const std::filesystem::path& Music, int Songs) {
 
 double ImportThroughTheCore(const std::filesystem::path& Music, int Songs) {
     TempLibrary library;
-    TID3Engine engine;
-    engine.SetFullID3TagSeek(false);
-    engine.SetWriteID3V1(false);
+    const auto engine = ImportTagEngine();
     TMpg123MediaLength media;
     const auto start = Clock::now();
     const TFolderScanReport report =
-        SelectFolderOK(library.Library(), engine, media, Music.string(), {}, {.IncludeSubFolders = true});
+        SelectFolderOK(library.Library(), *engine, media, Music.string(), {}, {.IncludeSubFolders = true});
     const double seconds = SecondsSince(start);
     if (report.Imported != Songs) {
         std::fprintf(stderr, "the core imported %d of %d songs\n", report.Imported, Songs);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
@@ -23,18 +24,16 @@ inline void FillUiLibrary(const std::string& path) {
     constexpr int kGenres = 200;
     TSqliteDatabase db(path);
     db.RunStatement("BEGIN");
-    for (int i = 1; i <= kGenres; ++i)
-        db.RunStatement("INSERT INTO Genre VALUES (Null, 'Genre " + std::to_string(i) + "')");
-    for (int i = 1; i <= kUiSongs / kSongsPerArtist; ++i)
-        db.RunStatement("INSERT INTO Artist VALUES (Null, 'Artist " + std::to_string(i) + "')");
-    for (int i = 1; i <= kUiSongs / kSongsPerAlbum; ++i)
-        db.RunStatement("INSERT INTO Album VALUES (Null, 'Album " + std::to_string(i) + "')");
-    for (int i = 0; i < kUiSongs; ++i) {
-        db.RunStatement("INSERT INTO Songs VALUES (Null, " + std::to_string(i / kSongsPerAlbum + 1) + ", " +
-                        std::to_string(i / kSongsPerArtist + 1) + ", " + std::to_string(i % kGenres + 1) + ", " +
-                        std::to_string(i % 12 + 1) + ", " + std::to_string(30 + (i * 7) % 900) + ", '" +
-                        UiSongTitle(i) + "', 'song" + std::to_string(i) + ".mp3', '/music/')");
-    }
+    TSqliteStatement genre(db, "INSERT INTO Genre VALUES (Null, ?)");
+    for (int i = 1; i <= kGenres; ++i) genre.Run({"Genre " + std::to_string(i)});
+    TSqliteStatement artist(db, "INSERT INTO Artist VALUES (Null, ?)");
+    for (int i = 1; i <= kUiSongs / kSongsPerArtist; ++i) artist.Run({"Artist " + std::to_string(i)});
+    TSqliteStatement album(db, "INSERT INTO Album VALUES (Null, ?)");
+    for (int i = 1; i <= kUiSongs / kSongsPerAlbum; ++i) album.Run({"Album " + std::to_string(i)});
+    TSqliteStatement song(db, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, '/music/')");
+    for (int i = 0; i < kUiSongs; ++i)
+        song.Run({i / kSongsPerAlbum + 1, i / kSongsPerArtist + 1, i % kGenres + 1, i % 12 + 1, 30 + (i * 7) % 900,
+                  UiSongTitle(i), "song" + std::to_string(i) + ".mp3"});
     db.RunStatement("COMMIT");
 }
 

@@ -13,7 +13,7 @@ namespace orvanta {
 
 namespace {
 
-const std::string kAllSongs = "SELECT * FROM Songs ORDER BY Name";
+constexpr TStatementText kAllSongs = "SELECT * FROM Songs ORDER BY Name";
 
 // The built-in first entry of each name list; compared with respect to case.
 const std::string kAllEntry = "All";
@@ -32,7 +32,7 @@ void TLibraryBrowser::UpdateDatabaseView() {
     TSqliteDatabase Database(FLibrary.DatabasePath());
     TNameLookups Names(Database);
     FSongList.Clear();
-    FLibrarySongCount = FillSongList(Names, kAllSongs, Database);
+    FLibrarySongCount = FillSongList(Names, *Database.OpenQuery(kAllSongs));
     for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         FillNameList(Table, Database);
 }
@@ -55,17 +55,19 @@ void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) 
 }
 
 // Selected is not looked at: the entry that lost the selection is filtered
-// for as well, so that its songs stay shown when nothing is selected.
+// for as well, so that its songs stay shown when nothing is selected. The
+// name's id is bound where the statement once held it in quotes, and as the
+// integer it is.
 void TLibraryBrowser::GenreListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Genre, "SELECT * FROM Songs WHERE Genre = '", Caption);
+    ShowFilteredSongs(TNameTable::Genre, "SELECT * FROM Songs WHERE Genre = ? ORDER BY Name", Caption);
 }
 
 void TLibraryBrowser::ArtistListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Artist, "SELECT * FROM Songs WHERE Artist = '", Caption);
+    ShowFilteredSongs(TNameTable::Artist, "SELECT * FROM Songs WHERE Artist = ? ORDER BY Name", Caption);
 }
 
 void TLibraryBrowser::AlbumListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Album, "SELECT * FROM Songs WHERE Album = '", Caption);
+    ShowFilteredSongs(TNameTable::Album, "SELECT * FROM Songs WHERE Album = ? ORDER BY Name", Caption);
 }
 
 void TLibraryBrowser::SongListInsert() {
@@ -86,16 +88,15 @@ void TLibraryBrowser::AddSongRow(TNameLookups& Names, const TSqliteQueryResults&
     Row.SetSongId(Songs.ColumnInteger(scId));
 }
 
-void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption) {
+void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const std::string& Caption) {
     TSqliteDatabase Database(FLibrary.DatabasePath());
-    std::string SQL = kAllSongs;
+    const bool All = Caption == kAllEntry;
     // No matching row gives id 0, which no row has: an empty list.
-    if (Caption != kAllEntry)
-        SQL = FilterStart + std::to_string(FindNameId(Database, Table, Caption)) + "' ORDER BY Name";
+    const std::int64_t Id = All ? 0 : FindNameId(Database, Table, Caption);
     TNameLookups Names(Database);
     FSongList.Clear();
-    const int Shown = FillSongList(Names, SQL, Database);
-    if (SQL == kAllSongs) {
+    const int Shown = FillSongList(Names, *(All ? Database.OpenQuery(kAllSongs) : Database.OpenQuery(Filter, {Id})));
+    if (All) {
         FLibrarySongCount = Shown;
     } else {
         auto Count = Database.OpenQuery("SELECT COUNT(*) FROM Songs");
@@ -103,18 +104,18 @@ void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const char* FilterStar
     }
 }
 
-int TLibraryBrowser::FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database) {
+int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs) {
     int Added = 0;
-    auto Songs = Database.OpenQuery(SQL);
-    while (!Songs->AtEnd()) {
-        AddSongRow(Names, *Songs);
+    while (!Songs.AtEnd()) {
+        AddSongRow(Names, Songs);
         ++Added;
-        Songs->NextRow();
+        Songs.NextRow();
     }
     return Added;
 }
 
-void TLibraryBrowser::FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered) {
+void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database,
+                                   bool Ordered) {
     List.Clear();
     List.AddRow().SetCaption(kAllEntry);
     std::vector<std::string> Captions{kAllEntry};

@@ -62,11 +62,12 @@ public:
     void AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs);
 
 private:
-    void ShowFilteredSongs(TNameTable Table, const char* FilterStart, const std::string& Caption);
-    // Returns the number of rows added.
-    int FillSongList(TNameLookups& Names, const std::string& SQL, TSqliteDatabase& Database);
+    // Filter: the songs of one name, its id bound to the "?".
+    void ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const std::string& Caption);
+    // Adds a row for each of the cursor's songs; returns how many.
+    int FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs);
     void FillNameList(TNameTable Table, TSqliteDatabase& Database);
-    void FillNameList(IListView& List, const char* SQL, TSqliteDatabase& Database, bool Ordered);
+    void FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database, bool Ordered);
 
     TLibraryLocation FLibrary;
     IListView& FSongList;

@@ -20,14 +20,14 @@ constexpr std::size_t kKeptNames = 4096;
 }  // namespace
 
 struct TNameLookups::TNameTable {
-    TNameTable(TSqliteDatabase& Database, const std::string& Table)
-        : Name(Table), ById(Database, "Select Name From " + Table + " Where id = ?") {}
+    TNameTable(TSqliteDatabase& Database, orvanta::TNameTable Table)
+        : Name(NameTableName(Table)), ById(Database, "Select Name From " + Name + " Where id = ?") {}
 
     struct TSlot {
         std::optional<std::int32_t> Id;
         std::string Name;
     };
-    std::string Name;
+    TStatementText Name;
     bool Sized = false;
     bool Whole = false;
     std::unordered_map<std::int64_t, std::string> Names;  // a table read whole
@@ -37,9 +37,9 @@ struct TNameLookups::TNameTable {
 
 TNameLookups::TNameLookups(TSqliteDatabase& Database)
     : FDatabase(Database),
-      FAlbums(std::make_unique<TNameTable>(Database, "Album")),
-      FArtists(std::make_unique<TNameTable>(Database, "Artist")),
-      FGenres(std::make_unique<TNameTable>(Database, "Genre")) {}
+      FAlbums(std::make_unique<TNameTable>(Database, orvanta::TNameTable::Album)),
+      FArtists(std::make_unique<TNameTable>(Database, orvanta::TNameTable::Artist)),
+      FGenres(std::make_unique<TNameTable>(Database, orvanta::TNameTable::Genre)) {}
 
 TNameLookups::~TNameLookups() = default;
 

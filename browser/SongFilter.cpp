@@ -4,12 +4,6 @@
 
 namespace orvanta {
 
-std::string FoldLatin1Case(std::string_view Text) {
-    std::string folded(Text);
-    for (char& c : folded) c = FoldLatin1Case(c);
-    return folded;
-}
-
 bool ContainsFolded(std::string_view Text, std::string_view FoldedNeedle) {
     if (FoldedNeedle.empty()) return true;
     if (FoldedNeedle.size() > Text.size()) return false;

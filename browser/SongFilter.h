@@ -1,23 +1,14 @@
 #pragma once
 // Which songs the song list's filter lets through: those whose title, album,
 // artist or genre contains the filter text, letters compared without regard
-// to case. Texts are the library's Latin-1 bytes, so the capitals folded are
-// the ASCII ones and those of Latin-1 (À to Þ, but not the multiplication
-// sign).
+// to case by the library's one Latin-1 case rule (common/Latin1Case.h).
 
 #include <string>
 #include <string_view>
 
+#include "common/Latin1Case.h"
+
 namespace orvanta {
-
-// The small letter of a capital; every other byte unchanged.
-constexpr char FoldLatin1Case(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool capital = (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
-    return capital ? static_cast<char>(byte + 0x20) : c;
-}
-
-std::string FoldLatin1Case(std::string_view Text);
 
 // Whether Text contains FoldedNeedle (already folded) with Text's letters
 // folded; the empty needle is in every text.

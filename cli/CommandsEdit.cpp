@@ -4,10 +4,13 @@
 #include "browser/LengthText.h"
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/CountText.h"
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 #include "database/LibrarySchema.h"
 #include "import/LibraryUpdate.h"
 #include "import/SongEdit.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -17,12 +20,6 @@ namespace {
 
 constexpr TOptionSpec kTagOptions[] = {
     {"--title", true}, {"--artist", true}, {"--album", true}, {"--genre", true}, {"--track", true}};
-
-// The engine as the import reads tags: one at the start of a file.
-void SetUpEngine(TID3Engine& Engine) {
-    Engine.SetFullID3TagSeek(false);
-    Engine.SetWriteID3V1(false);
-}
 
 // The value of an option typed on the terminal, as the library keeps texts.
 std::optional<std::string> TagOption(const TParsedArguments& Arguments, const char* Option, const char* Field) {
@@ -34,7 +31,8 @@ std::optional<std::string> TagOption(const TParsedArguments& Arguments, const ch
 std::string Shown(const TFieldChange& Change) {
     if (Change.Field == "length")
         return "length " + FormatLength(std::stoll(Change.Old)) + " -> " + FormatLength(std::stoll(Change.New));
-    return Change.Field + " \"" + TagTextForTerminal(Change.Old) + "\" -> \"" + TagTextForTerminal(Change.New) + "\"";
+    return Change.Field + " " + Quoted(TagTextForTerminal(Change.Old)) + " -> " +
+           Quoted(TagTextForTerminal(Change.New));
 }
 
 }  // namespace
@@ -53,16 +51,15 @@ int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Wor
     changes.Track = TagOption(*arguments, "--track", "track");
     if (changes.Empty()) throw EUsageError("nothing to write: give --title, --artist, --album, --genre or --track");
     EnsureLibraryDatabase(Library.DatabasePath());
-    TID3Engine engine;
-    SetUpEngine(engine);
-    const TSongEditReport report = SaveTags(Library, engine, paths, changes);
+    const auto engine = ImportTagEngine();
+    const TSongEditReport report = SaveTags(Library, *engine, paths, changes);
     std::string text;
     for (const std::string& path : report.Saved) text += "Saved " + FileNameForTerminal(path) + "\n";
     PrintOut(text);
     for (const TSongEditFailure& failure : report.Failed) PrintFileFailure(failure.Path, failure.Message);
     if (report.Failed.empty()) return ecSuccess;
-    PrintErr(std::to_string(report.Failed.size()) + " of " + std::to_string(paths.size()) +
-             (paths.size() == 1 ? " file" : " files") + " could not be saved.");
+    PrintErr(std::to_string(report.Failed.size()) + " of " + CountOf(paths.size(), "file", "files") +
+             " could not be saved.");
     return ecFailed;
 }
 
@@ -71,10 +68,9 @@ int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Word
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase(Library.DatabasePath());
-    TID3Engine engine;
-    SetUpEngine(engine);
+    const auto engine = ImportTagEngine();
     TMpg123MediaLength media;
-    const TUpdateReport report = UpdateFromFiles(Library, engine, media);
+    const TUpdateReport report = UpdateFromFiles(Library, *engine, media);
 
     std::string text;
     for (const TSongUpdate& song : report.Updated) {
@@ -83,9 +79,7 @@ int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Word
         text += "\n";
     }
     for (const std::string& path : report.Missing) text += "Missing " + FileNameForTerminal(path) + "\n";
-    text += "Checked " + std::to_string(report.Checked) + (report.Checked == 1 ? " song" : " songs") + ": " +
-            std::to_string(report.Updated.size()) + " updated, " + std::to_string(report.Missing.size()) +
-            " missing, " + std::to_string(report.Failures.size()) + " failed.\n";
+    text += UpdateSummary(report) + "\n";
     if (!report.Missing.empty()) text += "orvanta-cli remove-missing takes the missing songs out of the library.\n";
     PrintOut(text);
     for (const TFolderImportFailure& failure : report.Failures) PrintFileFailure(failure.FileName, failure.Message);

@@ -5,10 +5,12 @@
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/CountText.h"
 #include "common/ErrorText.h"
 #include "database/LibrarySchema.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -16,13 +18,9 @@ namespace orvanta {
 
 namespace {
 
-// The main window's engine: a tag only at the start of a file, nothing written.
+// The main window's engine and media service.
 struct TImportTools {
-    TImportTools() {
-        ID3Engine.SetFullID3TagSeek(false);
-        ID3Engine.SetWriteID3V1(false);
-    }
-    TID3Engine ID3Engine;
+    std::unique_ptr<TID3Engine> ID3Engine = ImportTagEngine();
     TMpg123MediaLength MediaPlayer;
 };
 
@@ -39,7 +37,7 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
     EnsureLibraryDatabase(Library.DatabasePath());
 
     TImportTools tools;
-    TImportSession session(Library, tools.ID3Engine, tools.MediaPlayer);
+    TImportSession session(Library, *tools.ID3Engine, tools.MediaPlayer);
     const bool skip_known = arguments->Has("--skip-known");
     std::size_t failed = 0;
     for (const std::string& path : paths) {
@@ -57,8 +55,8 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
         }
     }
     if (failed == 0) return ecSuccess;
-    PrintErr(std::to_string(failed) + " of " + std::to_string(arguments->Operands.size()) +
-             (arguments->Operands.size() == 1 ? " file" : " files") + " could not be added.");
+    PrintErr(std::to_string(failed) + " of " + CountOf(arguments->Operands.size(), "file", "files") +
+             " could not be added.");
     return ecFailed;
 }
 
@@ -74,7 +72,7 @@ int RunAddFolder(const TLibraryLocation& Library, std::span<const std::string> W
     TFolderScanReport report;
     try {
         const TFolderScanOptions options{arguments->Has("--recursive"), arguments->Has("--skip-known")};
-        report = SelectFolderOK(Library, tools.ID3Engine, tools.MediaPlayer, folder, {}, options);
+        report = SelectFolderOK(Library, *tools.ID3Engine, tools.MediaPlayer, folder, {}, options);
     } catch (const EFolderImportException& error) {
         // Without failed files the scan itself could not run: no summary.
         if (error.Failures().empty()) throw;

@@ -2,24 +2,24 @@
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
+#include "common/CountText.h"
 #include "database/LibrarySchema.h"
 #include "database/SongRemoval.h"
-#include "database/sqlite3dll.h"
 
 namespace orvanta {
 
 namespace {
 
 // Removes Songs in one transaction and prints each one's path.
-void RemoveAndReport(TSqliteDatabase& Database, const std::vector<TSongPath>& Songs) {
+void RemoveAndReport(const TLibraryLocation& Library, const std::vector<TSongPath>& Songs) {
     std::vector<std::int64_t> ids;
     std::string text;
     for (const TSongPath& song : Songs) {
         ids.push_back(song.Id);
         text += "Removed " + FileNameForTerminal(song.Path) + "\n";
     }
-    const int removed = RemoveSongs(Database, ids);
-    text += "Removed " + std::to_string(removed) + (removed == 1 ? " song" : " songs") + " from the library.\n";
+    const int removed = RemoveSongs(Library, ids);
+    text += "Removed " + CountOf(static_cast<std::size_t>(removed), "song", "songs") + " from the library.\n";
     PrintOut(text);
 }
 
@@ -33,8 +33,7 @@ int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Word
     const std::vector<std::string> paths = FullPathOperands(*arguments);
     EnsureLibraryDatabase(Library.DatabasePath());
 
-    TSqliteDatabase database(Library.DatabasePath());
-    const std::vector<TSongPath> songs = SongsAtPaths(database, paths);
+    const std::vector<TSongPath> songs = SongsAtPaths(Library, paths);
     int missing = 0;
     for (const std::string& path : paths) {
         const bool known =
@@ -44,7 +43,7 @@ int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Word
             ++missing;
         }
     }
-    RemoveAndReport(database, songs);
+    RemoveAndReport(Library, songs);
     return missing == 0 ? ecSuccess : ecFailed;
 }
 
@@ -53,8 +52,7 @@ int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::strin
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase(Library.DatabasePath());
-    TSqliteDatabase database(Library.DatabasePath());
-    RemoveAndReport(database, MissingSongs(database));
+    RemoveAndReport(Library, MissingSongs(Library));
     return ecSuccess;
 }
 

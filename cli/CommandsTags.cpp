@@ -4,11 +4,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/SystemText.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 
@@ -66,8 +66,9 @@ std::string FrameLine(const TID3Frames_Item& frame) {
                                         {frame.UnSynchronisation(), "UnSynchronisation"},
                                         {frame.DataLengthIndicator(), "DataLengthIndicator"}}) +
                        ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
-    // Text frames are the ones whose identifier begins with T.
-    if (frame.Name().starts_with('T')) line += ", text " + TagTextForTerminal(frame.AsText());
+    // Text frames are the ones whose identifier begins with T; a frame left
+    // unread has no text to show.
+    if (frame.Name().starts_with('T') && !frame.Stored()) line += ", text " + TagTextForTerminal(frame.AsText());
     return line + "\n";
 }
 
@@ -75,7 +76,7 @@ std::string FrameLine(const TID3Frames_Item& frame) {
 void RequireExistingFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        throw EID3Exception("Cannot open file " + Quoted(path) + ". " + std::strerror(errno));
+        throw EID3Exception(FileErrorText("Cannot open file %s", path, errno));
     }
 }
 
@@ -88,21 +89,27 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
     const std::string& path = arguments->Operands.front();
     RequireExistingFile(path);
 
-    // As the import reads it: a tag only at the start of the file, nothing written.
-    TID3Engine engine;
-    engine.SetFullID3TagSeek(false);
-    engine.SetWriteID3V1(false);
+    // As the import reads it.
+    const auto owned_engine = ImportTagEngine();
+    TID3Engine& engine = *owned_engine;
     engine.SetFileName(path);
     engine.SetActive(true);
 
     std::string text = HeaderLine(engine.Header());
     for (int i = 0; i < engine.Frames().Count(); ++i) text += FrameLine(engine.Frames().Items(i));
+    // The texts as the library would store them.
+    const TSongTags tags = SongTagsOf(engine);
     const std::pair<const char*, std::string> texts[] = {
-        {"Title", engine.Title()}, {"Artist", engine.Artist()}, {"Album", engine.Album()},
-        {"Genre", engine.Genre()}, {"Track", engine.Track()},   {"Year", engine.Year()},
+        {"Title", tags.Title}, {"Artist", tags.Artist}, {"Album", tags.Album},
+        {"Genre", tags.Genre}, {"Track", tags.Track},   {"Year", engine.Year()},
     };
     for (const auto& [name, value] : texts) {
         text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";
+    }
+    for (int i = 0; i < engine.Frames().Count(); ++i) {
+        const TID3Frames_Item& frame = engine.Frames().Items(i);
+        if (frame.Stored())
+            text += "Skipped frame " + TagTextForTerminal(frame.Name()) + ": " + frame.Stored()->Reason + "\n";
     }
     engine.SetActive(false);
     PrintOut(text);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <locale>
 #include <string>
@@ -13,6 +12,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 
 namespace orvanta {
 
@@ -47,9 +47,8 @@ int FinishOutput(int code) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
     const int error = errno;
-    std::string message = "Cannot write to standard output";
-    if (error != 0) message += std::string(": ") + std::strerror(error);
-    PrintErr(ErrorMessageText(message));
+    const std::string what = "Cannot write to standard output";
+    PrintErr(ErrorMessageText(error != 0 ? SystemErrorText(what, error) : what));
     return ecFailed;
 }
 

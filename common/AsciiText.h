@@ -1,6 +1,9 @@
 #pragma once
-// Comparisons that fold the case of ASCII letters only: file names on the
-// device and song extensions are matched so, whatever the locale.
+// The case of ASCII letters only, whatever the locale: song extensions, the
+// player's index file names, the tag engine's frame descriptions, and the
+// sortable song list's default comparison, which folds ASCII alone. The
+// filter and the player's file names fold by the Latin-1 rule instead
+// (Latin1Case.h).
 
 #include <cstddef>
 #include <string_view>

@@ -26,7 +26,7 @@ void CreateFolders(const std::string& Folder) {
         SplitAtLastSlash(Folder.back() == '/' ? Folder.substr(0, Folder.size() - 1) : Folder).Folder;
     if (parent != Folder) CreateFolders(parent);
     if (::mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw ESqliteException("Cannot create the folder " + Quoted(Folder) + " for the library: " + SystemText(errno));
+        throw ESqliteException(FileErrorText("Cannot create the folder %s for the library", Folder, errno));
 }
 
 // A new, empty file beside Path that no other program uses, with the rights a
@@ -44,7 +44,7 @@ std::string NewFileBeside(const std::string& Path) {
         }
         if (errno != EEXIST || attempt >= 16)
             throw ESqliteException("Failed to open database " + Quoted(Path) + "\n" +
-                                   "cannot create a file beside it (" + SystemText(errno) + ")");
+                                   WithSystemReason("cannot create a file beside it", errno));
     }
 }
 
@@ -60,7 +60,7 @@ void PlaceUnlessPresent(const std::string& Made, const std::string& Path) {
     ::unlink(Made.c_str());
     if (error != 0 && error != EEXIST)
         throw ESqliteException("Failed to open database " + Quoted(Path) + "\n" +
-                               "cannot put the new library in place (" + SystemText(error) + ")");
+                               WithSystemReason("cannot put the new library in place", error));
 }
 
 }  // namespace

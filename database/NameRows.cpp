@@ -1,31 +1,23 @@
 #include "database/NameRows.h"
 
-#include "database/SqlText.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
 
-namespace {
-
-std::string TableName(TNameTable Table) { return std::string(NameTableName(Table)); }
-
-}  // namespace
-
-std::string NameLookupStatement(TNameTable Table, const std::string& Name) {
-    return "SELECT id FROM " + TableName(Table) + " WHERE Name = " + SqlLiteral(Name);
+TStatementText NameLookupStatement(TNameTable Table) {
+    return "SELECT id FROM " + NameTableName(Table) + " WHERE Name = ?";
 }
 
 std::int32_t FindNameId(TSqliteDatabase& Database, TNameTable Table, const std::string& Name) {
-    // No matching row reads as 0 at the cursor's end.
-    const auto found = Database.OpenQuery(NameLookupStatement(Table, Name));
-    return static_cast<std::int32_t>(found->ColumnInteger(0));
+    TSqliteStatement lookup(Database, NameLookupStatement(Table));
+    return static_cast<std::int32_t>(lookup.QueryInteger({Name}).value_or(0));
 }
 
 struct TNameRowWriter::TTableStatements {
     TTableStatements(TSqliteDatabase& Database, TNameTable Table)
-        : Lookup(Database, "SELECT id FROM " + TableName(Table) + " WHERE Name = ?"),
-          Insert(Database, "INSERT INTO " + TableName(Table) + " VALUES (Null, ?)") {}
+        : Lookup(Database, NameLookupStatement(Table)),
+          Insert(Database, "INSERT INTO " + NameTableName(Table) + " VALUES (Null, ?)") {}
     TSqliteStatement Lookup;
     TSqliteStatement Insert;
 };

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "database/SongColumns.h"
+#include "database/StatementText.h"
 
 namespace orvanta {
 
 class TSqliteDatabase;
 class TSqliteStatement;
 
-// "SELECT id FROM <Table> WHERE Name = '...'", Name as a quoted literal.
-std::string NameLookupStatement(TNameTable Table, const std::string& Name);
+// "SELECT id FROM <Table> WHERE Name = ?", the name bound to the "?".
+TStatementText NameLookupStatement(TNameTable Table);
 
 // The id of Table's row whose Name equals Name, or 0, which no row has, when
 // there is none.

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "database/StatementText.h"
+
 namespace orvanta {
 
 // Songs, in the order of the table.
@@ -34,13 +36,14 @@ enum TNameColumn : int {
 // The three name tables, each linked from the Songs column of the same name.
 enum class TNameTable { Album, Artist, Genre };
 
-constexpr std::string_view NameTableName(TNameTable Table) {
+// The table's name, as a piece of a statement's text.
+constexpr TStatementText NameTableName(TNameTable Table) {
     switch (Table) {
         case TNameTable::Album: return "Album";
         case TNameTable::Artist: return "Artist";
         case TNameTable::Genre: return "Genre";
     }
-    return {};
+    return "";
 }
 
 }  // namespace orvanta

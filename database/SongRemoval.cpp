@@ -55,9 +55,24 @@ std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database) {
     return SongsWhere(Database, [](const TSongPath& song) { return !IsRegularFile(song.Path); });
 }
 
+int RemoveSongs(const TLibraryLocation& Library, const std::vector<std::int64_t>& Ids) {
+    TSqliteDatabase database(Library.DatabasePath());
+    return RemoveSongs(database, Ids);
+}
+
+std::vector<TSongPath> SongsAtPaths(const TLibraryLocation& Library, const std::vector<std::string>& Paths) {
+    TSqliteDatabase database(Library.DatabasePath());
+    return SongsAtPaths(database, Paths);
+}
+
+std::vector<TSongPath> MissingSongs(const TLibraryLocation& Library) {
+    TSqliteDatabase database(Library.DatabasePath());
+    return MissingSongs(database);
+}
+
 void RemoveUnusedNames(TSqliteDatabase& Database) {
     for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {
-        const std::string name(NameTableName(table));
+        const TStatementText name = NameTableName(table);
         Database.RunStatement("DELETE FROM " + name + " WHERE id NOT IN (SELECT " + name + " FROM Songs WHERE " + name +
                               " IS NOT NULL)");
     }

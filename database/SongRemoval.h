@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "database/LibraryPath.h"
+
 namespace orvanta {
 
 class TSqliteDatabase;
@@ -26,6 +28,12 @@ std::vector<TSongPath> SongsAtPaths(TSqliteDatabase& Database, const std::vector
 
 // The songs whose file no longer exists (or is no regular file).
 std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database);
+
+// The same three on the library at Library, each on a connection of its own
+// that is closed when it returns: the window's and the terminal's removals.
+int RemoveSongs(const TLibraryLocation& Library, const std::vector<std::int64_t>& Ids);
+std::vector<TSongPath> SongsAtPaths(const TLibraryLocation& Library, const std::vector<std::string>& Paths);
+std::vector<TSongPath> MissingSongs(const TLibraryLocation& Library);
 
 // Removes the Album, Artist and Genre rows that no song points to. Part of the
 // caller's transaction.

@@ -6,46 +6,18 @@
 
 namespace orvanta {
 
-TSqliteStatement::TSqliteStatement(TSqliteDatabase& Database, std::string SQL)
-    : FDatabase(Database), FSQL(std::move(SQL)) {}
+TSqliteStatement::TSqliteStatement(TSqliteDatabase& Database, const TStatementText& SQL)
+    : FDatabase(Database), FSQL(SQL.Text()) {}
 
 std::string TSqliteStatement::Shown(std::initializer_list<TValue> Values) const {
-    std::string shown;
-    auto value = Values.begin();
-    for (const char c : FSQL) {
-        if (c != '?' || value == Values.end()) {
-            shown += c;
-            continue;
-        }
-        if (const auto* number = std::get_if<std::int64_t>(&*value))
-            shown += std::to_string(*number);
-        else
-            shown += SqlLiteral(std::get<std::string>(*value));
-        ++value;
-    }
-    return shown;
+    return StatementWithValues(FSQL, Values);
 }
 
 int TSqliteStatement::Start(std::initializer_list<TValue> Values) {
-    if (!FStatement) {
-        try {
-            FStatement = FDatabase.Prepare(FSQL);
-        } catch (const ESqliteException&) {
-            FDatabase.RaiseDatabaseError(Shown(Values));
-        }
-    }
+    if (!FStatement) FStatement = FDatabase.Prepare(FSQL, Values);
     sqlite3_stmt* statement = FStatement.get();
     sqlite3_reset(statement);
-    int index = 1;
-    for (const TValue& value : Values) {
-        if (const auto* number = std::get_if<std::int64_t>(&value)) {
-            sqlite3_bind_int64(statement, index, *number);
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        ++index;
-    }
+    TSqliteDatabase::BindValues(statement, Values);
     const int result = sqlite3_step(statement);
     // The next run resets the statement; the error's text is read first.
     if (result != SQLITE_ROW && result != SQLITE_DONE) FDatabase.RaiseDatabaseError(Shown(Values));

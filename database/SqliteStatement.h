@@ -1,15 +1,15 @@
 #pragma once
 // A statement prepared once and run many times on one connection, with values
-// bound to its "?" placeholders: the import's lookups and inserts, song after
-// song. Its error messages show the statement as it ran, every "?" replaced
-// by its value (a text as a quoted literal, a number in decimal), so that they
-// read as those of a statement built from text.
+// bound to its "?" placeholders: the way every value from a tag, a file name
+// or the user reaches the library, whatever bytes it holds. Its error
+// messages show the statement as it ran, every "?" replaced by its value (a
+// text as a quoted literal, a number in decimal, NULL), so that they read as
+// those of a statement with its values written in.
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "database/sqlite3dll.h"
@@ -18,11 +18,11 @@ namespace orvanta {
 
 class TSqliteStatement {
 public:
-    using TValue = std::variant<std::int64_t, std::string>;
+    using TValue = TSqlValue;
 
     // Prepares nothing yet: the first run does, so that a statement on a
     // table that does not exist fails with the values it was run with.
-    TSqliteStatement(TSqliteDatabase& Database, std::string SQL);
+    TSqliteStatement(TSqliteDatabase& Database, const TStatementText& SQL);
 
     TSqliteStatement(const TSqliteStatement&) = delete;
     TSqliteStatement& operator=(const TSqliteStatement&) = delete;

@@ -8,6 +8,7 @@
 
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "database/SqlText.h"
 
 namespace orvanta {
 
@@ -16,7 +17,7 @@ namespace {
 // With the write-ahead log, NORMAL syncs at each checkpoint rather than at
 // each commit: a power cut may lose the last transactions, never the file
 // (OFF could leave it malformed).
-constexpr const char* kSettings[] = {
+constexpr TStatementText kSettings[] = {
     "pragma synchronous = normal",
     "pragma temp_store = memory",
 };
@@ -38,6 +39,9 @@ int OpenErrno(const std::string& FileName, int Reported) {
 
 bool IsStepSuccess(int code) { return code == SQLITE_ROW || code == SQLITE_DONE; }
 
+// The message of a statement whose text holds a zero byte, before its text.
+constexpr char kZeroByteError[] = "Error: the statement's text holds a zero byte\r\n\r\n";
+
 }  // namespace
 
 void TSqliteStatementFinalizer::operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
@@ -52,14 +56,14 @@ TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
         // The library's reason and the system's, on a line of their own.
         std::string reason = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         if (const int error = OpenErrno(FileName, handle != nullptr ? sqlite3_system_errno(handle) : 0); error != 0)
-            reason += " (" + SystemText(error) + ")";
+            reason = WithSystemReason(reason, error);
         FHandle.reset();
         throw ESqliteException("Failed to open database " + Quoted(FileName) + "\n" + reason);
     }
     // Another program writing the library holds its lock for a moment: wait
     // for it rather than fail at once.
     sqlite3_busy_timeout(FHandle.get(), kBusyTimeoutMilliseconds);
-    for (const char* setting : kSettings) RunStatement(setting);
+    for (const TStatementText& setting : kSettings) RunStatement(setting);
 }
 
 TSqliteDatabase::~TSqliteDatabase() {
@@ -67,24 +71,28 @@ TSqliteDatabase::~TSqliteDatabase() {
     FHandle.reset();
 }
 
-int TSqliteDatabase::RunStatement(const std::string& SQL) {
-    PrepareStatement(SQL);
+int TSqliteDatabase::RunStatement(const TStatementText& SQL) {
+    PrepareStatement(SQL.Text());
     const int result = StepStatement();
-    if (!IsStepSuccess(result)) RaiseDatabaseError(SQL);
+    if (!IsStepSuccess(result)) RaiseDatabaseError(std::string(SQL.Text()));
     return result;
 }
 
-void TSqliteDatabase::Execute(const std::string& Script) {
+void TSqliteDatabase::Execute(const TStatementText& Script) {
     FinalizeStatement();
+    // sqlite3_exec reads up to a zero byte, which would end the script there.
+    const std::string script(Script.Text());
+    if (script.find('\0') != std::string::npos) throw ESqliteException(kZeroByteError + script);
     char* message = nullptr;
-    if (sqlite3_exec(FHandle.get(), Script.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
+    if (sqlite3_exec(FHandle.get(), script.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
     const std::string text = message ? message : sqlite3_errmsg(FHandle.get());
     sqlite3_free(message);
-    throw ESqliteException("Error: " + text + "\r\n\r\n" + Script);
+    throw ESqliteException("Error: " + text + "\r\n\r\n" + script);
 }
 
-std::unique_ptr<TSqliteQueryResults> TSqliteDatabase::OpenQuery(const std::string& SQL) {
-    return std::make_unique<TSqliteQueryResults>(*this, SQL);
+std::unique_ptr<TSqliteQueryResults> TSqliteDatabase::OpenQuery(const TStatementText& SQL,
+                                                                std::initializer_list<TSqlValue> Values) {
+    return std::make_unique<TSqliteQueryResults>(*this, SQL, Values);
 }
 
 void TSqliteDatabase::RaiseDatabaseError(const std::string& SQL) const {
@@ -92,16 +100,35 @@ void TSqliteDatabase::RaiseDatabaseError(const std::string& SQL) const {
     throw ESqliteException("Error: " + text + "\r\n\r\n" + SQL);
 }
 
-TSqliteStatementHandle TSqliteDatabase::Prepare(const std::string& SQL) {
+TSqliteStatementHandle TSqliteDatabase::Prepare(std::string_view SQL, std::initializer_list<TSqlValue> Values) {
     sqlite3_stmt* statement = nullptr;
-    // prepare_v2 so that a failing step reports its own error code and text.
-    const int result = sqlite3_prepare_v2(FHandle.get(), SQL.c_str(), -1, &statement, nullptr);
+    const char* tail = nullptr;
+    // The whole text, by its length; prepare_v2 so that a failing step
+    // reports its own error code and text.
+    const int result = sqlite3_prepare_v2(FHandle.get(), SQL.data(), static_cast<int>(SQL.size()), &statement, &tail);
     TSqliteStatementHandle prepared(statement);
-    if (result != SQLITE_OK) RaiseDatabaseError(SQL);
+    if (result != SQLITE_OK) RaiseDatabaseError(StatementWithValues(SQL, Values));
+    // SQLite ends a statement at a zero byte without a word: the statement
+    // would run cut short, as less than its text says.
+    if (tail != nullptr && tail != SQL.data() + SQL.size() && *tail == '\0')
+        throw ESqliteException(kZeroByteError + std::string(SQL));
     return prepared;
 }
 
-void TSqliteDatabase::PrepareStatement(const std::string& SQL) {
+void TSqliteDatabase::BindValues(sqlite3_stmt* Statement, std::initializer_list<TSqlValue> Values) {
+    int index = 1;
+    for (const TSqlValue& value : Values) {
+        if (const auto* number = std::get_if<std::int64_t>(&value))
+            sqlite3_bind_int64(Statement, index, *number);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            sqlite3_bind_text64(Statement, index, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            sqlite3_bind_null(Statement, index);
+        ++index;
+    }
+}
+
+void TSqliteDatabase::PrepareStatement(std::string_view SQL) {
     FinalizeStatement();
     FStatement = Prepare(SQL);
 }
@@ -110,8 +137,13 @@ int TSqliteDatabase::StepStatement() { return sqlite3_step(FStatement.get()); }
 
 void TSqliteDatabase::FinalizeStatement() { FStatement.reset(); }
 
-TSqliteQueryResults::TSqliteQueryResults(TSqliteDatabase& Database, const std::string& SQL)
-    : FDatabase(Database), FStatement(Database.Prepare(SQL)) {
+TSqliteQueryResults::TSqliteQueryResults(TSqliteDatabase& Database, const TStatementText& SQL,
+                                         std::initializer_list<TSqlValue> Values)
+    : FDatabase(Database), FStatement(Database.Prepare(SQL.Text(), Values)) {
+    if (Values.size() != 0) {
+        FShown = StatementWithValues(SQL.Text(), Values);
+        TSqliteDatabase::BindValues(FStatement.get(), Values);
+    }
     NextRow();
 }
 
@@ -124,7 +156,7 @@ bool TSqliteQueryResults::NextRow() {
         // End the cursor, so that no reader's loop can run on, and report why.
         FAtEnd = true;
         const char* sql = sqlite3_sql(FStatement.get());
-        FDatabase.RaiseDatabaseError(sql ? sql : "");
+        FDatabase.RaiseDatabaseError(!FShown.empty() ? FShown : sql ? sql : "");
     }
     FAtEnd = result == SQLITE_DONE;
     return FAtEnd;

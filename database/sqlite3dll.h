@@ -1,13 +1,20 @@
 #pragma once
-// The thin layer through which every part of the program reaches the library
-// database: one connection class, one forward-only cursor, one exception.
-// Statement texts are built by the callers and passed through byte for byte.
+// sqlite3dll holds the connection to the library database (TSqliteDatabase),
+// its forward-only cursor (TSqliteQueryResults) and the one exception of the
+// database layer (ESqliteException): the thin layer through which every part
+// of the program reaches the library. Statement texts come from the callers
+// as TStatementText, which only constants can make (StatementText.h), and
+// reach SQLite whole, byte for byte, by their length; values are bound
+// (SqliteStatement.h).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/Exception.h"
+#include "database/StatementText.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,15 +46,17 @@ public:
 
     // Prepares and steps one statement. A step that ends in an error raises
     // ESqliteException, so that a lost write never goes unnoticed.
-    int RunStatement(const std::string& SQL);
+    int RunStatement(const TStatementText& SQL);
 
     // Runs every statement of Script in turn, the schema for instance; the
     // first one that fails raises ESqliteException naming the script.
-    void Execute(const std::string& Script);
+    void Execute(const TStatementText& Script);
 
-    // A cursor positioned on the first row of SQL's result, or at its end.
-    // The cursor must be freed before this connection.
-    std::unique_ptr<TSqliteQueryResults> OpenQuery(const std::string& SQL);
+    // A cursor positioned on the first row of SQL's result, with Values bound
+    // to its "?" placeholders in order, or at its end. The cursor must be
+    // freed before this connection.
+    std::unique_ptr<TSqliteQueryResults> OpenQuery(const TStatementText& SQL,
+                                                   std::initializer_list<TSqlValue> Values = {});
 
     // Raises ESqliteException with "Error: <sqlite's text>\r\n\r\n<SQL>".
     [[noreturn]] void RaiseDatabaseError(const std::string& SQL) const;
@@ -60,9 +69,12 @@ private:
         void operator()(sqlite3* Handle) const;
     };
 
-    // A new statement for SQL on this connection, or ESqliteException.
-    TSqliteStatementHandle Prepare(const std::string& SQL);
-    void PrepareStatement(const std::string& SQL);
+    // A new statement for SQL on this connection, or ESqliteException, whose
+    // message shows SQL with the Values it was to run with.
+    TSqliteStatementHandle Prepare(std::string_view SQL, std::initializer_list<TSqlValue> Values = {});
+    // Binds Values to the statement's placeholders, the first to "?1".
+    static void BindValues(sqlite3_stmt* Statement, std::initializer_list<TSqlValue> Values);
+    void PrepareStatement(std::string_view SQL);
     int StepStatement();
     void FinalizeStatement();
 
@@ -72,7 +84,8 @@ private:
 
 class TSqliteQueryResults {
 public:
-    TSqliteQueryResults(TSqliteDatabase& Database, const std::string& SQL);
+    TSqliteQueryResults(TSqliteDatabase& Database, const TStatementText& SQL,
+                        std::initializer_list<TSqlValue> Values = {});
     virtual ~TSqliteQueryResults();
 
     TSqliteQueryResults(const TSqliteQueryResults&) = delete;
@@ -93,6 +106,9 @@ private:
     TSqliteDatabase& FDatabase;
     TSqliteStatementHandle FStatement;
     bool FAtEnd = false;
+    // The statement with its values written in, for a message; empty when it
+    // has none, and the statement's own text serves.
+    std::string FShown;
 };
 
 }  // namespace orvanta

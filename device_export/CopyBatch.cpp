@@ -2,7 +2,7 @@
 
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
-#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFileWriter.h"
 #include "device_export/SongCopy.h"
 #include "platform/FreeSpace.h"
 #include "platform/ShortNames.h"

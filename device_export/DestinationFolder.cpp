@@ -34,14 +34,14 @@ std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
     if (listing == nullptr) {
         const int error = errno;
         if (handle >= 0) ::close(handle);
-        throw EExportError("Cannot read the folder " + Quoted(Path) + ": " + SystemText(error));
+        throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
     }
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
     const int error = errno;
     ::closedir(listing);
-    if (error != 0) throw EExportError("Cannot read the folder " + Quoted(Path) + ": " + SystemText(error));
+    if (error != 0) throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
     return names;
 }
 
@@ -51,8 +51,7 @@ TDestinationFolder::TDestinationFolder(std::string Path) : FPath(std::move(Path)
     FFolder = TFileDescriptor(::open(FPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     int error = FFolder.IsOpen() ? 0 : errno;
     if (error == 0 && ::faccessat(FFolder.Handle(), ".", W_OK | X_OK, AT_EACCESS) != 0) error = errno;
-    if (error != 0)
-        throw EExportError("The destination " + Quoted(FPath) + " cannot be written: " + SystemText(error) + ".");
+    if (error != 0) throw EExportError(FileErrorText("The destination %s cannot be written", FPath, error) + ".");
     // A file system without locks has no other export to keep out either.
     if (::flock(FFolder.Handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         throw EExportError("Another export is writing into " + Quoted(FPath) +
@@ -76,8 +75,8 @@ void TDestinationFolder::RemoveLeftovers() {
     for (const auto& name : EntryNames(folder.Handle(), folder_path)) {
         if (!IsTemporaryName(name)) continue;
         if (::unlinkat(folder.Handle(), name.c_str(), 0) != 0 && errno != ENOENT)
-            throw EExportError("Cannot remove " + Quoted(folder_path + "/" + name) +
-                               ", left by an earlier export: " + SystemText(errno));
+            throw EExportError(
+                FileErrorText("Cannot remove %s, left by an earlier export", folder_path + "/" + name, errno));
     }
     // Whatever else someone put there stays, and the folder with it.
     ::unlinkat(FFolder.Handle(), kTemporaryFolderName, AT_REMOVEDIR);
@@ -96,7 +95,7 @@ void TDestinationFolder::OpenTemporaryFolder() {
             !S_ISLNK(status.st_mode) || ::unlinkat(FFolder.Handle(), kTemporaryFolderName, 0) != 0)
             break;
     }
-    throw EExportError("Cannot make the export's temporary folder " + Quoted(folder_path) + ": " + SystemText(errno));
+    throw EExportError(FileErrorText("Cannot make the export's temporary folder %s", folder_path, errno));
 }
 
 void TDestinationFolder::RemoveTemporaryFolder() noexcept {
@@ -112,7 +111,7 @@ TDestinationFolder::TTemporary TDestinationFolder::CreateTemporary(const std::st
         TFileDescriptor file(::openat(FTemporaryFolder.Handle(), name.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!file.IsOpen() && errno == EEXIST) continue;
-        if (!file.IsOpen()) throw EExportError("Cannot create " + Quoted(Purpose) + ": " + SystemText(errno));
+        if (!file.IsOpen()) throw EExportError(FileErrorText("Cannot create %s", Purpose, errno));
         FTemporaries.insert(name);
         return {std::move(name), std::move(file)};
     }
@@ -120,7 +119,7 @@ TDestinationFolder::TTemporary TDestinationFolder::CreateTemporary(const std::st
 
 void TDestinationFolder::PutInPlace(const std::string& Temporary, const std::string& Name) {
     if (::renameat(FTemporaryFolder.Handle(), Temporary.c_str(), FFolder.Handle(), Name.c_str()) != 0)
-        throw EExportError("Cannot put the new " + Quoted(PathOf(Name)) + " in place: " + SystemText(errno));
+        throw EExportError(FileErrorText("Cannot put the new %s in place", PathOf(Name), errno));
     FTemporaries.erase(Temporary);
 }
 

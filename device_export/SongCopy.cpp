@@ -14,7 +14,7 @@
 #include "common/SystemText.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
 
@@ -41,8 +41,8 @@ bool KernelCopy(int Source, int Destination, const std::string& SourcePath, cons
         if (errno == EINTR) continue;
         const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
         if (unsupported && !copied_any) return false;
-        throw EExportError("Cannot copy " + Quoted(SourcePath) + " to " + Quoted(DestinationPath) + ": " +
-                           SystemText(errno));
+        throw EExportError(
+            SystemErrorText("Cannot copy " + Quoted(SourcePath) + " to " + Quoted(DestinationPath), errno));
     }
 }
 
@@ -51,15 +51,14 @@ void BlockCopy(int Source, int Destination, const std::string& SourcePath, const
     for (;;) {
         const ssize_t got = ::read(Source, block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EExportError("Cannot read " + Quoted(SourcePath) + ": " + SystemText(errno));
+        if (got < 0) throw EExportError(FileErrorText("Cannot read %s", SourcePath, errno));
         if (got == 0) return;
         std::size_t done = 0;
         while (done < static_cast<std::size_t>(got)) {
             const ssize_t put = ::write(Destination, block.data() + done, static_cast<std::size_t>(got) - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0)
-                throw EExportError("Cannot write " + Quoted(DestinationPath) + ": " +
-                                   SystemText(put < 0 ? errno : ENOSPC));
+                throw EExportError(FileErrorText("Cannot write %s", DestinationPath, put < 0 ? errno : ENOSPC));
             done += static_cast<std::size_t>(put);
         }
     }
@@ -87,7 +86,7 @@ TOpenSong OpenSong(const std::string& Path) {
     TOpenSong song;
     song.File = TFileDescriptor(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!song.File.IsOpen() || ::fstat(song.File.Handle(), &song.Status) != 0)
-        throw EExportError("Cannot open the song file " + Quoted(Path) + ": " + SystemText(errno));
+        throw EExportError(FileErrorText("Cannot open the song file %s", Path, errno));
     return song;
 }
 
@@ -98,8 +97,8 @@ void CopySong(const TOpenSong& Song, const std::string& SongPath, TFileDescripto
     // Last, as every write sets the time anew.
     const timespec times[2] = {{0, UTIME_OMIT}, Song.Status.st_mtim};
     if (::futimens(Copy.Handle(), times) != 0)
-        throw EExportError("Cannot set the modification time of " + Quoted(CopyPath) + ": " + SystemText(errno));
-    if (Copy.Close() != 0) throw EExportError("Cannot write " + Quoted(CopyPath) + ": " + SystemText(errno));
+        throw EExportError(FileErrorText("Cannot set the modification time of %s", CopyPath, errno));
+    if (Copy.Close() != 0) throw EExportError(FileErrorText("Cannot write %s", CopyPath, errno));
 }
 
 bool IsUnchangedCopy(const struct stat& Song, const struct stat& Copy) {

@@ -15,7 +15,7 @@
 #include "device_export/CopyBatch.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 #include "device_export/SongCopy.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FreeSpace.h"
@@ -122,9 +122,8 @@ private:
 };
 
 // The rows of a name table and the bytes of their names.
-std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database, std::string_view Table) {
-    const auto result =
-        Database.OpenQuery("SELECT COUNT(*), TOTAL(length(CAST(Name AS BLOB))) FROM " + std::string(Table));
+std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database, const TStatementText& Table) {
+    const auto result = Database.OpenQuery("SELECT COUNT(*), TOTAL(length(CAST(Name AS BLOB))) FROM " + Table);
     return {static_cast<std::uint64_t>(result->ColumnInteger(0)), static_cast<std::uint64_t>(result->ColumnInteger(1))};
 }
 
@@ -134,7 +133,7 @@ std::string Megabytes(std::uint64_t Bytes) {
     return text;
 }
 
-constexpr const char* kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
+constexpr TStatementText kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "common/SystemText.h"
-#include "import/SongImport.h"
+#include "import/ImportError.h"
 #include "tags/ID3Engine.h"
 
 namespace orvanta {
@@ -34,7 +34,7 @@ TActiveSong::TActiveSong(TID3Engine& Engine, const std::string& Path) : FEngine(
     // Why the engine did not open the file, as the system says it.
     struct stat status {};
     const int error = ::stat(Path.c_str(), &status) != 0 ? errno : ENOENT;
-    throw EImportError("Cannot read the tag of " + Quoted(Path) + ": " + SystemText(error));
+    throw EImportError(FileErrorText("Cannot read the tag of %s", Path, error));
 }
 
 TActiveSong::~TActiveSong() { Deactivate(FEngine); }

@@ -11,7 +11,7 @@ class TID3Engine;
 class TActiveSong {
 public:
     // Activates Engine on Path. The engine leaves a file alone that it cannot
-    // open; that raises EImportError "Cannot read the tag of "…": <reason>".
+    // open; that raises EImportError "Cannot read the tag of "…". <reason>".
     // Whatever the activation itself raises passes on, the engine inactive.
     TActiveSong(TID3Engine& Engine, const std::string& Path);
     // Deactivates the engine, so that no file stays open and the next song's

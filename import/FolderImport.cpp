@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/AsciiText.h"
+#include "common/CountText.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "import/SongImport.h"
@@ -21,11 +22,10 @@ namespace {
 std::string ScanErrorText(const std::string& Folder, const std::string& ListingError,
                           const std::vector<TFolderImportFailure>& Failures) {
     std::string text;
-    if (!ListingError.empty()) text = "Cannot list the folder " + Quoted(Folder) + ": " + ListingError;
+    if (!ListingError.empty()) text = ListingErrorText(Folder, ListingError);
     if (!Failures.empty()) {
         if (!text.empty()) text += "\n\n";
-        text += Failures.size() == 1 ? "1 file of " : std::to_string(Failures.size()) + " files of ";
-        text += Quoted(Folder) + " could not be imported:";
+        text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
         for (const auto& failure : Failures) text += "\n\n" + EscapedText(failure.FileName) + ": " + failure.Message;
     }
     return text;
@@ -97,11 +97,15 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) 
 
 std::string NoSongFilesText(const std::string& Folder) { return "No MP3 files were found in " + Quoted(Folder) + "."; }
 
+std::string ListingErrorText(const std::string& Folder, const std::string& Reason) {
+    return FileErrorText("Cannot list the folder %s", Folder, Reason);
+}
+
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
-                                 TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TImportProgress* Progress, const std::stop_token& Stop) {
     TSongFilesImport result;
     for (std::size_t i = 0; i < Songs.size(); ++i) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             result.Stopped = true;
             break;
         }
@@ -124,7 +128,7 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
 
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
-                                 TFolderScanOptions Options, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TFolderScanOptions Options, TImportProgress* Progress, const std::stop_token& Stop) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
     const TFolderListing listing = ListSongFiles(Folder, Options.IncludeSubFolders);
@@ -134,7 +138,7 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     report.Skipped = listing.Skipped;
     report.ListingError = listing.ListingError;
     for (const TFolderImportFailure& folder : listing.Unreadable)
-        report.Failures.push_back({folder.FileName, "Cannot list the folder: " + folder.Message});
+        report.Failures.push_back({folder.FileName, SystemErrorText("Cannot list the folder", folder.Message)});
     if (Progress) Progress->Found(report.Found);
     TImportSession session(Library, ID3Engine, MediaPlayer);
     const TSongFilesImport done = ImportSongFiles(session, listing.Songs, Options.SkipKnownSongs, Progress, Stop);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CountText.h"  // CountOf, for the summaries
 #include "common/ErrorText.h"
 #include "common/SystemText.h"
 
@@ -30,11 +31,6 @@ inline std::string FailureText(const std::string& Path, const std::string& Messa
     std::string text = ErrorMessageText(Message);
     if (MentionsFile(text, Path)) return text;
     return EscapedText(Path) + ": " + text;
-}
-
-// "1 song", "3 songs".
-inline std::string CountOf(std::size_t Number, const char* One, const char* Several) {
-    return std::to_string(Number) + " " + (Number == 1 ? One : Several);
 }
 
 }  // namespace orvanta

@@ -7,16 +7,12 @@
 #include <optional>
 
 #include "common/PathText.h"
-#include "database/NameRows.h"
-#include "database/SongColumns.h"
 #include "database/SongRemoval.h"
-#include "database/SqliteStatement.h"
+#include "database/SongRowWriter.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
-#include "import/ActiveSong.h"
-#include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
-#include "tags/ID3Engine.h"
 
 namespace orvanta {
 
@@ -25,8 +21,8 @@ namespace {
 // A song's row as stored, its names looked up.
 struct TStoredRow {
     std::int64_t Id = 0;
-    std::string Path, Directory, FileName;
-    std::string Title, Artist, Album, Genre, Track;
+    std::string Path;
+    TSongTags Tags;
     std::int64_t Length = 0;
 };
 
@@ -39,14 +35,9 @@ std::vector<TStoredRow> ReadRows(TSqliteDatabase& Database) {
     for (; !songs->AtEnd(); songs->NextRow()) {
         TStoredRow row;
         row.Id = songs->ColumnInteger(0);
-        row.Directory = songs->ColumnText(1);
-        row.FileName = songs->ColumnText(2);
-        row.Path = row.Directory + row.FileName;
-        row.Title = songs->ColumnText(3);
-        row.Artist = songs->ColumnText(4);
-        row.Album = songs->ColumnText(5);
-        row.Genre = songs->ColumnText(6);
-        row.Track = songs->ColumnText(7);
+        row.Path = songs->ColumnText(1) + songs->ColumnText(2);
+        row.Tags = {songs->ColumnText(3), songs->ColumnText(4), songs->ColumnText(5), songs->ColumnText(6),
+                    songs->ColumnText(7)};
         row.Length = songs->ColumnInteger(8);
         rows.push_back(std::move(row));
     }
@@ -61,56 +52,29 @@ bool IsRegularFile(const std::string& Path) {
 // What the file gives now, read as the import reads it.
 TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& Row) {
     TStoredRow now = Row;
+    // The media file is closed again before the tag is read.
     now.Length = MeasureLength(Media, Row.Path) / 1000;
-    const TActiveSong song(Engine, Row.Path);
-    now.Title = Engine.Title();
-    now.Artist = Engine.Artist();
-    now.Album = Engine.Album();
-    now.Genre = Engine.Genre();
-    now.Track = Engine.Track();
+    now.Tags = ReadSongTags(Engine, Row.Path);
     return now;
 }
 
-class TRowUpdater {
-public:
-    explicit TRowUpdater(TSqliteDatabase& Database)
-        : FDatabase(Database),
-          FNames(Database),
-          // Compared as the table stores them: a track "03" is the stored integer 3.
-          FUpdate(Database,
-                  "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Length = ?, Name = ? WHERE id = ? "
-                  "AND NOT (Album IS ? AND Artist IS ? AND Genre IS ? AND Track IS ? AND Length IS ? AND Name IS ?)"),
-          FChanges(Database, "SELECT changes()") {}
-
-    // Whether the row changed.
-    bool Update(const TStoredRow& Now) {
-        TTransaction transaction(FDatabase);
-        const std::int64_t album = FNames.FindOrInsert(TNameTable::Album, Now.Album);
-        const std::int64_t artist = FNames.FindOrInsert(TNameTable::Artist, Now.Artist);
-        const std::int64_t genre = FNames.FindOrInsert(TNameTable::Genre, Now.Genre);
-        FUpdate.Run({album, artist, genre, Now.Track, Now.Length, Now.Title, Now.Id, album, artist, genre, Now.Track,
-                     Now.Length, Now.Title});
-        const bool changed = FChanges.QueryInteger({}).value_or(0) > 0;
-        transaction.Commit();
-        return changed;
-    }
-
-private:
-    TSqliteDatabase& FDatabase;
-    TNameRowWriter FNames;
-    TSqliteStatement FUpdate;
-    TSqliteStatement FChanges;
-};
+// Whether the row changed.
+bool UpdateRow(TSqliteDatabase& Database, TSongRowWriter& Rows, const TStoredRow& Now) {
+    TTransaction transaction(Database);
+    const bool changed = Rows.Update(Now.Id, Now.Tags, Now.Length);
+    transaction.Commit();
+    return changed;
+}
 
 std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& New) {
     std::vector<TFieldChange> changes;
     const auto compare = [&](const char* field, const std::string& before, const std::string& after) {
         if (before != after) changes.push_back({field, before, after});
     };
-    compare("title", Old.Title, New.Title);
-    compare("artist", Old.Artist, New.Artist);
-    compare("album", Old.Album, New.Album);
-    compare("genre", Old.Genre, New.Genre);
+    compare("title", Old.Tags.Title, New.Tags.Title);
+    compare("artist", Old.Tags.Artist, New.Tags.Artist);
+    compare("album", Old.Tags.Album, New.Tags.Album);
+    compare("genre", Old.Tags.Genre, New.Tags.Genre);
     // A whole number is stored as an integer: "03" and "3" are one track.
     const auto number = [](const std::string& text) -> std::optional<long long> {
         long long value = 0;
@@ -118,7 +82,8 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
         if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
         return value;
     };
-    if (!number(Old.Track) || number(Old.Track) != number(New.Track)) compare("track", Old.Track, New.Track);
+    if (!number(Old.Tags.Track) || number(Old.Tags.Track) != number(New.Tags.Track))
+        compare("track", Old.Tags.Track, New.Tags.Track);
     compare("length", std::to_string(Old.Length), std::to_string(New.Length));
     return changes;
 }
@@ -126,16 +91,16 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
 }  // namespace
 
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                              TImportProgress* Progress, const std::stop_token& Stop) {
     TUpdateReport report;
     TSqliteDatabase database(Library.DatabasePath());
     const std::vector<TStoredRow> rows = ReadRows(database);
     report.Found = static_cast<int>(rows.size());
     if (Progress) Progress->Found(report.Found);
-    TRowUpdater updater(database);
+    TSongRowWriter writer(database);
     int done = 0;
     for (const TStoredRow& row : rows) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             report.Stopped = true;
             break;
         }
@@ -150,7 +115,8 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
             ++report.Checked;
             // Only a song that differs from its row takes the write lock.
             std::vector<TFieldChange> changes = Differences(row, now);
-            if (!changes.empty() && updater.Update(now)) report.Updated.push_back({row.Path, std::move(changes)});
+            if (!changes.empty() && UpdateRow(database, writer, now))
+                report.Updated.push_back({row.Path, std::move(changes)});
         } catch (const std::exception& error) {
             report.Failures.push_back({row.Path, error.what()});
         }
@@ -161,16 +127,20 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
     return report;
 }
 
+std::string UpdateSummary(const TUpdateReport& Report) {
+    const std::size_t done = static_cast<std::size_t>(Report.Checked) + Report.Missing.size() + Report.Failures.size();
+    std::string summary = Report.Stopped
+                              ? "Stopped after " + std::to_string(done) + " of " +
+                                    CountOf(static_cast<std::size_t>(Report.Found), "song", "songs") + ": checked " +
+                                    std::to_string(Report.Checked)
+                              : "Checked " + CountOf(static_cast<std::size_t>(Report.Checked), "song", "songs");
+    return summary + ": " + std::to_string(Report.Updated.size()) + " updated, " +
+           std::to_string(Report.Missing.size()) + " missing, " + std::to_string(Report.Failures.size()) + " failed.";
+}
+
 TJobReport UpdateJobReport(const TUpdateReport& Report) {
     TJobReport report;
-    const std::size_t done = static_cast<std::size_t>(Report.Checked) + Report.Missing.size() + Report.Failures.size();
-    report.Summary = Report.Stopped ? "Stopped after " + std::to_string(done) + " of " +
-                                          CountOf(static_cast<std::size_t>(Report.Found), "song", "songs") +
-                                          ": checked " + std::to_string(Report.Checked)
-                                    : "Checked " + CountOf(static_cast<std::size_t>(Report.Checked), "song", "songs");
-    report.Summary += ": " + std::to_string(Report.Updated.size()) + " updated, " +
-                      std::to_string(Report.Missing.size()) + " missing, " + std::to_string(Report.Failures.size()) +
-                      " failed.";
+    report.Summary = UpdateSummary(Report);
     for (const std::string& path : Report.Missing) report.Details.push_back(path + ": the file is gone.");
     for (const TFolderImportFailure& failure : Report.Failures)
         report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));

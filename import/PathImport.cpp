@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/SystemText.h"
+#include "common/CountText.h"
 #include "import/SongImport.h"
 
 namespace orvanta {
@@ -29,7 +29,7 @@ void ListFolder(const std::string& Folder, bool IncludeSubFolders, std::vector<T
 
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               const std::vector<std::string>& Paths, TFolderScanOptions Options,
-                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                              TImportProgress* Progress, const std::stop_token& Stop) {
     TPathImportReport report;
     // Every path is listed before the first song is imported.
     std::vector<TSongFile> songs;
@@ -79,13 +79,10 @@ TJobReport ImportFailureReport(const TPathImportReport& Report) {
     }
     if (!Report.Unlisted.empty()) {
         if (!report.Summary.empty()) report.Summary += " ";
-        report.Summary += Report.Unlisted.size() == 1
-                              ? std::string("1 folder could not be listed.")
-                              : std::to_string(Report.Unlisted.size()) + " folders could not be listed.";
+        report.Summary += CountOf(Report.Unlisted.size(), "folder", "folders") + " could not be listed.";
     }
     for (const TImportFailure& folder : Report.Unlisted)
-        report.Details.push_back("Cannot list the folder " + Quoted(folder.Path) + ": " +
-                                 ErrorMessageText(folder.Message));
+        report.Details.push_back(ErrorMessageText(ListingErrorText(folder.Path, folder.Message)));
     // The files by name, so that one is found in a list of hundreds; folders
     // list in no order of their own.
     std::vector<std::string> files;

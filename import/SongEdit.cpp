@@ -10,14 +10,15 @@
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
-#include "database/NameRows.h"
+#include "common/Utf8Text.h"
 #include "database/SongRemoval.h"
-#include "database/SqliteStatement.h"
+#include "database/SongRowWriter.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
 #include "import/ActiveSong.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/FileLock.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
@@ -26,33 +27,6 @@
 namespace orvanta {
 
 namespace {
-
-// One UTF-8 character starting at Text[At]: its code point and byte count, or
-// nothing for bytes that are no valid UTF-8 (an overlong form too, such as
-// C0 80 for a zero byte).
-struct TCharacter {
-    std::uint32_t CodePoint = 0;
-    std::size_t Bytes = 0;
-};
-
-std::optional<TCharacter> NextCharacter(std::string_view Text, std::size_t At) {
-    const auto lead = static_cast<unsigned char>(Text[At]);
-    const std::size_t count = lead < 0x80             ? 1
-                              : (lead & 0xE0) == 0xC0 ? 2
-                              : (lead & 0xF0) == 0xE0 ? 3
-                              : (lead & 0xF8) == 0xF0 ? 4
-                                                      : 0;
-    if (count == 0 || At + count > Text.size()) return std::nullopt;
-    std::uint32_t code = count == 1 ? lead : lead & (0x7Fu >> count);
-    for (std::size_t i = 1; i < count; ++i) {
-        const auto next = static_cast<unsigned char>(Text[At + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kShortest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    return TCharacter{code, count};
-}
 
 // Whether the file ends in an ID3v1 record, which then gets the new texts too.
 bool HasId3v1Record(const std::string& Path) {
@@ -66,10 +40,6 @@ bool HasId3v1Record(const std::string& Path) {
         std::string_view(start, sizeof start) == id3::RecordIdentifier;
     ::close(file);
     return found;
-}
-
-TSongTags EngineTexts(const TID3Engine& Engine) {
-    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
 }
 
 // Refuses a file in which libmpg123 finds no MPEG audio frame, as the import
@@ -101,51 +71,26 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return EngineTexts(Engine);
+    return SongTagsOf(Engine);
 }
 
-// The rows of the saved songs, each updated in a transaction of its own, its
-// name rows found or inserted as the import does.
-class TSavedRows {
-public:
-    explicit TSavedRows(TSqliteDatabase& Database)
-        : FDatabase(Database),
-          FNames(Database),
-          FUpdate(Database,
-                  "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
-                  "WHERE Directory = ? AND FileName = ?") {}
-
-    void Update(const std::string& Path, const TSongTags& Texts) {
-        const TPathParts parts = SplitAtLastSlash(Path);
-        TTransaction transaction(FDatabase);
-        const std::int64_t album = FNames.FindOrInsert(TNameTable::Album, Texts.Album);
-        const std::int64_t artist = FNames.FindOrInsert(TNameTable::Artist, Texts.Artist);
-        const std::int64_t genre = FNames.FindOrInsert(TNameTable::Genre, Texts.Genre);
-        FUpdate.Run({album, artist, genre, Texts.Track, Texts.Title, parts.Folder, parts.Name});
-        transaction.Commit();
-    }
-
-private:
-    TSqliteDatabase& FDatabase;
-    TNameRowWriter FNames;
-    TSqliteStatement FUpdate;
-};
+// The rows of a saved song, in a transaction of their own.
+void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path, const TSongTags& Texts) {
+    const TPathParts parts = SplitAtLastSlash(Path);
+    TTransaction transaction(Database);
+    Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
+    transaction.Commit();
+}
 
 }  // namespace
 
 std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
-    std::string latin1;
-    for (std::size_t at = 0; at < Utf8.size();) {
-        const auto character = NextCharacter(Utf8, at);
-        if (!character)
-            throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
-        if (character->CodePoint > 0xFF)
-            throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(at, character->Bytes)) +
-                                ", which the player cannot show.");
-        latin1 += static_cast<char>(character->CodePoint);
-        at += character->Bytes;
-    }
-    return latin1;
+    TLatin1FromUtf8 text = Latin1FromUtf8(Utf8);
+    if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
+    if (!text.Stop.Valid)
+        throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
+    throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(text.StopAt, text.Stop.Length)) +
+                        ", which the player cannot show.");
 }
 
 TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {
@@ -174,22 +119,17 @@ std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
     return {names.begin(), names.end()};
 }
 
-TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
-    const TActiveSong active(Engine, Path);
-    return EngineTexts(Engine);
-}
-
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                         const TTagChanges& Changes, TImportProgress* Progress, const std::stop_token& Stop) {
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
-    TSavedRows rows(database);
+    TSongRowWriter rows(database);
     TMpg123MediaLength media;
     int done = 0;
     for (const std::string& path : Paths) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             report.Stopped = true;
             break;
         }
@@ -211,7 +151,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             continue;
         }
         try {
-            rows.Update(path, texts);
+            UpdateRows(database, rows, path, texts);
         } catch (const std::exception& error) {
             report.Failed.push_back(
                 {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});

@@ -4,31 +4,23 @@
 // one, in its ID3v1 record; then the song's row follows. The program changes
 // a song file only here, when the user saves tags for it.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "database/SongTags.h"
 #include "import/JobReport.h"
+#include "import/TagReading.h"  // ReadSongTags: the texts a save starts from
 
 namespace orvanta {
 
 class TID3Engine;
 class TImportProgress;
-
-// The five texts of a song's tag that the library keeps (Latin-1).
-struct TSongTags {
-    std::string Title, Artist, Album, Genre, Track;
-    bool operator==(const TSongTags&) const = default;
-};
-
-// The texts of the file at Path as a save reads them before it writes (the
-// genre reference "(17)" as its name); raises when the file cannot be read.
-TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
 
 // The texts to write, as the library keeps them (Latin-1); a field without a
 // value is left as each file has it.
@@ -85,11 +77,11 @@ struct TSongEditReport {
 // is reported with the reason and its rows stay as they were; the others are
 // saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is
-// written (Found: the number of paths); Stop, when given and set, ends the
+// written (Found: the number of paths); Stop, once requested, ends the
 // save before the next file.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress = nullptr,
-                         const std::atomic<bool>* Stop = nullptr);
+                         const std::stop_token& Stop = {});
 
 // "Saved the tags of 3 songs.", or "2 of 5 songs could not be saved." with a
 // line for each that failed; after a stop it says how far the save went.

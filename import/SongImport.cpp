@@ -4,13 +4,12 @@
 
 #include "common/PathText.h"
 #include "database/LibrarySchema.h"
-#include "database/NameRows.h"
+#include "database/SongRowWriter.h"
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
-#include "import/ActiveSong.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
-#include "tags/ID3Engine.h"
 
 namespace orvanta {
 
@@ -21,15 +20,13 @@ std::string GetDirectory(const std::string& Path) { return SplitAtLastSlash(Path
 struct TImportSession::TConnection {
     explicit TConnection(const std::string& Path)
         : Database(Path),
-          Names(Database),
-          InsertSong(Database, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          Rows(Database),
           FindSong(Database, "SELECT id FROM Songs WHERE Directory = ? AND FileName = ?") {
         UseWriteAheadLog(Database);
     }
 
     TSqliteDatabase Database;
-    TNameRowWriter Names;
-    TSqliteStatement InsertSong;
+    TSongRowWriter Rows;
     TSqliteStatement FindSong;
     bool FileIndexReady = false;
 };
@@ -49,23 +46,11 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
     // The media file is closed again before the tag is read.
     const std::int64_t length = MeasureLength(FMedia, path);
 
-    std::string album, artist, genre, track, title;
-    {
-        const TActiveSong song(FEngine, path);
-        album = FEngine.Album();
-        artist = FEngine.Artist();
-        genre = FEngine.Genre();
-        track = FEngine.Track();
-        title = FEngine.Title();
-    }
+    const TSongTags tags = ReadSongTags(FEngine, path);
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
-    const std::int32_t album_id = connection.Names.FindOrInsert(TNameTable::Album, album);
-    const std::int32_t artist_id = connection.Names.FindOrInsert(TNameTable::Artist, artist);
-    const std::int32_t genre_id = connection.Names.FindOrInsert(TNameTable::Genre, genre);
-    connection.InsertSong.Run({std::int64_t{album_id}, std::int64_t{artist_id}, std::int64_t{genre_id}, track,
-                               length / 1000, title, FileName, Directory});
+    connection.Rows.Insert(tags, length / 1000, FileName, Directory);
     transaction.Commit();
 }
 

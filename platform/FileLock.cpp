@@ -14,7 +14,7 @@ namespace orvanta {
 namespace {
 
 [[noreturn]] void Fail(const std::string& Path, int Error) {
-    throw EFileStreamError("Cannot open file " + Quoted(Path) + ". " + SystemText(Error), Error);
+    throw EFileStreamError(FileErrorText("Cannot open file %s", Path, Error), Error);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "platform/FileStream.h"
-#include "common/SystemText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "platform/PositionalRead.h"
 
 namespace orvanta {
 
@@ -21,31 +22,25 @@ TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) : FFileNam
     do {
         handle = ::open(FileName.c_str(), flags, 0666);
     } while (handle < 0 && errno == EINTR);
-    if (handle < 0) Fail(Mode == TFileMode::fmCreate ? "Cannot create file" : "Cannot open file", errno);
+    if (handle < 0) {
+        const int error = errno;
+        if (Mode == TFileMode::fmCreate) Fail("Cannot create file %s", error);
+        Fail("Cannot open file %s", error);
+    }
     FDescriptor = TFileDescriptor(handle);
 }
 
 TFileStream::TFileStream(TFileDescriptor Descriptor, const std::string& FileName)
     : FFileName(FileName), FDescriptor(std::move(Descriptor)) {}
 
-void TFileStream::Fail(const char* What, int Error) const {
-    throw EFileStreamError(std::string(What) + " " + Quoted(FFileName) + ". " + SystemText(Error), Error);
+void TFileStream::Fail(const TFileAction& What, int Error) const {
+    throw EFileStreamError(FileErrorText(What, FFileName, Error), Error);
 }
 
 std::size_t TFileStream::ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const {
-    auto* out = static_cast<char*>(Buffer);
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t n = ::pread(FDescriptor.Handle(), out + done, Count - done,
-                                  static_cast<off_t>(Offset) + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail("Cannot read file", errno);
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    const TReadResult read = ReadFully(FDescriptor.Handle(), Buffer, Count, Offset);
+    if (read.Error != 0) Fail("Cannot read file %s", read.Error);
+    return read.Bytes;
 }
 
 std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
@@ -62,10 +57,10 @@ void TFileStream::Write(const void* Buffer, std::size_t Count) {
                                    static_cast<off_t>(FPosition) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail("Cannot write file", errno);
+            Fail("Cannot write file %s", errno);
         }
         // A write that takes nothing means the medium is full.
-        if (n == 0) Fail("Cannot write file", ENOSPC);
+        if (n == 0) Fail("Cannot write file %s", ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     FPosition += static_cast<std::int64_t>(done);
@@ -73,17 +68,17 @@ void TFileStream::Write(const void* Buffer, std::size_t Count) {
 
 std::int64_t TFileStream::Size() const {
     struct stat info {};
-    if (::fstat(FDescriptor.Handle(), &info) != 0) Fail("Cannot read file", errno);
+    if (::fstat(FDescriptor.Handle(), &info) != 0) Fail("Cannot read file %s", errno);
     return static_cast<std::int64_t>(info.st_size);
 }
 
 void TFileStream::SetSize(std::int64_t Value) {
     if (::ftruncate(FDescriptor.Handle(), static_cast<off_t>(Value < 0 ? 0 : Value)) != 0)
-        Fail("Cannot write file", errno);
+        Fail("Cannot write file %s", errno);
 }
 
 void TFileStream::Flush() {
-    if (::fsync(FDescriptor.Handle()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file", errno);
+    if (::fsync(FDescriptor.Handle()) != 0 && errno != EINVAL && errno != EROFS) Fail("Cannot write file %s", errno);
 }
 
 }  // namespace orvanta

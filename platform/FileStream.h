@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/Exception.h"
+#include "common/SystemText.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Stream.h"
 
@@ -56,7 +57,7 @@ public:
     TFileDescriptor Release() { return std::move(FDescriptor); }
 
 private:
-    [[noreturn]] void Fail(const char* What, int Error) const;
+    [[noreturn]] void Fail(const TFileAction& What, int Error) const;
 
     std::string FFileName;
     TFileDescriptor FDescriptor;

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/Exception.h"
 #include "common/SystemText.h"
@@ -11,8 +10,7 @@
 namespace orvanta {
 
 void FlushVolume(int Folder, const std::string& FolderName) {
-    if (::syncfs(Folder) != 0)
-        throw Exception("Cannot flush " + Quoted(FolderName) + " to its medium: " + std::strerror(errno));
+    if (::syncfs(Folder) != 0) throw Exception(FileErrorText("Cannot flush %s to its medium", FolderName, errno));
 }
 
 }  // namespace orvanta

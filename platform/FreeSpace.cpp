@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "common/Exception.h"
 #include "common/SystemText.h"
@@ -13,7 +12,7 @@ namespace orvanta {
 TFreeSpace GetFreeSpace(const std::string& Folder) {
     struct statvfs volume {};
     if (::statvfs(Folder.c_str(), &volume) != 0)
-        throw Exception("Cannot read the free space of " + Quoted(Folder) + ": " + std::strerror(errno));
+        throw Exception(FileErrorText("Cannot read the free space of %s", Folder, errno));
     TFreeSpace result;
     result.AllocationUnit = volume.f_frsize > 0 ? volume.f_frsize : (volume.f_bsize > 0 ? volume.f_bsize : 1);
     result.FreeBytes = static_cast<std::uint64_t>(volume.f_bavail) * result.AllocationUnit;

@@ -17,6 +17,7 @@
 #include "common/Id3Layout.h"
 #include "common/SystemText.h"
 #include "platform/FileDescriptor.h"
+#include "platform/PositionalRead.h"
 
 namespace orvanta {
 
@@ -74,14 +75,7 @@ constexpr std::size_t LargestAnyFrame = 144000 * 320 / 32000 + 1;
 // ends, when it shrank). A failed read gives what was read before it.
 std::vector<std::uint8_t> ReadBytes(int Descriptor, std::size_t Offset, std::size_t Count) {
     std::vector<std::uint8_t> out(Count);
-    std::size_t done = 0;
-    while (done < Count) {
-        const ssize_t got = ::pread(Descriptor, out.data() + done, Count - done, static_cast<off_t>(Offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    out.resize(done);
+    out.resize(ReadFully(Descriptor, out.data(), Count, static_cast<std::int64_t>(Offset)).Bytes);
     return out;
 }
 
@@ -258,14 +252,12 @@ mpg123_ssize_t TMpg123MediaLength::TState::Read(void* state, void* buffer, size_
 bool TMpg123MediaLength::TState::Refill() {
     const bool sequential = Position == BufferStart + static_cast<off_t>(BufferLength);
     ReadAhead = sequential ? std::clamp(2 * ReadAhead, SmallestReadAhead, LargestReadAhead) : SmallestReadAhead;
-    ssize_t got = 0;
-    do {
-        got = ::pread(Descriptor.Handle(), Buffer.data(), ReadAhead, Position);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) ReadError = errno;
+    const TReadResult read = ReadFully(Descriptor.Handle(), Buffer.data(), ReadAhead, Position);
+    // Bytes read before a failure are used; the next read meets it again.
+    if (read.Bytes == 0) ReadError = read.Error;
     BufferStart = Position;
-    BufferLength = got > 0 ? static_cast<std::size_t>(got) : 0;
-    return got > 0;
+    BufferLength = read.Bytes;
+    return read.Bytes > 0;
 }
 
 off_t TMpg123MediaLength::TState::Seek(void* state, off_t offset, int whence) {
@@ -292,9 +284,8 @@ void TMpg123MediaLength::TState::Release() noexcept {
 }
 
 std::string TMpg123MediaLength::TState::FailureText(const std::string& Why) const {
-    std::string text = "Cannot open " + Quoted(FileName) + " as MPEG audio: " + Why;
-    if (ReadError != 0) text += " (" + std::string(std::strerror(ReadError)) + ")";
-    return text;
+    const std::string text = "Cannot open " + Quoted(FileName) + " as MPEG audio: " + Why;
+    return ReadError != 0 ? WithSystemReason(text, ReadError) : text;
 }
 
 TMpg123MediaLength::TMpg123MediaLength() : FState(std::make_unique<TState>()) {
@@ -322,8 +313,7 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     // Without O_NONBLOCK a named pipe would keep the open waiting for a
     // writer, and a terminal the reads for input; a regular file ignores it.
     state.Descriptor = TFileDescriptor(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!state.Descriptor.IsOpen())
-        throw EMediaLengthException("Cannot open " + Quoted(FileName) + ": " + SystemText(errno));
+    if (!state.Descriptor.IsOpen()) throw EMediaLengthException(FileErrorText("Cannot open %s", FileName, errno));
     struct stat info {};
     if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode))
         state.Size = static_cast<std::size_t>(info.st_size);

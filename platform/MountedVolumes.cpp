@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "common/CountText.h"
 #include "common/Exception.h"
 #include "common/PathText.h"
 #include "platform/FreeSpace.h"
@@ -220,7 +221,7 @@ std::vector<TExportVolume> MountedExportVolumes() {
 
 std::string SizeText(std::uint64_t Bytes) {
     constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-    if (Bytes < 1000) return std::to_string(Bytes) + (Bytes == 1 ? " byte" : " bytes");
+    if (Bytes < 1000) return CountOf(Bytes, "byte", "bytes");
     // The largest unit in which the size, rounded, stays below 1000.
     std::size_t unit = 0;
     long double value = static_cast<long double>(Bytes) / 1000;

@@ -11,25 +11,14 @@
 #include <cstring>
 #include <vector>
 
-#include "common/AsciiText.h"
 #include "common/Exception.h"
+#include "common/Latin1Case.h"
 #include "common/SystemText.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 
-std::string FoldedFileName(const std::string& Name) {
-    std::string folded = Name;
-    for (auto& c : folded) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Latin-1's capitals À to Þ, but for the multiplication sign.
-        if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)
-            c = static_cast<char>(byte + 0x20);
-        else
-            c = LowerAscii(c);
-    }
-    return folded;
-}
+std::string FoldedFileName(const std::string& Name) { return FoldLatin1Case(Name); }
 
 namespace {
 
@@ -59,7 +48,7 @@ void TShortNames::Open() {
     FWatch = TFileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     if (FWatch.IsOpen() && ::inotify_add_watch(FWatch.Handle(), FFolder.c_str(), kWatchedEvents) < 0) FWatch.Close();
     FDirectory = TFileDescriptor(::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!FDirectory.IsOpen()) throw Exception("Cannot read the folder " + Quoted(FFolder) + ": " + SystemText(errno));
+    if (!FDirectory.IsOpen()) throw Exception(FileErrorText("Cannot read the folder %s", FFolder, errno));
     FKind = TKind::Fat;
 }
 
@@ -145,7 +134,7 @@ void TShortNames::ReadOn() {
     // entries before it) finds the entries after it and every entry made
     // after them since; an entry read twice is only kept again.
     if (::lseek(FDirectory.Handle(), FLastEntry < 0 ? 0 : static_cast<off_t>(FLastEntry), SEEK_SET) < 0)
-        throw Exception("Cannot read the short names of the folder " + Quoted(FFolder) + ": " + SystemText(errno));
+        throw Exception(FileErrorText("Cannot read the short names of the folder %s", FFolder, errno));
     // Where an entry starts costs a call of its own: it is noted for every
     // few entries only, which halves the calls of a long read.
     constexpr int kEntriesPerMark = 32;
@@ -155,8 +144,7 @@ void TShortNames::ReadOn() {
         // long name, if it has one, in the second.
         __fat_dirent entries[2] = {};
         const int result = ::ioctl(FDirectory.Handle(), VFAT_IOCTL_READDIR_BOTH, entries);
-        if (result < 0)
-            throw Exception("Cannot read the short names of the folder " + Quoted(FFolder) + ": " + SystemText(errno));
+        if (result < 0) throw Exception(FileErrorText("Cannot read the short names of the folder %s", FFolder, errno));
         if (result == 0) break;  // the end of the folder
         const std::string short_name(entries[0].d_name, entries[0].d_reclen);
         Add(short_name, entries[1].d_reclen > 0 ? std::string(entries[1].d_name, entries[1].d_reclen) : short_name);

@@ -20,7 +20,7 @@
 namespace orvanta {
 
 // Name as FAT compares names under the kernel's default character set
-// (ISO 8859-1): ASCII and Latin-1 letters in lower case.
+// (ISO 8859-1): the library's Latin-1 case rule (common/Latin1Case.h).
 std::string FoldedFileName(const std::string& Name);
 
 class TShortNames {
@@ -35,8 +35,8 @@ public:
     // The short name of the existing file Name of the folder, for example
     // "SEASON~1.MP3" for "Season of the Witch.mp3". An entry whose long name
     // is Name wins; otherwise one whose long name or short name equals Name
-    // without regard to the case of ASCII letters, as FAT takes names (the
-    // file that a copy to Name has replaced). On a file system that keeps no
+    // once both are folded (FoldedFileName), as FAT takes names (the file
+    // that a copy to Name has replaced). On a file system that keeps no
     // short names, Name itself. Raises Exception when the folder cannot be
     // read or holds no such file.
     std::string ShortName(const std::string& Name);
@@ -60,7 +60,7 @@ private:
     // The folder position of the last entry read, from which reading goes on.
     long long FLastEntry = -1;
     std::unordered_map<std::string, std::string> FShortByLong;
-    // Folded (ASCII lower case) long and short names -> the long name; the
+    // Folded (FoldedFileName) long and short names -> the long name; the
     // first entry of the folder wins.
     std::unordered_map<std::string, std::string> FLongByFoldedLong;
     std::unordered_map<std::string, std::string> FLongByFoldedShort;

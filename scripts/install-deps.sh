@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config locales
   libsqlite3-dev zlib1g-dev libmpg123-dev
+  # Texts beyond Latin-1 in Latin letters (ICU), Japanese by its own reading
+  # (MeCab and its IPA dictionary, which the package only recommends).
+  libicu-dev libmecab-dev mecab-ipadic-utf8
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy

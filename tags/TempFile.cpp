@@ -1,6 +1,4 @@
 #include "tags/TempFile.h"
-#include "common/PathText.h"
-#include "common/SystemText.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,11 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string_view>
 #include <system_error>
+
+#include "common/PathText.h"
+#include "common/SystemText.h"
 
 namespace orvanta {
 
@@ -39,8 +39,8 @@ bool IsTempFileName(std::string_view Name) {
 
 bool SameFile(const struct stat& A, const struct stat& B) { return A.st_dev == B.st_dev && A.st_ino == B.st_ino; }
 
-[[noreturn]] void Fail(const std::string& What, const std::string& FileName, int Error) {
-    throw EFileStreamError(What + " " + Quoted(FileName) + ". " + std::strerror(Error), Error);
+[[noreturn]] void Fail(const TFileAction& What, const std::string& FileName, int Error) {
+    throw EFileStreamError(FileErrorText(What, FileName, Error), Error);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void TTempFile::CreateNamed() {
             return;
         }
         FStream.reset();
-        if (attempt >= 16) Fail("Cannot create file", FFileName, EEXIST);
+        if (attempt >= 16) Fail("Cannot create file %s", FFileName, EEXIST);
         FFileName = MakeTempFileName(FFolder);
     }
 }
@@ -135,7 +135,7 @@ void TTempFile::LinkIntoFolder() {
             FNamed = true;
             return;
         }
-        if (errno != EEXIST || attempt >= 16) Fail("Cannot create file", FFileName, errno);
+        if (errno != EEXIST || attempt >= 16) Fail("Cannot create file %s", FFileName, errno);
         FFileName = MakeTempFileName(FFolder);
     }
 }
@@ -152,7 +152,7 @@ TFileDescriptor TTempFile::Replace(const std::string& Target) {
     }
     FStream->Flush();
     if (!FNamed) LinkIntoFolder();
-    if (::rename(FFileName.c_str(), Target.c_str()) != 0) Fail("Cannot replace file", Target, errno);
+    if (::rename(FFileName.c_str(), Target.c_str()) != 0) Fail("Cannot replace file %s", Target, errno);
     FNamed = false;
     TFileDescriptor replaced = FStream->Release();
     FStream.reset();

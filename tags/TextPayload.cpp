@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Utf8Text.h"
+
 namespace orvanta {
 
 std::string TrimText(const std::string& Text) {
@@ -14,80 +16,107 @@ std::string TrimText(const std::string& Text) {
 
 namespace {
 
-void AppendLatin1(std::string& out, std::uint32_t code_point) {
-    out.push_back(code_point <= 0xFF ? static_cast<char>(code_point) : '?');
+// A character that is not one (an invalid part of UTF-8, a lone surrogate of
+// UTF-16); it reads as "?", as does a character beyond Latin-1.
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// The text as Latin-1. A decoded zero ends it, as a zero byte ends the raw
+// reading, so that no text read from a tag holds a zero byte.
+std::string Latin1Text(const std::u32string& Characters) {
+    std::string out;
+    out.reserve(Characters.size());
+    for (const char32_t character : Characters) {
+        if (character == 0) break;
+        out.push_back(character <= 0xFF ? static_cast<char>(character) : '?');
+    }
+    return out;
 }
 
-std::string DecodeUtf16(const std::uint8_t* p, std::size_t n, bool big_endian) {
-    std::string out;
-    std::size_t i = 0;
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        big_endian = false;
-        i = 2;
-    } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        big_endian = true;
-        i = 2;
+std::u32string Utf8Characters(const std::uint8_t* p, std::size_t n) {
+    const std::string_view text(reinterpret_cast<const char*>(p), n);
+    std::u32string characters;
+    for (std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; at < text.size();) {
+        const TUtf8Character character = DecodeUtf8Character(text, at);
+        characters.push_back(character.Valid ? character.CodePoint : kInvalid);
+        at += character.Length;
     }
+    return characters;
+}
+
+// The characters of UTF-16 in one byte order, up to the terminator (a zero
+// unit); a surrogate that is not half of a pair is invalid, and an odd last
+// byte is ignored.
+std::u32string Utf16Characters(const std::uint8_t* p, std::size_t n, bool big_endian) {
     auto unit_at = [&](std::size_t at) {
-        return big_endian ? static_cast<std::uint32_t>((p[at] << 8) | p[at + 1])
-                          : static_cast<std::uint32_t>((p[at + 1] << 8) | p[at]);
+        return big_endian ? static_cast<char32_t>((p[at] << 8) | p[at + 1])
+                          : static_cast<char32_t>((p[at + 1] << 8) | p[at]);
     };
-    for (; i + 1 < n; i += 2) {
-        const std::uint32_t unit = unit_at(i);
+    const auto high = [](char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto low = [](char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::u32string characters;
+    for (std::size_t i = 0; i + 1 < n; i += 2) {
+        const char32_t unit = unit_at(i);
         if (unit == 0) break;
-        // A surrogate pair is one character, and never a Latin-1 one.
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < n) {
-            const std::uint32_t next = unit_at(i + 2);
-            if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
+        if (high(unit) && i + 3 < n && low(unit_at(i + 2))) {
+            characters.push_back(0x10000 + ((unit - 0xD800) << 10) + (unit_at(i + 2) - 0xDC00));
+            i += 2;
+        } else {
+            characters.push_back(high(unit) || low(unit) ? kInvalid : unit);
         }
-        AppendLatin1(out, unit);
     }
-    return out;
+    return characters;
 }
 
-std::string DecodeUtf8(const std::uint8_t* p, std::size_t n) {
-    std::string out;
-    std::size_t i = 0;
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;
-    while (i < n && p[i] != 0) {
-        const std::uint8_t lead = p[i];
-        std::size_t length = lead < 0x80             ? 1
-                             : (lead & 0xE0) == 0xC0 ? 2
-                             : (lead & 0xF0) == 0xE0 ? 3
-                             : (lead & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-        if (length == 0 || i + length > n) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        std::uint32_t code_point = length == 1 ? lead : lead & (0x7Fu >> length);
-        bool valid = true;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code_point = (code_point << 6) | (p[i + k] & 0x3Fu);
-        }
-        if (!valid) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        AppendLatin1(out, code_point);
-        i += length;
-    }
-    return out;
+// A plain test for the letters of the common scripts, by their blocks, which
+// breaks the tie between the two byte orders of UTF-16 without a mark.
+// ICU's u_isalpha takes its place once ICU is in.
+bool IsLetter(char32_t Character) {
+    struct TRange {
+        char32_t First;
+        char32_t Last;
+    };
+    static constexpr TRange kLetters[] = {
+        {U'A', U'Z'},       {U'a', U'z'},     {0xAA, 0xAA},     {0xB5, 0xB5},
+        {0xBA, 0xBA},       {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2AF},     // Latin, IPA
+        {0x370, 0x3FF},     {0x400, 0x52F},   {0x531, 0x587},   {0x5D0, 0x5EA},    // Greek to Hebrew
+        {0x620, 0x64A},     {0x904, 0x939},   {0xE01, 0xE30},   {0x10A0, 0x10FF},  // Arabic to Georgian
+        {0x1100, 0x11FF},   {0x1E00, 0x1FFF}, {0x3041, 0x3096}, {0x30A1, 0x30FA},  // Jamo to katakana
+        {0x3400, 0x4DBF},   {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},  // Han, Hangul
+        {0x20000, 0x3134F},
+    };
+    for (const TRange& range : kLetters)
+        if (Character >= range.First && Character <= range.Last) return true;
+    return false;
+}
+
+// UTF-16 of encoding 1 should begin with a byte-order mark. Without one it is
+// read in the order under which more of its characters are Latin-1 ones; on
+// a tie, more are letters; on a tie again, big-endian.
+std::u32string UnmarkedUtf16Characters(const std::uint8_t* p, std::size_t n) {
+    std::u32string big = Utf16Characters(p, n, true);
+    std::u32string little = Utf16Characters(p, n, false);
+    const auto count = [](const std::u32string& characters, auto&& test) {
+        return std::count_if(characters.begin(), characters.end(), test);
+    };
+    const auto latin1 = [](char32_t character) { return character <= 0xFF; };
+    if (const auto b = count(big, latin1), l = count(little, latin1); b != l) return b > l ? big : little;
+    if (count(little, IsLetter) > count(big, IsLetter)) return little;
+    return big;
+}
+
+std::u32string Utf16Text(const std::uint8_t* p, std::size_t n, bool big_endian) {
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return Utf16Characters(p + 2, n - 2, false);
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) return Utf16Characters(p + 2, n - 2, true);
+    return big_endian ? Utf16Characters(p, n, true) : UnmarkedUtf16Characters(p, n);
 }
 
 }  // namespace
 
 std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count) {
     switch (Encoding) {
-        case 1: return TrimText(DecodeUtf16(Bytes, Count, false));
-        case 2: return TrimText(DecodeUtf16(Bytes, Count, true));
-        case 3: return TrimText(DecodeUtf8(Bytes, Count));
+        case 1: return TrimText(Latin1Text(Utf16Text(Bytes, Count, false)));
+        case 2: return TrimText(Latin1Text(Utf16Text(Bytes, Count, true)));
+        case 3: return TrimText(Latin1Text(Utf8Characters(Bytes, Count)));
         default: {
             const auto* end = std::find(Bytes, Bytes + Count, std::uint8_t{0});
             return TrimText(std::string(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(end - Bytes)));

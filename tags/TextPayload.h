@@ -14,9 +14,13 @@ namespace orvanta {
 std::string TrimText(const std::string& Text);
 
 // The text of a payload in the given ID3 encoding, as Latin-1: encoding 0
-// byte for byte, 1 UTF-16 with byte-order mark (little-endian without one),
-// 2 UTF-16BE, 3 UTF-8; characters outside Latin-1 become "?". The text ends
-// at the encoding's terminator and is trimmed.
+// byte for byte, 1 UTF-16 with byte-order mark (without one, in the byte
+// order under which more characters are Latin-1 ones, then more are letters,
+// then big-endian), 2 UTF-16BE, 3 UTF-8 read strictly (common/Utf8Text.h).
+// Characters outside Latin-1 become "?", and so does each invalid part: a
+// lone surrogate, or each maximal invalid part of UTF-8 (C0 80 gives "??").
+// The text ends at the encoding's terminator or at a decoded zero, so that
+// it never holds a zero byte, and is trimmed.
 std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count);
 
 struct TTextPayload {

@@ -9,7 +9,7 @@
 
 #include "browser/LibraryBrowser.h"
 #include "browser/MemoryListView.h"
-#include "database/SqlText.h"
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
 
@@ -24,22 +24,24 @@ inline std::vector<std::string> Cells(const TMemoryListRow& row) {
 
 class BrowserTest : public ::testing::Test {
 protected:
-    // Runs statements against the temporary library.
-    void Run(const std::string& sql) {
+    // Runs a statement against the temporary library, values bound to its
+    // placeholders.
+    void Run(const TStatementText& sql, std::initializer_list<TSqlValue> values = {}) {
         TSqliteDatabase db(library.DatabasePath());
-        db.RunStatement(sql);
+        TSqliteStatement(db, sql).Run(values);
     }
 
     // Inserts a name row; the first of each table gets id 1, the next 2, ...
-    void AddName(const std::string& table, const std::string& name) {
-        Run("INSERT INTO " + table + " VALUES (Null, " + SqlLiteral(name) + ")");
+    void AddName(const TStatementText& table, const std::string& name) {
+        Run("INSERT INTO " + table + " VALUES (Null, ?)", {name});
     }
 
-    // Inserts a song; track is SQL text (a literal, a number or NULL).
-    void AddSong(int album, int artist, int genre, const std::string& track, const std::string& length,
+    // Inserts a song; track and length as the columns take them (a text that
+    // is a whole number is stored as one), {} for NULL.
+    void AddSong(int album, int artist, int genre, const TSqlValue& track, const TSqlValue& length,
                  const std::string& title) {
-        Run("INSERT INTO Songs VALUES (Null, " + std::to_string(album) + ", " + std::to_string(artist) + ", " +
-            std::to_string(genre) + ", " + track + ", " + length + ", " + SqlLiteral(title) + ", 'f.mp3', '/m/')");
+        Run("INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, 'f.mp3', '/m/')",
+            {std::int64_t{album}, std::int64_t{artist}, std::int64_t{genre}, track, length, title});
     }
 
     TempLibrary library;

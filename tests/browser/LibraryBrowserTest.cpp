@@ -5,6 +5,7 @@
 
 #include "BrowserFixture.h"
 #include "browser/LengthText.h"
+#include "support/OddNames.h"
 
 namespace orvanta {
 
@@ -12,6 +13,7 @@ namespace {
 
 using ::testing::ThrowsMessage;
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Captions = std::vector<std::string>;
@@ -29,8 +31,8 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
     AddName("Artist", "The Band");
     AddName("Genre", "Rock");
     AddSong(1, 1, 1, "7", "245", "A title");
-    AddSong(1, 1, 1, "'3/12'", "4503", "B title");
-    AddSong(1, 1, 1, "NULL", "NULL", "C title");
+    AddSong(1, 1, 1, "3/12", "4503", "B title");
+    AddSong(1, 1, 1, {}, {}, "C title");
     AddSong(99, 1, 1, "1", "9", "D no album row");
     AddSong(1, 98, 97, "2", "60", "E no artist or genre row");
     browser.UpdateDatabaseView();
@@ -187,6 +189,33 @@ constexpr WidthCase kWidthCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fills, BrowserWidthTest, ::testing::ValuesIn(kWidthCases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
+// Names that a statement built from text would break, in a library another
+// tool wrote: each is listed byte for byte, and each list's filter shows its
+// song.
+class OddNameBrowsing : public BrowserTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    void SetUp() override { WriteOddLibrary(library.DatabasePath(), music.Folder()); }
+    TempDir music;
+};
+
+TEST_P(OddNameBrowsing, EachListHoldsTheNameAndItsFilterShowsItsSong) {
+    const std::string& name = OddNames()[GetParam()].Name;
+    browser.UpdateDatabaseView();
+    EXPECT_THAT(genreList.Captions(), Contains(name));
+    EXPECT_THAT(artistList.Captions(), Contains(name));
+    EXPECT_THAT(albumList.Captions(), Contains(name));
+    for (const auto select : {&TLibraryBrowser::GenreListSelectItem, &TLibraryBrowser::ArtistListSelectItem,
+                              &TLibraryBrowser::AlbumListSelectItem}) {
+        (browser.*select)(name, true);
+        ASSERT_EQ(songList.RowCount(), 1);
+        EXPECT_THAT(Cells(songList.Row(0)), ElementsAre(name, "1", name, name, name, "1:01"));
+        EXPECT_EQ(songList.Row(0).FilePath(), music.Folder() + OddFileName(GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OddNameBrowsing, ::testing::Range(std::size_t{0}, OddNames().size()),
+                         [](const auto& name) { return std::string(OddNames()[name.param].Case); });
+
 TEST(FormatLengthTest, MinutesThenTwoDigitSeconds) {
     constexpr std::pair<std::int64_t, const char*> kCases[] = {
         {0, "0:00"},     {9, "0:09"},     {59, "0:59"},    {60, "1:00"},
@@ -202,7 +231,7 @@ protected:
         WriteFile(dir / "Database.db", "");
         for (TMemoryListView* list : {&songList, &genreList, &artistList, &albumList}) list->AddRow().SetCaption("old");
     }
-    void Run(const std::string& sql) {
+    void Run(const TStatementText& sql) {
         TSqliteDatabase db(dir.Folder() + "Database.db");
         db.RunStatement(sql);
     }

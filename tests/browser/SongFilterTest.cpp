@@ -41,15 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"Absent", "jazz", false}),
     [](const ::testing::TestParamInfo<FilterCase>& c) { return std::string(c.param.Name); });
 
-TEST(FoldLatin1Case, FoldsOnlyTheCapitalsOfAsciiAndLatin1) {
-    // Every byte: capitals become their small letter, nothing else changes.
-    for (int byte = 0; byte < 256; ++byte) {
-        const char c = static_cast<char>(byte);
-        const bool capital = (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
-        EXPECT_EQ(static_cast<unsigned char>(FoldLatin1Case(c)), capital ? byte + 0x20 : byte) << byte;
-    }
-}
-
 TEST(ContainsFolded, FindsTheNeedleAnywhereAndTheEmptyNeedleEverywhere) {
     EXPECT_TRUE(ContainsFolded("", ""));
     EXPECT_TRUE(ContainsFolded("ABC", "abc"));

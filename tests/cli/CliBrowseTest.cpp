@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "CliLibrary.h"
+#include "support/Mp3Maker.h"
+#include "support/OddNames.h"
 
 namespace orvanta {
 
@@ -120,6 +125,83 @@ TEST(CliBrowseTexts, ControlCharactersOfTagTextsArePrintedEscaped) {
     EXPECT_EQ(songs.Out, "A\\tB\\nC\\rD\\\\E\\x1B[2J\\x7F\t1\tAl\\x9Bbum\tAr\\x01tist\tRock\t1:01\n");
     EXPECT_EQ(sandbox.Run({"albums"}).Out, "All\nAl\\x9Bbum\n");
     EXPECT_EQ(sandbox.Run({"artists"}).Out, "All\nAr\\x01tist\n");
+}
+
+// The library's Latin-1 bytes typed in UTF-8.
+std::string TypedUtf8(const std::string& Latin1) {
+    std::string utf8;
+    for (const char c : Latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        utf8 += byte < 0x80
+                    ? std::string(1, c)
+                    : std::string{static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+    }
+    return utf8;
+}
+
+// Names that a statement built from text would break, in a library another
+// tool wrote: each browses by every filter, exports and is removed by its
+// file's path, as in the window.
+class CliOddNames : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override { WriteOddLibrary(sandbox.DatabasePath().string(), music); }
+    TCliSandbox sandbox;
+    std::string music = sandbox.Folder("music").string() + "/";
+};
+
+TEST_P(CliOddNames, BrowseExportAndRemove) {
+    const std::string& name = OddNames()[GetParam()].Name;
+    const TCliResult all = sandbox.Run({"songs"});
+    ASSERT_EQ(all.ExitCode, 0) << all.Err;
+    // A zero byte cannot be typed on a command line; that name is only listed.
+    if (name.find('\0') == std::string::npos) {
+        std::string row;
+        for (const char* filter : {"--genre", "--artist", "--album"}) {
+            const TCliResult shown = sandbox.Run({"songs", filter, TypedUtf8(name)});
+            ASSERT_EQ(shown.ExitCode, 0) << shown.Err;
+            if (row.empty()) row = shown.Out;
+            EXPECT_EQ(shown.Out, row) << filter;
+        }
+        EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << row;
+        EXPECT_NE(all.Out.find(row), std::string::npos) << row;
+    }
+
+    const std::filesystem::path player = sandbox.Folder("player");
+    const TCliResult exported = sandbox.Run({"export", player.string()});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+    for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin"})
+        EXPECT_NE(ReadFile(player / file).find(name), std::string::npos) << file;
+    EXPECT_TRUE(std::filesystem::exists(player / OddFileName(GetParam())));
+
+    const TCliResult removed = sandbox.Run({"remove", music + OddFileName(GetParam())});
+    EXPECT_EQ(removed.ExitCode, 0) << removed.Err;
+    EXPECT_NE(removed.Out.find("Removed 1 song from the library."), std::string::npos) << removed.Out;
+    const TCliResult left = sandbox.Run({"songs"});
+    EXPECT_EQ(std::count(left.Out.begin(), left.Out.end(), '\n'), static_cast<long>(OddNames().size() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CliOddNames, ::testing::Range(std::size_t{0}, OddNames().size()),
+                         [](const auto& name) { return std::string(OddNames()[name.param].Case); });
+
+// A tag whose texts hold an overlong zero byte, a surrogate and a zero byte
+// is added, shown by tags, and its genre browses.
+TEST(CliOddTexts, AGenreReadFromInvalidTextIsAddedAndBrowsed) {
+    TCliSandbox sandbox;
+    Mp3Recipe recipe;
+    recipe.Before = OddTextTag();
+    WriteMp3(sandbox.Dir() / "odd.mp3", recipe);
+    const TCliResult added = sandbox.Run({"add", "odd.mp3"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Err;
+    const TCliResult tags = sandbox.Run({"tags", "odd.mp3"});
+    EXPECT_NE(tags.Out.find(std::string("Title: ") + kOddTexts.Title + "\nArtist: " + kOddTexts.Artist +
+                            "\nAlbum: " + kOddTexts.Album + "\nGenre: " + kOddTexts.Genre + "\n"),
+              std::string::npos)
+        << tags.Out;
+    EXPECT_EQ(sandbox.Run({"genres"}).Out, std::string("All\n") + kOddTexts.Genre + "\n");
+    const TCliResult songs = sandbox.Run({"songs", "--genre", kOddTexts.Genre});
+    ASSERT_EQ(songs.ExitCode, 0) << songs.Err;
+    EXPECT_EQ(songs.Out, std::string(kOddTexts.Title) + "\t\t" + kOddTexts.Album + "\t" + kOddTexts.Artist + "\t" +
+                             kOddTexts.Genre + "\t0:02\n");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(CliAdd, AddsEachFileAndGoesOnAfterAFailure) {
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "Added " + home + "/music/a.mp3\nAdded " + home + "/music/" + cafe + "\n");
     EXPECT_NE(result.Err.find("\"" + home + "/notes.txt\""), std::string::npos) << result.Err;
-    EXPECT_NE(result.Err.find("\"" + home + "/missing.mp3\": No such file or directory."), std::string::npos);
+    EXPECT_NE(result.Err.find("\"" + home + "/missing.mp3\". No such file or directory."), std::string::npos);
     EXPECT_NE(result.Err.find("2 of 4 files could not be added."), std::string::npos);
 
     // Split at the last "/" as the Add File flow does; texts stored as they are.
@@ -203,7 +203,7 @@ TEST(CliAddFolder, RecursiveImportReportsUnreadableFoldersAndSkipsKnownSongs) {
     const TCliResult first = sandbox.Run({"add-folder", "--recursive", "music"}, {.AsNobody = true});
     EXPECT_EQ(first.ExitCode, 1);
     EXPECT_EQ(first.Out, "Imported 3, skipped 0, failed 1.\n");
-    EXPECT_NE(first.Err.find("Locked/: Cannot list the folder: Permission denied"), std::string::npos) << first.Err;
+    EXPECT_NE(first.Err.find("Locked/: Cannot list the folder. Permission denied"), std::string::npos) << first.Err;
 
     const TCliResult again = sandbox.Run({"add-folder", "--recursive", "--skip-known", "music"}, {.AsNobody = true});
     EXPECT_EQ(again.Out, "Imported 0, skipped 3, failed 1.\n");

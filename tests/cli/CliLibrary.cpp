@@ -8,7 +8,7 @@ namespace orvanta {
 
 void CreateLibrary(const TCliSandbox& Sandbox) { EnsureLibraryDatabase(Sandbox.DatabasePath().string()); }
 
-void RunSql(const TCliSandbox& Sandbox, const std::string& SQL) {
+void RunSql(const TCliSandbox& Sandbox, const TStatementText& SQL) {
     TSqliteDatabase database(Sandbox.DatabasePath().string());
     database.RunStatement(SQL);
 }

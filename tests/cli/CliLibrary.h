@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "database/StatementText.h"
 #include "support/CliProcess.h"
 
 namespace orvanta {
@@ -11,7 +12,7 @@ namespace orvanta {
 // Creates the sandbox's Database.db with its tables.
 void CreateLibrary(const TCliSandbox& Sandbox);
 // Runs one statement on the sandbox's library.
-void RunSql(const TCliSandbox& Sandbox, const std::string& SQL);
+void RunSql(const TCliSandbox& Sandbox, const TStatementText& SQL);
 // Adds a song whose album, artist and genre are given by name (rows are made
 // as needed), stored as the import would store it, and whose file in Folder
 // holds Content. Returns the file's path.

@@ -88,7 +88,7 @@ TEST(CliOutput, OutputThatCannotBeWrittenFails) {
         SCOPED_TRACE(arguments.front());
         const TCliResult result = sandbox.RunWithOutputTo("/dev/full", arguments);
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "Cannot write to standard output: No space left on device.\n");
+        EXPECT_EQ(result.Err, "Cannot write to standard output. No space left on device.\n");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "database/LibraryPath.h"
 #include "database/LibrarySchema.h"
+#include "database/SongColumns.h"
 #include "database/SqlText.h"
 #include "database/sqlite3dll.h"
 #include "support/TempDir.h"
@@ -27,10 +28,10 @@ TEST(LibraryDatabaseTest, MissingFileIsCreatedWithItsTables) {
     const std::string path = dir.Folder() + "Database.db";
     EnsureLibraryDatabase(path);
     TSqliteDatabase db(path);
-    for (const char* table : {"Genre", "Artist", "Album"}) {
-        db.RunStatement(std::string("INSERT INTO ") + table + " VALUES (Null, '')");
-        auto cursor = db.OpenQuery(std::string("SELECT id FROM ") + table);
-        EXPECT_EQ(cursor->ColumnInteger(0), 1) << table;  // the first id is 1
+    for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album}) {
+        db.RunStatement("INSERT INTO " + NameTableName(table) + " VALUES (Null, '')");
+        auto cursor = db.OpenQuery("SELECT id FROM " + NameTableName(table));
+        EXPECT_EQ(cursor->ColumnInteger(0), 1) << NameTableName(table).Text();  // the first id is 1
     }
     db.RunStatement("INSERT INTO Songs VALUES (Null, 1, 1, 1, '7', 59, 'T', 'a.mp3', '/m/')");
     db.RunStatement("INSERT INTO Songs VALUES (Null, 1, 1, 1, '3/12', 0, 'U', 'b.mp3', '/m/')");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
+#include "support/OddNames.h"
 #include "support/SongRows.h"
 #include "support/TempDir.h"
 
@@ -41,6 +43,29 @@ TEST(SongRemovalTest, RemovedSongsTakeTheNamesNoOtherSongUses) {
     EXPECT_EQ(Names(library.DatabasePath(), "Genre"), (std::vector<std::string>{"Pop"}));
     EXPECT_EQ(ReadSongs(library.DatabasePath()).size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(music / "b.mp3"));  // files are never touched
+}
+
+// Songs whose names and file names a statement built from text would break,
+// in a library another tool wrote: each is found by its path and goes with
+// its names, one after the other.
+TEST(SongRemovalTest, OddNamesAreFoundByPathAndRemovedWithTheirNames) {
+    TempLibrary library;
+    TempDir music;
+    WriteOddLibrary(library.DatabasePath(), music.Folder());
+    std::size_t left = OddNames().size();
+    for (std::size_t k = 0; k < OddNames().size(); ++k) {
+        SCOPED_TRACE(OddNames()[k].Case);
+        const auto songs = SongsAtPaths(library.Library(), {music.Folder() + OddFileName(k)});
+        ASSERT_EQ(songs.size(), 1u);
+        EXPECT_EQ(songs[0].Id, static_cast<std::int64_t>(k + 1));
+        EXPECT_EQ(RemoveSongs(library.Library(), {songs[0].Id}), 1);
+        --left;
+        for (const char* table : {"Genre", "Artist", "Album"}) {
+            const auto names = Names(library.DatabasePath(), table);
+            EXPECT_EQ(names.size(), left) << table;
+            EXPECT_EQ(std::count(names.begin(), names.end(), OddNames()[k].Name), 0) << table;
+        }
+    }
 }
 
 }  // namespace

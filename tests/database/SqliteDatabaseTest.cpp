@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "support/SmallVolume.h"
 #include "support/TempDir.h"
@@ -57,11 +60,54 @@ TEST_F(SqliteDatabaseTest, TextKeepsEmbeddedZeroAndHighBytes) {
     TSqliteDatabase db(path);
     db.RunStatement("CREATE TABLE t (b TEXT)");
     db.RunStatement("INSERT INTO t VALUES ('a' || char(0) || 'b')");
-    db.RunStatement(std::string("INSERT INTO t VALUES ('\xE9\xFF')"));
+    db.RunStatement("INSERT INTO t VALUES ('\xE9\xFF')");
     auto cursor = db.OpenQuery("SELECT b FROM t ORDER BY rowid");
     EXPECT_EQ(cursor->ColumnText(0), std::string("a\0b", 3));
     cursor->NextRow();
     EXPECT_EQ(cursor->ColumnText(0), "\xE9\xFF");
+}
+
+// A bound text reaches the library whole, whatever its bytes, and is found
+// by a cursor with the same text bound.
+TEST_F(SqliteDatabaseTest, BoundTextsKeepEveryByte) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (a INTEGER, b TEXT)");
+    std::string every_high_byte;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) every_high_byte += static_cast<char>(byte);
+    const std::vector<std::string> texts{"it's", std::string("Ro\0ck", 5), "back\\slash", every_high_byte, "?"};
+    TSqliteStatement insert(db, "INSERT INTO t VALUES (?, ?)");
+    for (std::size_t i = 0; i < texts.size(); ++i) insert.Run({static_cast<std::int64_t>(i), texts[i]});
+    insert.Run({{}, "null a"});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto found = db.OpenQuery("SELECT a, b FROM t WHERE b = ?", {texts[i]});
+        EXPECT_EQ(found->ColumnInteger(0), static_cast<std::int64_t>(i)) << i;
+        EXPECT_EQ(found->ColumnText(1), texts[i]) << i;
+    }
+    EXPECT_EQ(db.OpenQuery("SELECT COUNT(*) FROM t WHERE a IS NULL")->ColumnInteger(0), 1);
+}
+
+// SQLite ends a statement at a zero byte without a word; the cut statement
+// would delete every row here. It is refused instead, and nothing runs.
+TEST_F(SqliteDatabaseTest, StatementTextWithZeroByteIsRefusedNotCut) {
+    TSqliteDatabase db(path);
+    db.RunStatement("CREATE TABLE t (a INTEGER)");
+    db.RunStatement("INSERT INTO t VALUES (1), (2)");
+    EXPECT_THAT([&] { db.RunStatement("DELETE FROM t\0 WHERE a = 2"); },
+                ThrowsMessage<ESqliteException>("Error: the statement's text holds a zero byte\r\n\r\nDELETE FROM t"));
+    EXPECT_THROW(db.OpenQuery("SELECT a FROM t\0 WHERE a = 2"), ESqliteException);
+    EXPECT_THROW(db.Execute("DELETE FROM t;\0 CREATE TABLE u (a);"), ESqliteException);
+    EXPECT_EQ(db.OpenQuery("SELECT COUNT(*) FROM t")->ColumnInteger(0), 2);
+}
+
+// A failing statement's message shows it with its values written in.
+TEST_F(SqliteDatabaseTest, FailureOfBoundStatementShowsItsValues) {
+    TSqliteDatabase db(path);
+    EXPECT_THAT(
+        [&] {
+            db.OpenQuery("SELECT * FROM Songs WHERE Genre = ? AND Name = ?", {std::int64_t{3}, "it's"});
+        },
+        ThrowsMessage<ESqliteException>(
+            "Error: no such table: Songs\r\n\r\nSELECT * FROM Songs WHERE Genre = 3 AND Name = 'it''s'"));
 }
 
 // The message of a failed open, as a user other than root sees it, run in a
@@ -146,7 +192,10 @@ TEST_F(SqliteDatabaseTest, FailingInsertRaisesWithStatement) {
 TEST_F(SqliteDatabaseTest, TwoCursorsStepIndependently) {
     TSqliteDatabase db(path);
     db.RunStatement("CREATE TABLE t (a INTEGER)");
-    for (int i = 1; i <= 3; ++i) db.RunStatement("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+    for (const TStatementText& insert :
+         {TStatementText("INSERT INTO t VALUES (1)"), TStatementText("INSERT INTO t VALUES (2)"),
+          TStatementText("INSERT INTO t VALUES (3)")})
+        db.RunStatement(insert);
     auto first = db.OpenQuery("SELECT a FROM t ORDER BY a");
     auto second = db.OpenQuery("SELECT a FROM t ORDER BY a DESC");
     first->NextRow();
@@ -160,8 +209,8 @@ TEST_F(SqliteDatabaseTest, TwoCursorsStepIndependently) {
 TEST_F(SqliteDatabaseTest, FailingStepEndsCursorWithError) {
     TSqliteDatabase db(path);
     // abs() of the smallest integer overflows while stepping, not while preparing.
-    const std::string sql = "SELECT abs(-9223372036854775807 - 1)";
-    EXPECT_THAT([&] { db.OpenQuery(sql); }, ThrowsMessage<ESqliteException>("Error: integer overflow\r\n\r\n" + sql));
+    EXPECT_THAT([&] { db.OpenQuery("SELECT abs(-9223372036854775807 - 1)"); },
+                ThrowsMessage<ESqliteException>("Error: integer overflow\r\n\r\nSELECT abs(-9223372036854775807 - 1)"));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 #include "ExportFixture.h"
 #include "common/Bytes.h"
-#include "device_export/DeviceFile.h"
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
+#include "device_export/DeviceFileWriter.h"
+#include "support/OddNames.h"
 
 namespace orvanta {
 
@@ -115,6 +116,25 @@ TEST(DeviceFilesTest, NamesPassByteForByteIncludingEmptyOnes) {
                                              TextField(latin1));
 }
 
+// Names that a statement built from text would break, in a library another
+// tool wrote: the index files hold each byte for byte, and each song's copy
+// is made under its file name.
+TEST(DeviceFilesTest, OddNamesPassByteForByte) {
+    TExportLibrary library;
+    WriteOddLibrary(library.DatabasePath(), library.SongFolder());
+    TRecordingProgress progress;
+    library.Export(progress);
+    ASSERT_EQ(progress.Failure(), std::nullopt);
+    for (std::size_t k = 0; k < OddNames().size(); ++k) {
+        SCOPED_TRACE(OddNames()[k].Case);
+        const std::string name = TextField(OddNames()[k].Name);
+        for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin"})
+            EXPECT_NE(library.Read(file).find(name), std::string::npos) << file;
+        EXPECT_NE(library.Read("Name.bin").find(TextField(OddFileName(k))), std::string::npos);
+        EXPECT_EQ(library.Read(OddFileName(k)), ReadFile(library.SongFolder() + OddFileName(k)));
+    }
+}
+
 TEST(DeviceFilesTest, NullTrackAndLengthAreWrittenAsZero) {
     TExportLibrary library;
     WriteFile(std::filesystem::path(library.SongFolder()) / "a.mp3", "a");
@@ -161,19 +181,18 @@ TEST(DeviceFilesTest, ListFilesNameTheOtherTwoKinds) {
 }
 
 // A list file as the layout's statements give it, each cross-reference
-// statement built from text for each name.
+// statement run on its own for each name.
 std::string ListFileByItsStatements(const std::string& DatabasePath, const TListFileStatements& Statements) {
     TSqliteDatabase database(DatabasePath);
-    auto integer = [&database](const std::string& SQL) { return database.OpenQuery(SQL)->ColumnInteger(0); };
-    std::string file = Field(static_cast<std::uint32_t>(integer(std::string(Statements.Count))));
-    const auto records = database.OpenQuery(std::string(Statements.Records));
+    std::string file = Field(static_cast<std::uint32_t>(database.OpenQuery(Statements.Count)->ColumnInteger(0)));
+    const auto records = database.OpenQuery(Statements.Records);
     for (; !records->AtEnd(); records->NextRow()) {
-        const std::string id = records->ColumnText(0);
-        file += Field(static_cast<std::uint32_t>(records->ColumnInteger(0)));
+        const std::int64_t id = records->ColumnInteger(0);
+        file += Field(static_cast<std::uint32_t>(id));
         for (const auto& [count, list] : {std::pair{Statements.FirstListCount, Statements.FirstList},
                                           std::pair{Statements.SecondListCount, Statements.SecondList}}) {
-            file += Field(static_cast<std::uint32_t>(integer(std::string(count) + id)));
-            const auto ids = database.OpenQuery(std::string(list) + id);
+            file += Field(static_cast<std::uint32_t>(database.OpenQuery(count + "?", {id})->ColumnInteger(0)));
+            const auto ids = database.OpenQuery(list + "?", {id});
             for (; !ids->AtEnd(); ids->NextRow()) file += Field(static_cast<std::uint32_t>(ids->ColumnInteger(0)));
         }
         file += TextField(records->ColumnText(1));
@@ -190,10 +209,10 @@ TEST(DeviceFilesTest, ListFilesHoldWhatTheirStatementsGive) {
     std::mt19937 random(11);
     const std::vector<std::int64_t> ids{1, 2, 3, 7, 40, -5, (std::int64_t{1} << 32) + 3, std::int64_t{1} << 40};
     // The last id has no name; a few names are the same.
-    for (const char* table : {"Genre", "Artist", "Album"})
+    for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         for (std::size_t i = 0; i + 1 < ids.size(); ++i)
-            library.Run("INSERT INTO " + std::string(table) + " VALUES (" + std::to_string(ids[i]) + ", '" + table +
-                        " " + std::to_string(random() % 5) + "')");
+            library.AddName(NameTableName(table), ids[i],
+                            std::string(NameTableName(table).Text()) + " " + std::to_string(random() % 5));
     auto any_id = [&] { return ids[random() % ids.size()]; };
     for (int i = 0; i < 300; ++i) {
         const std::string file = "s" + std::to_string(i) + ".mp3";
@@ -202,10 +221,11 @@ TEST(DeviceFilesTest, ListFilesHoldWhatTheirStatementsGive) {
                          "T" + std::to_string(random() % 50), file, library.SongFolder()});
     }
 
-    for (const char* change : {"", "UPDATE Songs SET Artist = NULL WHERE id % 17 = 3",
-                               "UPDATE Songs SET Album = 'seven' WHERE id % 13 = 5"}) {
-        SCOPED_TRACE(change);
-        if (*change) library.Run(change);
+    for (const TStatementText& change :
+         {TStatementText(""), TStatementText("UPDATE Songs SET Artist = NULL WHERE id % 17 = 3"),
+          TStatementText("UPDATE Songs SET Album = 'seven' WHERE id % 13 = 5")}) {
+        SCOPED_TRACE(change.Text());
+        if (!change.Text().empty()) library.Run(change);
         TRecordingProgress progress;
         library.Export(progress);
         ASSERT_EQ(progress.Failure(), std::nullopt);
@@ -270,7 +290,7 @@ TEST(DeviceFileTest, FullDriveIsReportedWithTheFileName) {
     TDeviceFile file = OpenDeviceFile("/dev/full");
     file.WriteText("some bytes");
     EXPECT_THAT([&] { file.Close(); },
-                ThrowsMessage<EExportError>("Cannot write \"/dev/full\": No space left on device"));
+                ThrowsMessage<EExportError>("Cannot write \"/dev/full\". No space left on device"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "common/Bytes.h"
-#include "database/SqlText.h"
+#include "database/SqliteStatement.h"
 
 namespace orvanta {
 
@@ -51,13 +51,13 @@ void TRecordingProgress::Record(const std::string& Event) {
 
 TExportLibrary::TExportLibrary() = default;
 
-void TExportLibrary::Run(const std::string& SQL) {
+void TExportLibrary::Run(const TStatementText& SQL, std::initializer_list<TSqlValue> Values) {
     TSqliteDatabase database(FLibrary.DatabasePath());
-    database.RunStatement(SQL);
+    TSqliteStatement(database, SQL).Run(Values);
 }
 
-void TExportLibrary::AddName(const std::string& Table, int Id, const std::string& Name) {
-    Run("INSERT INTO " + Table + " VALUES (" + std::to_string(Id) + ", " + SqlLiteral(Name) + ")");
+void TExportLibrary::AddName(const TStatementText& Table, std::int64_t Id, const std::string& Name) {
+    Run("INSERT INTO " + Table + " VALUES (?, ?)", {Id, Name});
 }
 
 void TExportLibrary::AddSong(const TSongRow& Row) {

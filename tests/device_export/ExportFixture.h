@@ -53,11 +53,12 @@ class TExportLibrary {
 public:
     TExportLibrary();
 
-    void AddName(const std::string& Table, int Id, const std::string& Name);
+    void AddName(const TStatementText& Table, std::int64_t Id, const std::string& Name);
     void AddSong(const TSongRow& Row);
     // A song whose file, Songs()/FileName, holds Content.
     void AddSongWithFile(int Id, const std::string& Name, const std::string& FileName, const std::string& Content);
-    void Run(const std::string& SQL);
+    // Runs SQL with Values bound to its placeholders.
+    void Run(const TStatementText& SQL, std::initializer_list<TSqlValue> Values = {});
 
     // The folder that holds the song files, ending in "/".
     std::string SongFolder() const { return FSongs.Folder(); }

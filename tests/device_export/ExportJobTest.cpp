@@ -190,7 +190,7 @@ TEST_F(ExportJobTest, MissingSongFileEndsTheJobWithTheFailureReported) {
     EXPECT_EQ(events[events.size() - 2], "Step");
     EXPECT_EQ(events[events.size() - 3], "Label Copying Files: b.mp3");
     EXPECT_EQ(progress.Failure(),
-              "Cannot open the song file \"" + library.SongFolder() + "b.mp3\": No such file or directory");
+              "Cannot open the song file \"" + library.SongFolder() + "b.mp3\". No such file or directory");
     ExpectTheEarlierIndexAndNoLeftovers();
     EXPECT_EQ(library.Read("a.mp3"), "first song");
     EXPECT_FALSE(library.Exists("b.mp3"));
@@ -249,7 +249,7 @@ TEST_F(ExportJobTest, MissingDestinationFolderIsReported) {
     job.Start(library.DestinationFolder() + "gone/");
     job.Wait();
     EXPECT_EQ(progress.Failure(), "The destination \"" + library.DestinationFolder() +
-                                      "gone/\" cannot be written: No such file or directory.");
+                                      "gone/\" cannot be written. No such file or directory.");
 }
 
 // Another program's export holds the folder: this one leaves it alone, the

@@ -10,7 +10,7 @@
 
 #include "ExportFixture.h"
 #include "device_export/SongCopy.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 
@@ -47,7 +47,7 @@ TEST(CopySongTest, MissingSongIsReported) {
     TempDir dir;
     EXPECT_THAT([&] { OpenSong((dir / "gone.mp3").string()); },
                 ThrowsMessage<EExportError>("Cannot open the song file \"" + (dir / "gone.mp3").string() +
-                                            "\": No such file or directory"));
+                                            "\". No such file or directory"));
 }
 
 TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
@@ -58,7 +58,7 @@ TEST(CopySongTest, FullDriveIsReportedWithTheCopysName) {
             CopySong(OpenSong((dir / "song.mp3").string()), (dir / "song.mp3").string(),
                      TFileDescriptor(::open("/dev/full", O_WRONLY | O_CLOEXEC)), "/player/song.mp3");
         },
-        ThrowsMessage<EExportError>(HasSubstr("\"/player/song.mp3\": No space left on device")));
+        ThrowsMessage<EExportError>(HasSubstr("\"/player/song.mp3\". No space left on device")));
 }
 
 struct TCopyCase {

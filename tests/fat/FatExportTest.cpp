@@ -341,7 +341,7 @@ protected:
 TEST_F(FatFullVolumeTest, FailureNamesTheCopyThatDidNotFit) {
     ExportFillingTheVolumeAtB();
     ASSERT_TRUE(progress->Failure());
-    EXPECT_NE(progress->Failure()->find("b.mp3\": No space left on device"), std::string::npos) << *progress->Failure();
+    EXPECT_NE(progress->Failure()->find("b.mp3\". No space left on device"), std::string::npos) << *progress->Failure();
 }
 
 TEST_F(FatFullVolumeTest, NothingHalfWrittenIsLeft) {
@@ -385,7 +385,7 @@ TEST_F(FatExportTest, ReadOnlyVolumeIsReportedAsSuchAlsoWhenTheSongsDoNotFit) {
     Export();
     ASSERT_TRUE(progress->Failure());
     EXPECT_EQ(*progress->Failure(),
-              "The destination \"" + volume->Folder() + "\" cannot be written: Read-only file system.");
+              "The destination \"" + volume->Folder() + "\" cannot be written. Read-only file system.");
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ Mp3Recipe Frames48k(int Frames) {
     return recipe;
 }
 
-ImportTest::ImportTest() {
-    FEngine.SetFullID3TagSeek(false);
-    FEngine.SetWriteID3V1(false);
-}
+ImportTest::ImportTest() = default;
 
 }  // namespace orvanta

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "support/Mp3Maker.h"
 #include "support/SongRows.h"
@@ -70,7 +72,8 @@ protected:
 
     TempLibrary FLibrary;
     TempDir FMusic;
-    TID3Engine FEngine;
+    std::unique_ptr<TID3Engine> FOwnEngine = ImportTagEngine();
+    TID3Engine& FEngine = *FOwnEngine;
     TMpg123MediaLength FMedia;
 };
 

@@ -158,15 +158,15 @@ TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
         void Found(int Count) override { Total = Count; }
         void Importing(int Done, const std::string& Shown) override {
             Seen.push_back(Shown);
-            if (Done == 0) Stop = true;
+            if (Done == 0) Stop.request_stop();
         }
         int Total = 0;
         std::vector<std::string> Seen;
-        std::atomic<bool> Stop{false};
+        std::stop_source Stop;
     } progress;
     const TSongEditReport report =
         SaveTags(FLibrary.Library(), FEngine, {FMusic.Folder() + "a.mp3", FMusic.Folder() + "b.mp3"},
-                 {.Title = "Changed"}, &progress, &progress.Stop);
+                 {.Title = "Changed"}, &progress, progress.Stop.get_token());
     EXPECT_EQ(progress.Total, 2);
     EXPECT_EQ(progress.Seen, std::vector<std::string>{"a.mp3"});
     EXPECT_TRUE(report.Stopped);
@@ -209,8 +209,10 @@ TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
         },
         ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
     // Bytes that are no UTF-8: a lone Latin-1 byte, overlong forms of a zero
-    // byte and of "A", a surrogate.
-    for (const char* bytes : {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80"})
+    // byte and of "A", a surrogate, a code point past U+10FFFF, a sequence
+    // cut short.
+    for (const char* bytes :
+         {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82"})
         EXPECT_THAT([&] { TagTextFromUtf8("artist", bytes); },
                     ThrowsMessage<ETagTextError>("The artist is no valid text (its bytes are not UTF-8)."))
             << bytes;

@@ -3,8 +3,8 @@
 # - scripts/package.sh builds dist/orvanta_VERSION_amd64.deb, and lintian
 #   finds no error in it;
 # - the package holds the programs, the desktop entry, the icon, the AppStream
-#   metadata, the manual pages, the copyright file and the changelog, and its
-#   dependencies come from the binaries;
+#   metadata, the manual pages, the copyright file and the changelog, its
+#   dependencies come from the binaries, and it recommends MeCab's dictionary;
 # - unpacked with dpkg-deb -x, its desktop entry and metadata pass their
 #   validators, and its programs, run as a user who cannot write to their
 #   folder, keep the library in $XDG_DATA_HOME/orvanta (or
@@ -70,6 +70,9 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libc6 libqt6widgets6 libsqlite3-0 libmpg123-0 zlib1g; do
   check "the dependencies computed from the binaries name $library" grep -q "\b$library\b" <<<"$depends"
 done
+
+check "the package recommends the dictionary of Japanese readings" \
+  grep -qw mecab-ipadic-utf8 <<<"$(dpkg-deb -f "$deb" Recommends)"
 
 listing="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for file in /usr/bin/orvanta /usr/bin/orvanta-cli /usr/share/applications/orvanta.desktop \

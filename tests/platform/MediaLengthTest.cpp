@@ -163,7 +163,7 @@ TEST(MediaLengthTest, MissingFileGivesTheSystemsReason) {
     TMpg123MediaLength media;
     const std::string path = (dir / "gone.mp3").string();
     EXPECT_THAT([&] { media.Open(path); }, ::testing::ThrowsMessage<EMediaLengthException>(
-                                               "Cannot open \"" + path + "\": No such file or directory"));
+                                               "Cannot open \"" + path + "\". No such file or directory"));
 }
 
 // A named pipe called like a song, with nobody writing into it: the service

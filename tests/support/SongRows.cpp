@@ -1,19 +1,18 @@
 #include "support/SongRows.h"
 
+#include <stdexcept>
+
 #include "database/NameRows.h"
 #include "database/SongColumns.h"
-#include "database/SqlText.h"
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
 
-TColumnValue::TColumnValue(const std::string& Text) : FSql(SqlLiteral(Text)) {}
-
 void InsertSongRow(TSqliteDatabase& Database, const TSongRow& Row) {
-    Database.RunStatement("INSERT INTO Songs VALUES (" + Row.Id.Sql() + ", " + std::to_string(Row.Album) + ", " +
-                          std::to_string(Row.Artist) + ", " + std::to_string(Row.Genre) + ", " + Row.Track.Sql() +
-                          ", " + Row.Length.Sql() + ", " + SqlLiteral(Row.Name) + ", " + SqlLiteral(Row.FileName) +
-                          ", " + SqlLiteral(Row.Directory) + ")");
+    TSqliteStatement(Database, "INSERT INTO Songs VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Run({Row.Id.Value(), Row.Album, Row.Artist, Row.Genre, Row.Track.Value(), Row.Length.Value(), Row.Name,
+              Row.FileName, Row.Directory});
 }
 
 void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs) {
@@ -56,13 +55,19 @@ std::vector<TStoredSong> ReadSongs(const std::string& DatabasePath) {
     return rows;
 }
 
-std::vector<TNameRow> ReadNames(const std::string& DatabasePath, const std::string& Table) {
+std::vector<TNameRow> ReadNames(const std::string& DatabasePath, TNameTable Table) {
     TSqliteDatabase database(DatabasePath);
     std::vector<TNameRow> rows;
-    for (auto cursor = database.OpenQuery("SELECT * FROM " + Table + " ORDER BY id"); !cursor->AtEnd();
+    for (auto cursor = database.OpenQuery("SELECT * FROM " + NameTableName(Table) + " ORDER BY id"); !cursor->AtEnd();
          cursor->NextRow())
         rows.push_back({cursor->ColumnInteger(ncId), cursor->ColumnText(ncName)});
     return rows;
+}
+
+std::vector<TNameRow> ReadNames(const std::string& DatabasePath, const std::string& Table) {
+    for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre})
+        if (NameTableName(table).Text() == Table) return ReadNames(DatabasePath, table);
+    throw std::invalid_argument("no name table " + Table);
 }
 
 }  // namespace orvanta

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "database/SongColumns.h"
+#include "database/StatementText.h"
+
 namespace orvanta {
 
 class TSqliteDatabase;
@@ -16,16 +19,16 @@ class TColumnValue {
 public:
     TColumnValue() = default;  // NULL
     TColumnValue(std::nullopt_t) {}
-    TColumnValue(std::int64_t Value) : FSql(std::to_string(Value)) {}
-    TColumnValue(int Value) : FSql(std::to_string(Value)) {}
-    TColumnValue(const std::string& Text);
-    TColumnValue(const char* Text) : TColumnValue(std::string(Text)) {}
+    TColumnValue(std::int64_t Value) : FValue(Value) {}
+    TColumnValue(int Value) : FValue(std::int64_t{Value}) {}
+    TColumnValue(const std::string& Text) : FValue(Text) {}
+    TColumnValue(const char* Text) : FValue(std::string(Text)) {}
 
-    // The value as it stands in a statement.
-    const std::string& Sql() const { return FSql; }
+    // The value as it is bound to the statement.
+    const TSqlValue& Value() const { return FValue; }
 
 private:
-    std::string FSql = "NULL";
+    TSqlValue FValue;
 };
 
 // One row of Songs, the columns in the table's order; the ids of its name rows
@@ -83,6 +86,8 @@ struct TNameRow {
     std::string Name;
     bool operator==(const TNameRow&) const = default;
 };
+std::vector<TNameRow> ReadNames(const std::string& DatabasePath, TNameTable Table);
+// The same for a table given by its name, "Album", "Artist" or "Genre".
 std::vector<TNameRow> ReadNames(const std::string& DatabasePath, const std::string& Table);
 
 }  // namespace orvanta

@@ -98,6 +98,25 @@ const PayloadCase PayloadCases[] = {
                  "a\xC3z",
                  4),
      "a?z"},
+    // Each maximal invalid part of UTF-8 is one "?"; the frame still reads.
+    {"Utf8OverlongZeroIsTwoQuestionMarks", Utf8Payload("Ro\xC0\x80\x63k"), "Ro??ck"},
+    {"Utf8OverlongSlashIsThree", Utf8Payload("a\xE0\x80\xAF\x62"), "a???b"},
+    {"Utf8SurrogateIsThree", Utf8Payload("a\xED\xA0\x80\x62"), "a???b"},
+    {"Utf8PastLastCodePointIsFour", Utf8Payload("\xF4\x90\x80\x80\x62"), "????b"},
+    {"Utf8TruncatedAtTheEndIsOne", Utf8Payload("ab\xE2\x82"), "ab?"},
+    {"Utf8ZeroByteEndsTheText", Utf8Payload(std::string("Ro\0ck", 5)), "Ro"},
+    {"Utf16LoneHighSurrogate", std::string("\x01\xFF\xFE\x41\0\x00\xD8\x42\0", 9), "A?B"},
+    {"Utf16LoneLowSurrogate", std::string("\x02\0A\xDC\x00\0B", 7), "A?B"},
+    {"Utf16HighSurrogateAtTheEnd", std::string("\x01\xFF\xFE\x41\0\x3D\xD8", 7), "A?"},
+    {"Utf16ZeroUnitEndsTheText", Utf16Payload(std::string("Ro\0ck", 5), false, true), "Ro"},
+    // Encoding 1 without a mark: the order with more Latin-1 characters ...
+    {"UnmarkedUtf16BigEndianByLatin1", Utf16Payload("Abc", true, false).replace(0, 1, "\x01"), "Abc"},
+    // ... on a tie the one with more letters: 00E9 4100 ("é" and a Han
+    // letter) against E900 0041 (a private-use character and "A") ...
+    {"UnmarkedUtf16TieBrokenByLettersBigEndian", std::string("\x01\x00\xE9\x41\x00", 5), "\xE9?"},
+    {"UnmarkedUtf16TieBrokenByLettersLittleEndian", std::string("\x01\xE9\x00\x00\x41", 5), "\xE9?"},
+    // ... and on a tie again big-endian: 0041 2000 against 4100 0020.
+    {"UnmarkedUtf16FullTieIsBigEndian", std::string("\x01\x00\x41\x20\x00", 5), "A?"},
     {"UnknownEncodingIsBytes",
      std::string("\x07"
                  "ab",

@@ -20,6 +20,7 @@
 
 #include "WindowTesting.h"
 #include "import/SongEdit.h"
+#include "import/TagReading.h"
 #include "support/SmallVolume.h"
 #include "tags/ID3Engine.h"
 #include "ui/NameListView.h"
@@ -66,11 +67,7 @@ protected:
     bool WaitForTheJob() {
         return WaitUntil([this] { return !Forms->SongJobs->JobRunning(); });
     }
-    static TSongTags FileTags(const fs::path& File) {
-        TID3Engine engine;
-        engine.SetFullID3TagSeek(false);
-        return ReadSongTags(engine, File.string());
-    }
+    static TSongTags FileTags(const fs::path& File) { return ReadSongTags(*ImportTagEngine(), File.string()); }
     void ChooseEverySong() {
         Main().SongList->setFocus();
         QTest::keyClick(Main().SongList, Qt::Key_A, Qt::ControlModifier);

@@ -9,6 +9,8 @@
 #include "database/LibrarySchema.h"
 #include "database/sqlite3dll.h"
 #include "support/CliProcess.h"
+#include "support/Mp3Maker.h"
+#include "support/OddNames.h"
 #include "support/Utf8Locale.h"
 #include "ui/NameListView.h"
 #include "ui/QtListViews.h"
@@ -159,6 +161,36 @@ TEST_F(ProgramTest, WindowAndTerminalListLatinOneGenresInOneOrder) {
         shown +=
             QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())).toUtf8().toStdString() + "\n";
     EXPECT_EQ(listed.Out, shown);
+}
+
+// Texts read from a tag with an overlong zero byte (the genre), a surrogate
+// (the artist) and a zero byte (the album), added by the terminal: each name
+// list of the window holds its name, and choosing it shows the song, as the
+// terminal's filter does over the same library.
+TEST_F(ProgramTest, NamesReadFromInvalidTextBrowseInTheWindowAndTheTerminal) {
+    TCliSandbox terminal;
+    Mp3Recipe recipe;
+    recipe.Before = OddTextTag();
+    WriteMp3(terminal.Dir() / "odd.mp3", recipe);
+    WriteSong(terminal.Dir() / "other.mp3", "Other", "Abba", "Gold", "Pop");
+    const TCliResult added = terminal.Run({"add", "odd.mp3", "other.mp3"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Err;
+
+    Forms = StartProgram(TLibraryLocation::AtPath(terminal.DatabasePath().string()));
+    for (TNameListView* list : {Main().GenreList, Main().ArtistList, Main().AlbumList}) {
+        const std::string name = list == Main().GenreList    ? kOddTexts.Genre
+                                 : list == Main().ArtistList ? kOddTexts.Artist
+                                                             : kOddTexts.Album;
+        ASSERT_LT(RowOf(*list, name), static_cast<int>(list->Captions().size())) << name;
+        ClickRow(*list, RowOf(*list, name));
+        EXPECT_EQ(ColumnTexts(*Main().SongList, 0), Texts{kOddTexts.Title}) << name;
+    }
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+
+    const TCliResult songs = terminal.Run({"songs", "--genre", kOddTexts.Genre});
+    ASSERT_EQ(songs.ExitCode, 0) << songs.Err;
+    EXPECT_EQ(songs.Out.substr(0, songs.Out.find('\t')), kOddTexts.Title);
+    EXPECT_EQ(std::count(songs.Out.begin(), songs.Out.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFileWriter.h"
 
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ void TDeviceFile::WriteText(std::string_view Text) {
 void TDeviceFile::Close() {
     if (!FFile.IsOpen()) return;
     Flush();
-    if (FFile.Close() != 0) throw EExportError("Cannot write " + Quoted(FPath) + ": " + SystemText(errno));
+    if (FFile.Close() != 0) throw EExportError(FileErrorText("Cannot write %s", FPath, errno));
 }
 
 void TDeviceFile::FlushWhenFull() {
@@ -50,7 +50,7 @@ void TDeviceFile::Flush() {
             const int error = written < 0 ? errno : ENOSPC;
             // Keep what did not reach the file out of any later attempt.
             FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(done));
-            throw EExportError("Cannot write " + Quoted(FPath) + ": " + SystemText(error));
+            throw EExportError(FileErrorText("Cannot write %s", FPath, error));
         }
         done += static_cast<std::size_t>(written);
     }

@@ -1,10 +1,12 @@
 #pragma once
-// The layout of the player's index files: which statements feed them and in
-// what order their fields stand. Each writer reads the library through the
-// connection it is given and writes one whole file.
+// The layout of the player's five index files: which statements feed them
+// and in what order their fields stand. Each writer reads the library through
+// the connection it is given and writes one whole file.
 
 #include <array>
 #include <string_view>
+
+#include "database/StatementText.h"
 
 namespace orvanta {
 
@@ -12,20 +14,20 @@ class TSqliteDatabase;
 class TDeviceFile;
 
 // The statements of one of the three name-list files. The four cross-reference
-// statements end in "= "; the record's id, as its decimal text, is appended.
+// statements end in "= "; the record's id follows, bound to a "?".
 struct TListFileStatements {
     std::string_view FileName;
     // The name table, which is also the column of Songs that links to it, and
     // the columns of the kinds that the first and the second list name.
-    std::string_view Table;
-    std::string_view FirstKind;
-    std::string_view SecondKind;
-    std::string_view Count;
-    std::string_view Records;
-    std::string_view FirstListCount;
-    std::string_view FirstList;
-    std::string_view SecondListCount;
-    std::string_view SecondList;
+    TStatementText Table;
+    TStatementText FirstKind;
+    TStatementText SecondKind;
+    TStatementText Count;
+    TStatementText Records;
+    TStatementText FirstListCount;
+    TStatementText FirstList;
+    TStatementText SecondListCount;
+    TStatementText SecondList;
 };
 
 // Each list file names the other two kinds in the order genre, artist, album.
@@ -43,10 +45,10 @@ inline constexpr std::array<TListFileStatements, 3> kListFiles{{
 
 inline constexpr std::string_view kSongsFileName = "Songs.bin";
 inline constexpr std::string_view kNameFileName = "Name.bin";
-inline constexpr std::string_view kSongCountStatement = "SELECT COUNT(*) FROM Songs";
+inline constexpr TStatementText kSongCountStatement = "SELECT COUNT(*) FROM Songs";
 // Songs.bin and Name.bin both take their rows from this statement, so that
 // record k of the one and record k of the other describe the same song.
-inline constexpr std::string_view kSongRecordsStatement = "SELECT * FROM Songs ORDER BY Name";
+inline constexpr TStatementText kSongRecordsStatement = "SELECT * FROM Songs ORDER BY Name";
 
 // Genre.bin, Artist.bin or Album.bin: the record count, then per name its id,
 // the ids of the two other kinds that occur with it, and the name. The ids

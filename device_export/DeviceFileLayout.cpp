@@ -1,4 +1,4 @@
-#include "device_export/DeviceFiles.h"
+#include "device_export/DeviceFileLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +10,15 @@
 #include "database/SongColumns.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
-#include "device_export/DeviceFile.h"
+#include "device_export/DeviceFileWriter.h"
 
 namespace orvanta {
 
 namespace {
 
 // Column 0 of the statement's single row.
-std::int64_t QueryCount(TSqliteDatabase& Database, std::string_view SQL) {
-    const auto result = Database.OpenQuery(std::string(SQL));
+std::int64_t QueryCount(TSqliteDatabase& Database, const TStatementText& SQL) {
+    const auto result = Database.OpenQuery(SQL);
     return result->ColumnInteger(0);
 }
 
@@ -40,9 +40,9 @@ public:
     // read, when a link is no whole number: only the statements themselves
     // then give what a NULL or a text there makes of the lists.
     bool Read(TSqliteDatabase& Database, const TListFileStatements& Statements) {
-        const std::string kind(Statements.Table);
-        const std::string first(Statements.FirstKind);
-        const std::string second(Statements.SecondKind);
+        const TStatementText& kind = Statements.Table;
+        const TStatementText& first = Statements.FirstKind;
+        const TStatementText& second = Statements.SecondKind;
         const auto songs =
             Database.OpenQuery("SELECT " + kind + ", " + first + ", " + second + ", typeof(" + kind + ") || typeof(" +
                                first + ") || typeof(" + second + ") = 'integerintegerinteger' FROM Songs ORDER BY id");
@@ -120,10 +120,10 @@ private:
 class TCrossReferenceStatements {
 public:
     TCrossReferenceStatements(TSqliteDatabase& Database, const TListFileStatements& Statements)
-        : FFirstCount(Database, std::string(Statements.FirstListCount) + "?"),
-          FFirst(Database, std::string(Statements.FirstList) + "?"),
-          FSecondCount(Database, std::string(Statements.SecondListCount) + "?"),
-          FSecond(Database, std::string(Statements.SecondList) + "?") {}
+        : FFirstCount(Database, Statements.FirstListCount + "?"),
+          FFirst(Database, Statements.FirstList + "?"),
+          FSecondCount(Database, Statements.SecondListCount + "?"),
+          FSecond(Database, Statements.SecondList + "?") {}
 
     void WriteLists(std::int64_t Id, TDeviceFile& File) {
         WriteList(FFirstCount, FFirst, Id, File);
@@ -149,7 +149,7 @@ void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Stateme
     TCrossReferences references;
     std::optional<TCrossReferenceStatements> statements;
     if (!references.Read(Database, Statements)) statements.emplace(Database, Statements);
-    const auto records = Database.OpenQuery(std::string(Statements.Records));
+    const auto records = Database.OpenQuery(Statements.Records);
     for (; !records->AtEnd(); records->NextRow()) {
         const std::int64_t id = records->ColumnInteger(ncId);
         File.WriteInteger(id);
@@ -163,7 +163,7 @@ void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Stateme
 
 void WriteSongsFile(TSqliteDatabase& Database, TDeviceFile& File) {
     File.WriteInteger(QueryCount(Database, kSongCountStatement));
-    const auto songs = Database.OpenQuery(std::string(kSongRecordsStatement));
+    const auto songs = Database.OpenQuery(kSongRecordsStatement);
     for (; !songs->AtEnd(); songs->NextRow()) {
         File.WriteInteger(songs->ColumnInteger(scId));
         File.WriteInteger(songs->ColumnInteger(scTrack));

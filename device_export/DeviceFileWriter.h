@@ -1,5 +1,5 @@
 #pragma once
-// One index file of the player, written field by field through a buffer.
+// The writer of one index file of the player: field by field, through a buffer.
 // Every write to the disk is checked: a full or vanished drive raises
 // EExportError naming the file.
 

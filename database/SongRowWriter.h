@@ -1,0 +1,48 @@
+#pragma once
+// The one writer of a song's row of Songs: the import's insert, the update
+// from the files and the save of edited tags all write through it, so that
+// the Album, Artist and Genre rows a song links to are found (or added) one
+// way. Each call runs inside the caller's transaction, so that a song's row
+// and the name rows added for it are stored together or not at all.
+
+#include <cstdint>
+#include <string>
+
+#include "database/NameRows.h"
+#include "database/SongTags.h"
+#include "database/SqliteStatement.h"
+
+namespace orvanta {
+
+class TSongRowWriter {
+public:
+    // Database must outlive the writer. Nothing is prepared before its use.
+    explicit TSongRowWriter(TSqliteDatabase& Database);
+
+    // A new row for the file Directory (ending in "/") followed by FileName;
+    // Length in whole seconds.
+    void Insert(const TSongTags& Tags, std::int64_t Length, const std::string& FileName, const std::string& Directory);
+
+    // The texts and the length of the row Id; whether the row changed. Values
+    // are compared as the table stores them: a track "03" is the stored 3.
+    bool Update(std::int64_t Id, const TSongTags& Tags, std::int64_t Length);
+
+    // The texts of every row of the file Directory followed by FileName; their
+    // lengths stay.
+    void UpdateTexts(const std::string& FileName, const std::string& Directory, const TSongTags& Tags);
+
+private:
+    struct TNameIds {
+        std::int64_t Album = 0, Artist = 0, Genre = 0;
+    };
+    // The ids of the song's three name rows, found or inserted in this order.
+    TNameIds NameIds(const TSongTags& Tags);
+
+    TNameRowWriter FNames;
+    TSqliteStatement FInsert;
+    TSqliteStatement FUpdate;
+    TSqliteStatement FChanges;
+    TSqliteStatement FUpdateTexts;
+};
+
+}  // namespace orvanta

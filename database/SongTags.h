@@ -1,0 +1,15 @@
+#pragma once
+// The five texts of a song that the library keeps from its tag, as the
+// library keeps them (Latin-1): the title (the row's Name), the artist, the
+// album, the genre and the track.
+
+#include <string>
+
+namespace orvanta {
+
+struct TSongTags {
+    std::string Title, Artist, Album, Genre, Track;
+    bool operator==(const TSongTags&) const = default;
+};
+
+}  // namespace orvanta
