@@ -4,11 +4,9 @@
 // failure at any point leaves the original as it was.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "common/Id3Layout.h"
-#include "common/PathText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/StreamCopy.h"
@@ -18,18 +16,6 @@
 namespace orvanta {
 
 namespace {
-
-std::string FolderOf(const std::string& FileName) {
-    const std::string folder = SplitAtLastSlash(FileName).Folder;
-    return folder.empty() ? std::string(".") : folder;
-}
-
-// The file's path with every symbolic link resolved; the path as it is when
-// that fails.
-std::string RealPath(const std::string& FileName) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : FileName;
-}
 
 // The state that writing changes, restored when it fails.
 struct TTagState {
@@ -166,8 +152,8 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
     const std::string failure = std::string("Cannot ") + What + " the tag of \"" + FFileName + "\": ";
     try {
-        const std::string target = RealPath(FFileName);
-        const std::string folder = FolderOf(target);
+        const std::string target = ReplacementTarget(FFileName);
+        const std::string folder = FolderOfFile(target);
         RemoveTempFileLeftovers(folder);
         TTempFile temp(folder);
         Build(temp.Stream());
