@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config locales
   libsqlite3-dev zlib1g-dev libmpg123-dev
+  # The formats other than MP3: their tags (TagLib), their conversion to MP3
+  # (FFmpeg's libraries to decode, LAME to encode), and the ffmpeg command
+  # that makes the tests' songs in those formats.
+  libtag1-dev libavformat-dev libavcodec-dev libswresample-dev libmp3lame-dev ffmpeg
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
