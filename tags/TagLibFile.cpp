@@ -96,7 +96,7 @@ std::unique_ptr<TagLib::File> OpenAs(TKind Kind, TagLib::IOStream* Stream) {
 // and FLAC in Ogg, the number of samples before the stream's end. -1 when no
 // page in the file's last 64 KB has one.
 std::int64_t LastGranulePosition(TagLib::IOStream& Stream) {
-    constexpr long Reach = 64 * 1024;
+    constexpr long Reach = 64L * 1024;
     constexpr int PageHeaderSize = 27;
     const long size = Stream.length();
     const long start = std::max(0L, size - Reach);

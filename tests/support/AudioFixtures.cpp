@@ -51,11 +51,14 @@ bool RunFfmpeg(const std::vector<std::string>& Arguments, std::string* Errors) {
 }
 
 bool MakeTone(const std::filesystem::path& Path, const TTone& Tone) {
-    char source[160];
-    std::snprintf(source, sizeof source, "sine=frequency=%g:sample_rate=%d:duration=%.6f", Tone.Frequency, Tone.Rate,
-                  Tone.Seconds);
-    std::vector<std::string> arguments = {"-f",   "lavfi",   "-i", source, "-ac", std::to_string(Tone.Channels),
-                                          "-c:a", Tone.Codec};
+    char sine[96];
+    std::snprintf(sine, sizeof sine, "%g*sin(2*PI*%g*t)", ToneAmplitude, Tone.Frequency);
+    std::string source = "aevalsrc=";
+    for (int channel = 0; channel < Tone.Channels; ++channel) source += (channel > 0 ? "|" : "") + std::string(sine);
+    char rest[64];
+    std::snprintf(rest, sizeof rest, ":s=%d:d=%.6f", Tone.Rate, Tone.Seconds);
+    source += rest;
+    std::vector<std::string> arguments = {"-f", "lavfi", "-i", source, "-c:a", Tone.Codec};
     for (const auto& [name, value] : Tone.Tags) {
         arguments.emplace_back("-metadata");
         arguments.push_back(name + "=" + value);

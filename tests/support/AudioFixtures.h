@@ -14,7 +14,7 @@ namespace orvanta {
 // receives what ffmpeg reported on its way, failing or not.
 bool RunFfmpeg(const std::vector<std::string>& Arguments, std::string* Errors = nullptr);
 
-// The tones' amplitude: full scale / 8, as ffmpeg's sine source makes them.
+// The tones' amplitude in each channel: full scale / 8.
 constexpr double ToneAmplitude = 0.125;
 
 struct TTone {
@@ -27,7 +27,8 @@ struct TTone {
     std::vector<std::string> Options;                       // more output options ("-sample_fmt", "s32", ...)
 };
 
-// A file at Path holding Tone: one sine at Frequency in every channel.
+// A file at Path holding Tone: the same sine at Frequency in every channel
+// (6 channels are 5.1).
 bool MakeTone(const std::filesystem::path& Path, const TTone& Tone);
 
 // The bytes of a Monkey's Audio file made by hand (Debian has no encoder for
