@@ -132,6 +132,10 @@ TOtherFormatSong ReadOtherFormat(const std::string& FileName, TOtherFormat Forma
 void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TOtherFormatChanges& Changes) {
     const std::string failure = "Cannot write the tags of " + Quoted(FileName) + ": ";
     const TFileDescriptor source = OpenSongFile(FileName, failure);
+    // The copy would take the place of a file its user may not write, as
+    // long as the folder may be written: such a file is refused instead.
+    if (::faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) != 0)
+        throw EOtherFormatError(failure + SystemText(errno));
     {
         const TTagLibFile original(TagLibStream(source.Handle(), true, failure), Format);
         if (!original.Valid()) throw EOtherFormatError(failure + NotReadableAs(original));

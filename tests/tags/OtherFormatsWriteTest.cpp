@@ -19,6 +19,7 @@
 #include "support/Raises.h"
 #include "support/TempDir.h"
 #include "tags/OtherFormats.h"
+#include "tags/TagFiles.h"
 
 namespace orvanta {
 
@@ -199,6 +200,28 @@ TEST(OtherFormatWrite, RefusesAFileTagLibCannotOpenAndLeavesIt) {
     EXPECT_THAT(error->what(), HasSubstr("cannot be read as FLAC"));
     EXPECT_TRUE(ReadFile(path) == bytes);
     EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"song.flac"});
+}
+
+TEST(OtherFormatWrite, RefusesAFileItsUserMayNotWriteInAFolderTheyMay) {
+    TempDir dir;
+    const auto path = dir / "song.flac";
+    ASSERT_TRUE(MakeTone(path, {"flac", 0.5, 44100, 2, 1000, OldTags, {}}));
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::string bytes = ReadFile(path);
+    const std::string result = RunUnprivileged([&] {
+        TOtherFormatChanges changes;
+        changes.Title = "New";
+        try {
+            WriteOtherFormat(path.string(), TOtherFormat::Flac, changes);
+        } catch (const EOtherFormatError& error) {
+            return std::string(error.what());
+        }
+        return std::string("written");
+    });
+    EXPECT_EQ(result, "Cannot write the tags of \"" + path.string() + "\": Permission denied");
+    EXPECT_TRUE(ReadFile(path) == bytes);
 }
 
 TEST(OtherFormatWrite, ASongThatIsALinkStaysALink) {
