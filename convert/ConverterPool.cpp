@@ -52,12 +52,12 @@ TConverterPool::~TConverterPool() {
     // The converters are joined as FConverters goes, before every other member.
 }
 
-std::string TConverterPool::NewCopyPath() const {
+std::string TConverterPool::NewCopyPath(const std::string& Source) const {
     std::string path = FFolder + "Converting-XXXXXX.mp3";
     const int file = ::mkostemps(path.data(), 4, O_CLOEXEC);
     if (file < 0)
-        throw EConvertError("Cannot create a file for the converted copy in " + Quoted(FFolder) + ": " +
-                            SystemText(errno));
+        throw EConvertError("Cannot convert " + Quoted(Source) + ": no file for its copy can be made in " +
+                            Quoted(FFolder) + ": " + SystemText(errno));
     ::close(file);
     return path;
 }
@@ -78,7 +78,7 @@ void TConverterPool::Convert(const std::stop_token& Stop) {
         result.Index = index;
         result.Source = job.Source;
         try {
-            std::string path = NewCopyPath();
+            std::string path = NewCopyPath(job.Source);
             ConvertToMp3(job.Source, job.Texts, FOptions.Quality, path, Stop);
             result.Copy.emplace(std::move(path));
         } catch (const EConversionStopped&) {

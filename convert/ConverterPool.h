@@ -83,7 +83,7 @@ public:
 
 private:
     void Convert(const std::stop_token& Stop);
-    std::string NewCopyPath() const;
+    std::string NewCopyPath(const std::string& Source) const;
 
     std::vector<TConversionJob> FJobs;
     std::string FFolder;

@@ -156,24 +156,24 @@ void TDecoder::TState::PrepareResampler(const AVFrame& Decoded) {
     }
     InRate = Decoded.sample_rate;
     InFormat = Decoded.format;
+    if (av_channel_layout_copy(&InLayout, &Decoded.ch_layout) < 0) Fail("no memory for the decoder");
     // A stream that names no channel order (WAV without a channel mask, say)
-    // has its channel count's usual layout.
+    // is taken in its channel count's usual layout.
+    AVChannelLayout in{};
     if (Decoded.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&InLayout, Decoded.ch_layout.nb_channels);
-    else if (av_channel_layout_copy(&InLayout, &Decoded.ch_layout) < 0)
-        Fail("no memory for the decoder");
+        av_channel_layout_default(&in, Decoded.ch_layout.nb_channels);
+    else
+        av_channel_layout_copy(&in, &Decoded.ch_layout);
     AVChannelLayout out{};
     av_channel_layout_default(&out, OutChannels);
     SwrContext* resampler = nullptr;
-    int result = swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_FLTP, OutRate, &InLayout,
+    int result = swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_FLTP, OutRate, &in,
                                      static_cast<AVSampleFormat>(InFormat), InRate, 0, nullptr);
+    av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
     Resampler.reset(resampler);
     if (result >= 0) result = swr_init(resampler);
     if (result < 0) Fail("its audio cannot be converted (" + FfmpegText(result) + ")");
-    // The stream's own layout is what frames are compared with.
-    av_channel_layout_uninit(&InLayout);
-    av_channel_layout_copy(&InLayout, &Decoded.ch_layout);
 }
 
 TSampleBlock TDecoder::TState::Resample(const std::uint8_t* const* Input, int Count) {

@@ -129,6 +129,20 @@ TEST(ConverterPool, GoneBeforeItsResultsWereTakenRemovesTheirCopies) {
     EXPECT_EQ(EntryNames(copies.Path()), std::set<std::string>{});
 }
 
+TEST(ConverterPool, AFolderWhereNoCopyCanBeMadeFailsEachSongNamingIt) {
+    TempDir sources;
+    const std::vector<TConversionJob> jobs = Songs(sources, 2);
+    TConverterPool pool(jobs, (sources / "missing").string(), {});
+    for (const TConversionJob& job : jobs) {
+        const std::optional<TConversionResult> result = pool.Next();
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->Copy);
+        EXPECT_THAT(result->Error, HasSubstr("Cannot convert \"" + job.Source + "\": "));
+        EXPECT_THAT(result->Error, HasSubstr("No such file or directory"));
+    }
+    EXPECT_FALSE(pool.Next());
+}
+
 TEST(ConverterPool, StoppedBeforeItStartsConvertsNothing) {
     TempDir sources;
     TempDir copies;
