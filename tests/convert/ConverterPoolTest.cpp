@@ -95,14 +95,22 @@ TEST(ConverterPool, StopEndsTheWorkWithinASecondAndLeavesNoCopy) {
     std::stop_source stop;
     TConverterPoolOptions options;
     options.Converters = 2;
-    auto pool =
-        std::make_unique<TConverterPool>(Songs(sources, 3, -1, 120), copies.Path().string(), options, stop.get_token());
+    // Songs of ten minutes, which take seconds to convert (made by ffmpeg's
+    // fast sine source).
+    std::vector<TConversionJob> jobs;
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = (sources / ("long" + std::to_string(i) + ".flac")).string();
+        ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=600", "-ac", "2",
+                               "-c:a", "flac", path}));
+        jobs.push_back({path, {}});
+    }
+    auto pool = std::make_unique<TConverterPool>(jobs, copies.Path().string(), options, stop.get_token());
     // The consumer waits for the first song while the converters work on it.
     auto first = std::async(std::launch::async, [&] { return pool->Next(); });
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (EntryNames(copies.Path()).size() < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(100ms);
     ASSERT_EQ(first.wait_for(0s), std::future_status::timeout) << "the songs were converted before the stop";
 
     const auto asked = std::chrono::steady_clock::now();
