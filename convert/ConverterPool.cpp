@@ -56,9 +56,9 @@ std::string TConverterPool::NewCopyPath(const std::string& Source) const {
     std::string path = FFolder + "Converting-XXXXXX.mp3";
     const int file = ::mkostemps(path.data(), 4, O_CLOEXEC);
     if (file < 0)
-        throw EConvertError(FileErrorText("Cannot convert %s", Source,
-                                          SystemErrorText("no file for its copy can be made in " + Quoted(FFolder),
-                                                          errno)));
+        throw EConvertError(
+            FileErrorText("Cannot convert %s", Source,
+                          SystemErrorText("no file for its copy can be made in " + Quoted(FFolder), errno)));
     ::close(file);
     return path;
 }

@@ -43,8 +43,7 @@ private:
 // engine; returns where the audio starts.
 std::int64_t WriteTag(const std::string& Target, const TMp3Texts& Texts) {
     TFileDescriptor file(::open(Target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.IsOpen())
-        throw EFileStreamError(FileErrorText("Cannot create file %s", Target, errno), errno);
+    if (!file.IsOpen()) throw EFileStreamError(FileErrorText("Cannot create file %s", Target, errno), errno);
     file.Close();
     if (Texts.Title.empty() && Texts.Artist.empty() && Texts.Album.empty() && Texts.Genre.empty() &&
         Texts.Track.empty())

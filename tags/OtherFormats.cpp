@@ -134,8 +134,7 @@ void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TO
     const TFileDescriptor source = OpenSongFile(FileName, failure);
     // The copy would take the place of a file its user may not write, as
     // long as the folder may be written: such a file is refused instead.
-    if (::faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) != 0)
-        throw EOtherFormatError(failure(errno));
+    if (::faccessat(AT_FDCWD, FileName.c_str(), W_OK, AT_EACCESS) != 0) throw EOtherFormatError(failure(errno));
     {
         const TTagLibFile original(TagLibStream(source.Handle(), true, failure), Format);
         if (!original.Valid()) throw EOtherFormatError(failure(NotReadableAs(original)));
