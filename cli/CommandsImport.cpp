@@ -48,6 +48,8 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
             }
             session.Addsong(GetFileName(path), GetDirectory(path));
             PrintOut("Added " + FileNameForTerminal(path) + "\n");
+        } catch (const ESongSkipped& skipped) {
+            PrintOut("Skipped " + FileNameForTerminal(path) + " (" + skipped.what() + ")\n");
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
             ++failed;

@@ -21,12 +21,7 @@ namespace orvanta {
 
 namespace {
 
-struct TExtension {
-    std::string_view Ending;
-    TOtherFormat Format;
-};
-
-constexpr std::array<TExtension, 12> Extensions = {{
+constexpr std::array<TOtherFormatExtension, 12> Extensions = {{
     {".flac", TOtherFormat::Flac},
     {".ogg", TOtherFormat::Ogg},
     {".oga", TOtherFormat::Ogg},
@@ -101,8 +96,10 @@ void Apply(const TOtherFormatChanges& Changes, TagLib::Tag& Tag) {
 
 }  // namespace
 
+std::span<const TOtherFormatExtension> OtherFormatExtensions() { return Extensions; }
+
 std::optional<TOtherFormat> OtherFormatOf(std::string_view FileName) {
-    for (const TExtension& extension : Extensions)
+    for (const TOtherFormatExtension& extension : Extensions)
         if (EndsWithIgnoringAsciiCase(FileName, extension.Ending)) return extension.Format;
     return std::nullopt;
 }

@@ -539,18 +539,18 @@ void TMainForm::EditTags1Click() {
         files.push_back(row);
     }
     if (paths.empty()) return;
-    std::vector<TSongTags> tags;
+    std::vector<TSongTexts> tags;
     std::vector<std::string> genres;
     {
         const TWaitCursor wait;
         for (std::size_t i = 0; i < paths.size(); ++i) {
             try {
-                tags.push_back(ReadSongTags(*ID3Engine, paths[i]));
+                tags.push_back(ReadSongTexts(*ID3Engine, paths[i]));
             } catch (const std::exception&) {
                 // One song's file that cannot be read cannot be saved either;
                 // among several, its row stands for it and its save will fail.
                 if (paths.size() == 1) throw;
-                tags.push_back(RowTags(*files[i]));
+                tags.push_back(TextsOfLibraryTags(RowTags(*files[i])));
             }
         }
         genres = GenreChoices(FLibrary);

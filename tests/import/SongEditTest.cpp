@@ -68,7 +68,7 @@ TEST_P(SaveTagsTest, ChangedTextsOnlyAndTheRowFollows) {
 
     const std::string path = FMusic.Folder() + "song.mp3";
     const TSongEditReport report =
-        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = "New \xE9t\xE9", .Genre = "Jazz"});
+        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = "New \xC3\xA9t\xC3\xA9", .Genre = "Jazz"});
     ASSERT_TRUE(report.Failed.empty()) << report.Failed[0].Message;
     EXPECT_EQ(report.Saved, std::vector<std::string>{path});
 
@@ -199,21 +199,16 @@ TEST_F(ImportTest, GenreChoicesAreTheTablesAndTheLibrarysEachOnce) {
     EXPECT_EQ(std::count(genres.begin(), genres.end(), ""), 0);
 }
 
-TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
-    EXPECT_EQ(TagTextFromUtf8("title", "Caf\xC3\xA9"), "Caf\xE9");
-    EXPECT_THAT(
-        [] {
-            TagTextFromUtf8("title",
-                            "\xD0\x9F"
-                            "esnya");
-        },
-        ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
+TEST(TagTextTest, TypedTextsAreTakenInAnyScriptAndRefusedOnlyWhenNoUtf8) {
+    EXPECT_EQ(TypedTagText("title", "Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(TypedTagText("title", "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"),
+              "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F");
     // Bytes that are no UTF-8: a lone Latin-1 byte, overlong forms of a zero
     // byte and of "A", a surrogate, a code point past U+10FFFF, a sequence
     // cut short.
     for (const char* bytes :
          {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82"})
-        EXPECT_THAT([&] { TagTextFromUtf8("artist", bytes); },
+        EXPECT_THAT([&] { TypedTagText("artist", bytes); },
                     ThrowsMessage<ETagTextError>("The artist is no valid text (its bytes are not UTF-8)."))
             << bytes;
 }
