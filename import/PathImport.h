@@ -60,7 +60,7 @@ std::string ImportSummary(const TPathImportReport& Report);
 
 // The report of what failed: "12 of 320 files could not be imported." (and
 // the folders that could not be listed), with a line for each, and a line
-// for each file skipped ("clip.mp4: skipped: video"); no summary when
+// for each file skipped ("clip.mp4: skipped: video."); no summary when
 // nothing failed.
 TJobReport ImportFailureReport(const TPathImportReport& Report);
 

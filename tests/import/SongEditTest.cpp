@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -98,6 +101,38 @@ TEST_P(SaveTagsTest, ChangedTextsOnlyAndTheRowFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveTagsTest, ::testing::ValuesIn(kEditCases),
                          [](const auto& item) { return std::string(item.param.Name); });
+
+// A title beyond Latin-1 goes into the frame as typed, in UTF-16 with its
+// byte-order mark, which our reader and TagLib read back as typed; the row
+// takes its Latin letters. A Latin-1 text keeps encoding 0, as before.
+TEST_F(ImportTest, ACyrillicTitleIsKeptAsTypedInUtf16AndTheRowGetsItsLatinLetters) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Pop", "1", "Old"}, Frames48k(10));
+    Addsong(FLibrary.Library(), FEngine, FMedia, "a.mp3", FMusic.Folder());
+    const std::string path = FMusic.Folder() + "a.mp3";
+    const std::string typed = "Пётр Ильич Чайковский";
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = typed, .Album = "Caf\xC3\xA9"});
+    ASSERT_TRUE(report.Failed.empty()) << report.Failed[0].Message;
+
+    EXPECT_EQ(ReadSongTexts(FEngine, path).Title, typed);
+    {
+        TagLib::MPEG::File file(path.c_str());
+        ASSERT_TRUE(file.isValid());
+        EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), typed);
+        EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Caf\xC3\xA9");
+    }
+    FEngine.SetFileName(path);
+    FEngine.SetActive(true);
+    const auto& title = FEngine.Frames().FindFrame("TIT2")->Data().Bytes();
+    EXPECT_EQ(std::string(title.begin(), title.begin() + 5), "\x01\xFF\xFE\x1F\x04");  // encoding 1, FF FE, "П"
+    const auto& album = FEngine.Frames().FindFrame("TALB")->Data().Bytes();
+    EXPECT_EQ(std::string(album.begin(), album.end()), std::string("\0Caf\xE9", 5));
+    FEngine.SetActive(false);
+
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Name, "P\xEBtr Il'ich Chaykovskiy");
+}
 
 TEST_F(ImportTest, FieldsLeftOutKeepWhatEachFileHas) {
     WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Pop", "1", "A"}, Frames48k(10));
