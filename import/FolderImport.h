@@ -85,7 +85,9 @@ struct TSongFilesImport {
 class TImportSession;
 
 // Imports Songs in their order through Session; a file that fails does not
-// stop the others. With SkipKnownSongs a file whose Directory and FileName are
+// stop the others, but a failure of the library itself (ELibraryFailure)
+// does, at once: it goes on to the caller, telling how many songs were added
+// before it and how many were not. With SkipKnownSongs a file whose Directory and FileName are
 // a row of Songs already is left out. Progress, when given, hears of each
 // song before it is dealt with (its Found is the caller's); Stop, when given
 // and set, ends the import before the next song.
@@ -127,7 +129,9 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 
 // The scan behind the Select Folder dialog's OK. Imports every song file that
 // ListSongFiles finds, in that order; a file that fails does not stop the
-// scan. Progress, when given, hears of each song before it is imported; Stop,
+// scan; a failure of the library itself stops it (ImportSongFiles) and goes
+// on to the caller after ScanEnded. Progress, when given, hears of each song
+// before it is imported; Stop,
 // when given and set, ends the scan before the next song (each song is wholly
 // in the library or not at all). Then calls ScanEnded, where the caller
 // refreshes the browser, enables the main window and hides the dialog, and

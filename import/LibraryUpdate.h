@@ -41,7 +41,9 @@ struct TUpdateReport {
 // each in one transaction; the Album, Artist and Genre rows no song uses any
 // more are removed at the end. Progress, when given, hears of each song
 // (Found: the number of songs); Stop, when set, ends the work before the next
-// song. Songs whose files are gone are listed and left in the library.
+// song. Songs whose files are gone are listed and left in the library. A
+// failure of the library itself stops the work at once with ELibraryFailure,
+// telling how many songs were checked before it.
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
 
