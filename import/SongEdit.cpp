@@ -124,7 +124,8 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 report.Stopped = true;
                 break;
             }
-            if (Progress) Progress->Importing(static_cast<int>(done++), SplitAtLastSlash(path).Name);
+            if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
+            ++done;
             TSongTags texts;
             try {
                 texts = WriteFile(Engine, path, Changes);
