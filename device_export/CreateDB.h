@@ -1,9 +1,10 @@
 #pragma once
-// CreateDB holds the device export job, Thread1, with its error, what it
-// reports and its options: on a worker thread of its own the job writes the
-// five index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
-// Name.bin) into a destination folder and copies every song of the library
-// there. It never touches a window: it tells a TExportProgress what to show.
+// CreateDB, the export job: Thread1, which writes the five index files of the
+// player (Genre.bin, Artist.bin, Album.bin, Songs.bin, Name.bin) into a
+// destination folder and copies every song of the library there on a worker
+// thread of its own, with what it reports (TExportProgress) and how it copies
+// (TExportOptions). It never touches a window: it tells a TExportProgress
+// what to show.
 //
 // Every file is written under a temporary name and renamed into place when
 // whole and on the medium: the songs batch by batch, the five index files
@@ -13,11 +14,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "platform/Worker.h"
 
 namespace orvanta {
 
@@ -69,6 +72,8 @@ class TDestinationFolder;
 class TDeviceFile;
 struct TSpaceNeed;
 
+// Thread1, the export job: its steps run on a worker thread of its own (hence
+// the name), one export at a time in the whole program.
 class Thread1 {
 public:
     // Exports the library at Library. Progress must outlive the job's worker
@@ -109,21 +114,27 @@ public:
     int SkippedSongs() const { return FSkipped; }
 
 private:
-    // The worker's body: Execute's steps, then the report of how they ended.
-    void Run();
+    // The worker's work: Execute's steps, kept as their outcome for Report.
+    void Run(const std::stop_token& Stop);
+    // The worker's last act: the report of how the steps ended.
+    void Report();
     // Returns true when every step has run, false when the job stopped on request.
-    bool Execute();
+    bool Execute(const std::stop_token& Stop);
     TSpaceNeed CheckSpace(const TDestinationFolder& Folder);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan);
+    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan,
+                   const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
     std::string FDestination;
     TExportOptions FOptions;
-    std::atomic<bool> FTerminated{false};
     std::atomic<int> FCopied{0};
     std::atomic<int> FSkipped{0};
-    std::thread FWorker;
+    // How the last run ended, from its work to its report, both on the worker.
+    bool FCompleted = false;
+    std::optional<std::string> FFailure;
+    // Last, so that it is joined before anything the job uses goes.
+    TWorker FWorker;
 };
 
 }  // namespace orvanta

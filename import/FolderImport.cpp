@@ -103,10 +103,10 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 }
 
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
-                                 TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TImportProgress* Progress, const std::stop_token& Stop) {
     TSongFilesImport result;
     for (std::size_t i = 0; i < Songs.size(); ++i) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             result.Stopped = true;
             break;
         }
@@ -133,7 +133,7 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
 
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
-                                 TFolderScanOptions Options, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TFolderScanOptions Options, TImportProgress* Progress, const std::stop_token& Stop) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
     const TFolderListing listing = ListSongFiles(Folder, Options.IncludeSubFolders);

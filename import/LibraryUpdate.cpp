@@ -92,7 +92,7 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
 }  // namespace
 
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                              TImportProgress* Progress, const std::stop_token& Stop) {
     TUpdateReport report;
     // Songs dealt with, whose rows are as their files say (or whose files
     // could not tell).
@@ -104,7 +104,7 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
         if (Progress) Progress->Found(report.Found);
         TSongRowWriter writer(database);
         for (const TStoredRow& row : rows) {
-            if (Stop != nullptr && Stop->load()) {
+            if (Stop.stop_requested()) {
                 report.Stopped = true;
                 break;
             }

@@ -108,7 +108,7 @@ std::vector<std::string> GenreChoices(const TLibraryLocation& Library) {
 }
 
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
-                         const TTagChanges& Changes, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                         const TTagChanges& Changes, TImportProgress* Progress, const std::stop_token& Stop) {
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
@@ -120,7 +120,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         TSqliteDatabase database(Library.DatabasePath());
         TSongRowWriter rows(database);
         for (const std::string& path : Paths) {
-            if (Stop != nullptr && Stop->load()) {
+            if (Stop.stop_requested()) {
                 report.Stopped = true;
                 break;
             }

@@ -4,9 +4,9 @@
 // one, in its ID3v1 record; then the song's row follows. The program changes
 // a song file only here, when the user saves tags for it.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,13 +73,13 @@ struct TSongEditReport {
 // only, gone, a full disk) is reported with the reason and its rows stay as
 // they were; the others are saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is
-// written (Found: the number of paths); Stop, when given and set, ends the
-// save before the next file. A failure of the library itself stops the save
-// at once with ELibraryFailure, which names the files whose tags are written
-// but whose rows are not; the files after it are not written.
+// written (Found: the number of paths); Stop, once requested, ends the save
+// before the next file. A failure of the library itself stops the save at
+// once with ELibraryFailure, which names the files whose tags are written but
+// whose rows are not; the files after it are not written.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress = nullptr,
-                         const std::atomic<bool>* Stop = nullptr);
+                         const std::stop_token& Stop = {});
 
 // "Saved the tags of 3 songs.", or "2 of 5 songs could not be saved." with a
 // line for each that failed; after a stop it says how far the save went.

@@ -19,6 +19,7 @@
 namespace orvanta {
 
 class TFileStream;
+struct TTrailingTags;
 
 class TID3Engine {
 public:
@@ -55,7 +56,8 @@ public:
     void SetArtist(const std::string& Value) { SetTextOf("TPE1", Value); }
     std::string EncodedBy() const { return TextOf("TENC"); }
     void SetEncodedBy(const std::string& Value) { SetTextOf("TENC", Value); }
-    // The text of "TCON" with a leading genre reference "(n)" resolved; never raises.
+    // The text of "TCON" with a leading genre reference "(n)", or a bare
+    // number n, of the genre table resolved to its name; never raises.
     std::string Genre() const;
     void SetGenre(const std::string& Value) { SetTextOf("TCON", Value); }
     std::string SubTitle() const { return TextOf("TIT3"); }
@@ -96,6 +98,11 @@ public:
     // Reads the open file's tag again, replacing the in-memory tag, then calls
     // OnReadTag. Nothing when inactive.
     virtual void ReadTag();
+
+    // The tags after the audio at the end of the open file (its ID3v1 record
+    // and an APEv2 tag), read through the open file on each call; for the
+    // texts that the ID3v2 tag lacks. Empty when inactive.
+    TTrailingTags ReadTrailingTags() const;
 
     // Appends a "COMM" frame; returns the number of "COMM" frames before it,
     // or -1 when inactive.
