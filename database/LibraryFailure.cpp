@@ -214,11 +214,9 @@ std::optional<TLibraryFailureKind> LibraryFailureKind(int ResultCode, int System
         case SQLITE_BUSY: return TLibraryFailureKind::Busy;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return TLibraryFailureKind::Damaged;
-        case SQLITE_IOERR: {
+        case SQLITE_IOERR:
             // SQLite reports some full disks and refused writes as I/O errors.
-            const auto kind = LibraryFailureKindOfErrno(SystemError);
-            return kind && *kind != TLibraryFailureKind::IoError ? *kind : TLibraryFailureKind::IoError;
-        }
+            return LibraryFailureKindOfErrno(SystemError).value_or(TLibraryFailureKind::IoError);
         case SQLITE_CANTOPEN: {
             // The library's journal or log that cannot be made beside it.
             const auto kind = LibraryFailureKindOfErrno(SystemError);
@@ -278,10 +276,7 @@ ELibraryFailure MakeLibraryFailure(TLibraryFailureKind Kind, const std::string& 
                                    int SystemError) {
     // A journal or log that cannot be made beside a library that cannot be
     // written, or on a disk without room for it.
-    if (Kind == TLibraryFailureKind::CannotOpen || Kind == TLibraryFailureKind::ReadOnly) {
-        if (std::optional<std::string> read_only = ReadOnlyProblem(Library))
-            return ELibraryFailure(TLibraryFailureKind::ReadOnly, Library, std::move(*read_only), Detail);
-    }
+    if (Kind == TLibraryFailureKind::CannotOpen && ReadOnlyProblem(Library)) Kind = TLibraryFailureKind::ReadOnly;
     if ((Kind == TLibraryFailureKind::CannotOpen || Kind == TLibraryFailureKind::IoError) && FreeBytes(Library) == 0u)
         Kind = TLibraryFailureKind::DiskFull;
     return ELibraryFailure(Kind, Library, Problem(Kind, Library, SystemError), Detail);
