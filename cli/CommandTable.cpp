@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 
 namespace orvanta {
 
@@ -163,7 +164,7 @@ void PrintErr(const std::string& Text) {
 
 void PrintFileFailure(const std::string& Path, const std::string& Message) {
     const std::string text = ErrorMessageText(Message);
-    PrintErr(text.find(Path) == std::string::npos ? FileNameForTerminal(Path) + ": " + text : text);
+    PrintErr(MentionsFile(text, Path) ? text : FileNameForTerminal(Path) + ": " + text);
 }
 
 std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const std::string> Words,

@@ -43,7 +43,7 @@ void TID3Engine::SetFileName(const std::string& Value) {
 
 void TID3Engine::FailWithFile(const std::exception& Error) const {
     const std::string message = Error.what();
-    if (message.find(FFileName) != std::string::npos) throw EID3Exception(message);
+    if (MentionsFile(message, FFileName)) throw EID3Exception(message);
     throw EID3Exception(message + " (file " + Quoted(FFileName) + ")");
 }
 

@@ -19,6 +19,7 @@
 namespace orvanta {
 
 class TFileStream;
+struct TID3V1Placement;
 struct TTrailingTags;
 
 class TID3Engine {
@@ -90,7 +91,13 @@ public:
     bool ReadOnlyFile() const { return FReadOnlyFile; }
 
     // Writes the in-memory tag into the file (and the ID3v1 record when
-    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive.
+    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive. A tag
+    // that fits over the old one is written there in one write; otherwise,
+    // and whenever the ID3v1 record changes, the whole new file is built
+    // beside the old one and renamed into its place, so that a writer killed
+    // at any moment leaves the old file or the new one. The engine then works
+    // on the new file, which stays locked (flock) while the engine is active
+    // on it, so that an edit holding the old file's lock holds the new one.
     virtual void WriteTag();
     // Removes the ID3v2 tag's bytes from the file, then calls OnEraseTag.
     // Nothing when inactive.
@@ -130,13 +137,13 @@ private:
     void EnsureWritable(const char* What) const;
     std::vector<std::uint8_t> RenderTag();
     void WriteInPlace(const std::vector<std::uint8_t>& Tag);
-    void RewriteWithTag(const std::vector<std::uint8_t>& Tag);
+    void RewriteWithTag(const std::vector<std::uint8_t>& Tag, const TID3V1Placement* Record);
     void ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What);
     void CopyRange(TStream& Out, std::int64_t From, std::int64_t To);
 
     // The ID3v1 record (ID3V1Record.cpp).
     void ImportID3V1();
-    void WriteID3V1Record();
+    TID3V1Placement PlaceID3V1Record() const;
 
     std::string FFileName;
     bool FFullID3TagSeek = false;
