@@ -5,10 +5,16 @@
 
 #include <algorithm>
 
+#include "common/Exception.h"
+
 namespace orvanta {
 
-TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this)) {
-    setModel(FRows);
+TReportListView::TReportListView(QWidget* Owner, TReportModel* Model)
+    : QTreeView(Owner),
+      FColumns(Model != nullptr ? Model : new TListRowsModel(this)),
+      FRows(qobject_cast<TListRowsModel*>(FColumns)) {
+    FColumns->setParent(this);
+    setModel(FColumns);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -50,14 +56,21 @@ void TReportListView::resizeEvent(QResizeEvent* event) {
 }
 
 void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth) {
-    FRows->AddColumn(Caption);
+    FColumns->AddColumn(Caption);
     FMaxWidths.push_back(MaxWidth);
-    setColumnWidth(FRows->columnCount() - 1, Width);
+    setColumnWidth(FColumns->columnCount() - 1, Width);
 }
 
 QString TReportListView::ColumnCaption(int Column) const {
-    return FRows->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return FColumns->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
+
+TListRowsModel& TReportListView::Rows() {
+    if (FRows == nullptr) throw Exception("The list holds no plain rows.");
+    return *FRows;
+}
+
+const TListRowsModel& TReportListView::Rows() const { return const_cast<TReportListView*>(this)->Rows(); }
 
 void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth) {
     if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size()) return;
