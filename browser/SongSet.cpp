@@ -33,6 +33,16 @@ void TSongSet::Add(std::int64_t Id, std::int32_t Album, std::int32_t Artist, std
     FSongs.push_back({Id, Length, Album, Artist, Genre, static_cast<std::uint32_t>(place)});
 }
 
+void TSongSet::Reserve(std::size_t Songs, std::size_t TextBytes) {
+    FSongs.reserve(Songs);
+    FTexts.reserve(TextBytes);
+}
+
+void TSongSet::ShrinkToFit() {
+    FSongs.shrink_to_fit();
+    FTexts.shrink_to_fit();
+}
+
 std::string_view TSongSet::PoolText(std::size_t Place) const {
     std::uint32_t length = 0;
     std::memcpy(&length, FTexts.data() + Place, sizeof length);

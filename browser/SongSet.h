@@ -27,6 +27,12 @@ public:
     void Add(std::int64_t Id, std::int32_t Album, std::int32_t Artist, std::int32_t Genre, std::string_view Track,
              std::int64_t Length, std::string_view Title);
 
+    // Room for Songs songs and TextBytes of their texts, so that a large set
+    // is not copied as it grows; and the room left over given back.
+    void Reserve(std::size_t Songs, std::size_t TextBytes);
+    void ShrinkToFit();
+    std::size_t TextBytes() const { return FTexts.size(); }
+
     int Count() const { return static_cast<int>(FSongs.size()); }
     std::int64_t Id(int Song) const { return At(Song).Id; }
     std::int64_t Length(int Song) const { return At(Song).Length; }

@@ -4,7 +4,6 @@
 #include <array>
 #include <map>
 #include <numeric>
-#include <tuple>
 
 #include "browser/NameLookups.h"
 #include "database/NameRows.h"
@@ -89,41 +88,42 @@ std::unique_ptr<TSongSet> ReadSongSet(TSqliteDatabase& Database, const TSongChoi
     auto set = std::make_unique<TSongSet>(std::move(Names));
     const TReadTransaction reading(Database);
     const TChosenIds ids = ChosenIds(Database, Choice);
-    std::vector<std::int64_t> song_ids;
+    const auto count = static_cast<std::size_t>(
+        std::max<std::int64_t>(0, OpenChosen(Database, "SELECT COUNT(*) FROM Songs", ids)->ColumnInteger(0)));
+    set->Reserve(count, 0);
+    constexpr int kSampleSongs = 1024;
     {
         auto rows = OpenChosen(Database, kSongFields, ids);
         for (int read = 0; !rows->AtEnd(); rows->NextRow(), ++read) {
             if ((read & 4095) == 0 && Stop.stop_requested()) return nullptr;
-            const std::int64_t id = rows->ColumnInteger(0);
-            song_ids.push_back(id);
-            set->Add(id, IndexOfName(names, TNameTable::Album, rows->ColumnInteger(1)),
+            // The texts' room from those of the first songs, with a margin.
+            if (read == kSampleSongs && count > kSampleSongs)
+                set->Reserve(count, set->TextBytes() / kSampleSongs * count / 8 * 9);
+            set->Add(rows->ColumnInteger(0), IndexOfName(names, TNameTable::Album, rows->ColumnInteger(1)),
                      IndexOfName(names, TNameTable::Artist, rows->ColumnInteger(2)),
                      IndexOfName(names, TNameTable::Genre, rows->ColumnInteger(3)), rows->ColumnText(4),
                      rows->ColumnInteger(5), rows->ColumnText(6));
         }
     }
+    set->ShrinkToFit();
+    const int songs = set->Count();
     // The songs by id, to place the ids of the ordered statement.
-    std::vector<std::int32_t> by_id(song_ids.size());
+    std::vector<std::int32_t> by_id(static_cast<std::size_t>(songs));
     std::iota(by_id.begin(), by_id.end(), 0);
-    if (!std::is_sorted(song_ids.begin(), song_ids.end()))
-        std::stable_sort(by_id.begin(), by_id.end(), [&](std::int32_t a, std::int32_t b) {
-            return song_ids[static_cast<std::size_t>(a)] < song_ids[static_cast<std::size_t>(b)];
-        });
+    const auto id_less = [&](std::int32_t a, std::int32_t b) { return set->Id(a) < set->Id(b); };
+    if (!std::is_sorted(by_id.begin(), by_id.end(), id_less)) std::stable_sort(by_id.begin(), by_id.end(), id_less);
     std::vector<std::int32_t> order;
-    order.reserve(song_ids.size());
-    std::vector<bool> placed(song_ids.size(), false);
+    order.reserve(static_cast<std::size_t>(songs));
+    std::vector<bool> placed(static_cast<std::size_t>(songs), false);
     auto ordered = OpenChosen(Database, "SELECT id FROM Songs", ids, " ORDER BY Name, id");
     for (int read = 0; !ordered->AtEnd(); ordered->NextRow(), ++read) {
         if ((read & 4095) == 0 && Stop.stop_requested()) return nullptr;
         const std::int64_t id = ordered->ColumnInteger(0);
-        auto found = std::lower_bound(by_id.begin(), by_id.end(), id, [&](std::int32_t song, std::int64_t wanted) {
-            return song_ids[static_cast<std::size_t>(song)] < wanted;
-        });
+        auto found = std::lower_bound(by_id.begin(), by_id.end(), id,
+                                      [&](std::int32_t song, std::int64_t wanted) { return set->Id(song) < wanted; });
         // An id given twice (a table without its key) is placed once per row.
-        while (found != by_id.end() && song_ids[static_cast<std::size_t>(*found)] == id &&
-               placed[static_cast<std::size_t>(*found)])
-            ++found;
-        if (found == by_id.end() || song_ids[static_cast<std::size_t>(*found)] != id) continue;
+        while (found != by_id.end() && set->Id(*found) == id && placed[static_cast<std::size_t>(*found)]) ++found;
+        if (found == by_id.end() || set->Id(*found) != id) continue;
         placed[static_cast<std::size_t>(*found)] = true;
         order.push_back(*found);
     }

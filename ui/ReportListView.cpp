@@ -1,7 +1,7 @@
 #include "ui/ReportListView.h"
 
+#include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -10,15 +10,20 @@
 namespace orvanta {
 
 TReportListView::TReportListView(QWidget* Owner, TReportModel* Model)
-    : QTreeView(Owner),
+    : QTableView(Owner),
       FColumns(Model != nullptr ? Model : new TListRowsModel(this)),
       FRows(qobject_cast<TListRowsModel*>(FColumns)) {
     FColumns->setParent(this);
     setModel(FColumns);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // Rows of one line, as high as a line of text and a little room.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setWordWrap(false);
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,7 +56,7 @@ void TReportListView::FitFillColumn() {
 
 void TReportListView::resizeEvent(QResizeEvent* event) {
     // Also reached when only the viewport changes, as a scroll bar comes or goes.
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     FitFillColumn();
 }
 
@@ -82,23 +87,11 @@ void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWi
     if (!IsFillColumn(Column)) FitFillColumn();
 }
 
-void TReportListView::SetGridLines(bool GridLines) {
-    FGridLines = GridLines;
-    viewport()->update();
-}
+void TReportListView::SetGridLines(bool GridLines) { setShowGrid(GridLines); }
 
-void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QTreeView::drawRow(painter, option, index);
-    if (!FGridLines) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Midlight));
-    const QRect line = option.rect;
-    painter->drawLine(line.left(), line.bottom(), line.right(), line.bottom());
-    for (int column = 0; column < header()->count(); ++column) {
-        const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
-        painter->drawLine(x, line.top(), x, line.bottom());
-    }
-    painter->restore();
+void TReportListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 }  // namespace orvanta

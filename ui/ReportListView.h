@@ -1,9 +1,10 @@
 #pragma once
 // A list view in report style: one line per row under a header of column
 // captions, over a model that it owns: plain rows (TListRowsModel) unless it
-// is given another.
+// is given another. A table view without a row header: unlike a tree view it
+// keeps nothing per row, so a list of a million songs costs its model alone.
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 namespace orvanta {
 
-class TReportListView : public QTreeView {
+class TReportListView : public QTableView {
     Q_OBJECT
 
 public:
@@ -23,6 +24,9 @@ public:
     void AddColumn(const QString& Caption, int Width, int MaxWidth = 0);
     int ColumnCount() const { return FColumns->columnCount(); }
     QString ColumnCaption(int Column) const;
+
+    // The column header.
+    QHeaderView* header() const { return horizontalHeader(); }
 
     // Thin lines between rows and between columns.
     void SetGridLines(bool GridLines);
@@ -40,8 +44,8 @@ public:
     const TListRowsModel& Rows() const;
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void KeepWithinMaxWidth(int Column, int OldWidth, int NewWidth);
@@ -50,7 +54,6 @@ private:
     TReportModel* FColumns;  // owned through Qt's parent
     TListRowsModel* FRows;   // FColumns as plain rows, or none
     std::vector<int> FMaxWidths;
-    bool FGridLines = false;
     int FFillColumn = -1;
     int FFillMinWidth = 0;
 };
