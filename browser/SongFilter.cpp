@@ -39,13 +39,25 @@ std::string FoldForFilter(std::string_view Text) {
 bool ContainsFolded(std::string_view Text, std::string_view FoldedNeedle) {
     if (FoldedNeedle.empty()) return true;
     if (FoldedNeedle.size() > Text.size()) return false;
-    // Folds as it compares: a filter runs over every song at each keystroke,
-    // and a folded copy of each text would cost an allocation per text.
+    // A filter runs over every song at each keystroke: a short text is folded
+    // into a buffer on the stack and searched there, a long one is folded as
+    // it is compared; neither costs an allocation.
+    constexpr std::size_t kBuffer = 256;
+    if (Text.size() <= kBuffer) {
+        char folded[kBuffer];
+        for (std::size_t i = 0; i < Text.size(); ++i) folded[i] = FoldForFilter(Text[i]);
+        return std::string_view(folded, Text.size()).find(FoldedNeedle) != std::string_view::npos;
+    }
     const auto same = [](char text, char needle) { return FoldForFilter(text) == needle; };
     return std::search(Text.begin(), Text.end(), FoldedNeedle.begin(), FoldedNeedle.end(), same) != Text.end();
 }
 
 TSongFilter::TSongFilter(std::string_view Text) : FNeedle(FoldForFilter(Text)) {}
+
+bool TSongFilter::Narrows(const TSongFilter& Earlier) const {
+    if (Earlier.FNothing) return true;
+    return !FNothing && FNeedle.find(Earlier.FNeedle) != std::string::npos;
+}
 
 TSongFilter TSongFilter::Nothing() {
     TSongFilter filter;

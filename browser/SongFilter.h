@@ -36,6 +36,9 @@ public:
     static TSongFilter Nothing();
 
     bool Empty() const { return FNeedle.empty() && !FNothing; }
+    // Whether every song this filter lets through Earlier lets through too
+    // (its text holds Earlier's), so that it need only look at those.
+    bool Narrows(const TSongFilter& Earlier) const;
 
     // Whether a song with these texts is shown.
     bool Matches(std::string_view Name, std::string_view Album, std::string_view Artist, std::string_view Genre) const;

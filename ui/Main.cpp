@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -73,9 +74,13 @@ constexpr unsigned kEveryList = (1u << static_cast<unsigned>(TNameTable::Genre))
                                 (1u << static_cast<unsigned>(TNameTable::Album));
 constexpr unsigned ListBit(TNameTable Table) { return 1u << static_cast<unsigned>(Table); }
 
+// Thousands grouped as the locale groups them ("6,227 of 10,017 songs").
 QString SongCountText(std::int64_t shown, std::int64_t library) {
-    const std::string songs = CountOf(static_cast<std::size_t>(library), "song", "songs");
-    return QString::fromStdString(shown == library ? songs : std::to_string(shown) + " of " + songs);
+    const QLocale locale;
+    const QString songs = QStringLiteral("%1 %2").arg(locale.toString(static_cast<qlonglong>(library)),
+                                                      library == 1 ? QStringLiteral("song") : QStringLiteral("songs"));
+    return shown == library ? songs
+                            : QStringLiteral("%1 of %2").arg(locale.toString(static_cast<qlonglong>(shown)), songs);
 }
 
 QString SongsText(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }

@@ -65,6 +65,7 @@ void TSongListModel::Load(const TLibraryLocation& Library, const TSongChoice& Ch
             FSet = std::move(first);
             FShown.resize(static_cast<std::size_t>(FSet->Count()));
             std::iota(FShown.begin(), FShown.end(), 0);
+            FOrder = FShown;
             FRowCount = static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
             FChoiceCount = count;
             endResetModel();
@@ -131,7 +132,8 @@ void TSongListModel::TakeRead(const std::shared_ptr<TRead>& Read) {
         // The same rows in the same order, now all read: the selection and
         // the scrolling stay as they are.
         FSet = whole;
-        FShown = whole->FirstOrder();
+        FOrder = whole->FirstOrder();
+        FShown = FOrder;
         FChoiceCount = whole->Count();
         if (FRowCount > 0) emit dataChanged(index(0, 0), index(FRowCount - 1, columnCount() - 1));
     } else {
@@ -141,18 +143,17 @@ void TSongListModel::TakeRead(const std::shared_ptr<TRead>& Read) {
     emit Loaded();
 }
 
-std::vector<std::int32_t> TSongListModel::Arranged() const {
-    if (!FSet) return {};
-    std::vector<std::int32_t> songs = FSet->FirstOrder();
-    if (FSortColumn >= 0)
-        songs = SortSongs(*FSet, std::move(songs), static_cast<TSongListColumn>(FSortColumn), FAscending);
-    return FFilter.Apply(*FSet, songs);
+void TSongListModel::Order() {
+    FOrder = FSet ? FSet->FirstOrder() : std::vector<std::int32_t>();
+    if (FSet && FSortColumn >= 0)
+        FOrder = SortSongs(*FSet, std::move(FOrder), static_cast<TSongListColumn>(FSortColumn), FAscending);
 }
 
 void TSongListModel::ShowSet(std::shared_ptr<const TSongSet> Set) {
     beginResetModel();
     FSet = std::move(Set);
-    FShown = Arranged();
+    Order();
+    FShown = FFilter.Apply(*FSet, FOrder);
     FRowCount = static_cast<int>(FShown.size());
     FChoiceCount = FSet->Count();
     endResetModel();
@@ -162,13 +163,17 @@ void TSongListModel::Sort(int Column, bool Ascending) {
     FinishLoading();
     FSortColumn = Column;
     FAscending = Ascending;
-    Rearrange(Arranged());
+    Order();
+    Rearrange(FSet ? FFilter.Apply(*FSet, FOrder) : std::vector<std::int32_t>());
 }
 
 void TSongListModel::SetFilter(const TSongFilter& Filter) {
     FinishLoading();
+    // Typing on narrows what is shown: only the songs shown are looked at.
+    const bool narrows = Filter.Narrows(FFilter) && !FFilter.Empty();
     FFilter = Filter;
-    Rearrange(Arranged());
+    if (!FSet) return;
+    Rearrange(FFilter.Apply(*FSet, narrows ? FShown : FOrder));
 }
 
 void TSongListModel::Rearrange(std::vector<std::int32_t> Shown) {

@@ -78,6 +78,8 @@ public:
     std::string CellText(int Row, int Column) const;
     // The row of a song id shown; -1 when it is not shown.
     int RowOfSong(std::int64_t Id) const;
+    // The songs shown, top to bottom, as song numbers of Set().
+    const std::vector<std::int32_t>& ShownSongs() const { return FShown; }
     // The set read last (all songs of the choice), or none before the first.
     const TSongSet* Set() const { return FSet.get(); }
     int SortColumn() const { return FSortColumn; }
@@ -98,8 +100,8 @@ private:
     void TakeRead(const std::shared_ptr<TRead>& Read);
     // The rows of a new set: the order and the filter applied, the views reset.
     void ShowSet(std::shared_ptr<const TSongSet> Set);
-    // The songs in the order in force and through the filter.
-    std::vector<std::int32_t> Arranged() const;
+    // Every song of the set in the order in force, kept in FOrder.
+    void Order();
     // Replaces the rows shown as one layout change that the selection follows.
     void Rearrange(std::vector<std::int32_t> Shown);
     QString ToolTip(int Row) const;
@@ -108,7 +110,8 @@ private:
     int FFirstSongs = kFirstSongs;
     std::optional<TLibraryLocation> FLibrary;
     std::shared_ptr<const TSongSet> FSet;
-    std::vector<std::int32_t> FShown;  // songs of FSet, top to bottom
+    std::vector<std::int32_t> FOrder;  // every song of FSet, in the order in force
+    std::vector<std::int32_t> FShown;  // those of FOrder that the filter lets through
     int FRowCount = 0;                 // FShown's size, or the choice's count while the rest is read
     std::int64_t FChoiceCount = 0;
     int FSortColumn = -1;
