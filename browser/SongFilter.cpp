@@ -88,11 +88,22 @@ std::vector<std::int32_t> TSongFilter::Apply(const TSongSet& Set, const std::vec
         const std::int32_t index = Set.NameIndex(song, table);
         return index >= 0 && names_match[static_cast<std::size_t>(table)][static_cast<std::size_t>(index)] != 0;
     };
+    const auto matches = [&](int song) {
+        return name_matches(song, TNameTable::Album) || name_matches(song, TNameTable::Artist) ||
+               name_matches(song, TNameTable::Genre) || ContainsFolded(Set.Title(song), FNeedle);
+    };
     std::vector<std::int32_t> shown;
+    if (Songs.size() < static_cast<std::size_t>(Set.Count()) / 4) {
+        for (const std::int32_t song : Songs)
+            if (matches(song)) shown.push_back(song);
+        return shown;
+    }
+    // Most of the set: tested in the order the songs are held, which reads
+    // their records and texts front to back, then taken in Songs' order.
+    std::vector<char> shows(static_cast<std::size_t>(Set.Count()), 0);
+    for (int song = 0; song < Set.Count(); ++song) shows[static_cast<std::size_t>(song)] = matches(song) ? 1 : 0;
     for (const std::int32_t song : Songs)
-        if (name_matches(song, TNameTable::Album) || name_matches(song, TNameTable::Artist) ||
-            name_matches(song, TNameTable::Genre) || ContainsFolded(Set.Title(song), FNeedle))
-            shown.push_back(song);
+        if (shows[static_cast<std::size_t>(song)] != 0) shown.push_back(song);
     return shown;
 }
 
