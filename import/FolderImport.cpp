@@ -26,7 +26,7 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
     if (!Failures.empty()) {
         if (!text.empty()) text += "\n\n";
         text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
-        for (const auto& failure : Failures) text += "\n\n" + failure.FileName + ": " + failure.Message;
+        for (const auto& failure : Failures) text += "\n\n" + EscapedText(failure.FileName) + ": " + failure.Message;
     }
     return text;
 }
