@@ -51,7 +51,7 @@ TKeys KeysOf(const TSongSet& set, int song, TSongListColumn column) {
     const std::int64_t track = numbered ? number : kNoNumber;
     const std::int64_t album = Rank(set, song, TNameTable::Album);
     switch (column) {
-        case slTrack: return {album, track, 0, !numbered};
+        case slTrack:  // by album too: an album's tracks stay together
         case slAlbum: return {album, track, 0, !numbered};
         case slArtist: return {Rank(set, song, TNameTable::Artist), album, track, !numbered};
         case slGenre: return {Rank(set, song, TNameTable::Genre), album, track, !numbered};

@@ -166,6 +166,7 @@ std::unique_ptr<TSongSet> ReadFirstSongs(TSqliteDatabase& Database, const TSongC
         return place->second;
     };
     std::vector<std::array<std::int32_t, 3>> song_names;
+    song_names.reserve(read.size());
     for (const TRead& song : read)
         song_names.push_back({name_index(TNameTable::Album, song.Album), name_index(TNameTable::Artist, song.Artist),
                               name_index(TNameTable::Genre, song.Genre)});

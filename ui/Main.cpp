@@ -545,6 +545,7 @@ void TMainForm::EditTags1Click() {
     Songs().FinishLoading();
     const std::vector<int> rows = SelectedSongRows();
     std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
     for (const int row : rows) ids.push_back(Songs().SongId(row));
     std::vector<std::string> row_paths;
     {
