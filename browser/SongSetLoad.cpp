@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -80,6 +81,52 @@ std::int32_t IndexOfName(const TNameTables& Names, TNameTable Table, std::int64_
     return Names.Of(Table).IndexOf(Id);
 }
 
+// The song of each id, to place the ids of the ordered statement: by a table
+// indexed by id where the ids are dense and distinct, as the table's key
+// makes them (one look a song), else by a search of the songs sorted by id,
+// where an id given twice (a table without its key) finds its next song
+// each time. -1 for an id that no song has.
+std::function<int(std::int64_t)> SongsById(const TSongSet& Set) {
+    const int songs = Set.Count();
+    const std::int64_t dense_limit = 2 * static_cast<std::int64_t>(songs) + 1024;
+    std::int64_t highest = -1;
+    bool dense = true;
+    for (int song = 0; song < songs && dense; ++song) {
+        const std::int64_t id = Set.Id(song);
+        dense = id >= 0 && id < dense_limit;
+        highest = std::max(highest, id);
+    }
+    auto song_of_id = std::make_shared<std::vector<std::int32_t>>();
+    if (dense) song_of_id->assign(static_cast<std::size_t>(highest + 1), -1);
+    for (int song = 0; song < songs && dense; ++song) {
+        std::int32_t& slot = (*song_of_id)[static_cast<std::size_t>(Set.Id(song))];
+        dense = slot < 0;
+        slot = song;
+    }
+    if (dense)
+        return [song_of_id](std::int64_t id) {
+            return id >= 0 && static_cast<std::size_t>(id) < song_of_id->size()
+                       ? (*song_of_id)[static_cast<std::size_t>(id)]
+                       : -1;
+        };
+    auto by_id = std::make_shared<std::vector<std::pair<std::int64_t, std::int32_t>>>();
+    by_id->reserve(static_cast<std::size_t>(songs));
+    for (int song = 0; song < songs; ++song) by_id->emplace_back(Set.Id(song), song);
+    std::stable_sort(by_id->begin(), by_id->end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto taken = std::make_shared<std::vector<bool>>(by_id->size(), false);
+    return [by_id, taken](std::int64_t id) {
+        auto found = std::lower_bound(by_id->begin(), by_id->end(), id,
+                                      [](const auto& entry, std::int64_t wanted) { return entry.first < wanted; });
+        for (; found != by_id->end() && found->first == id; ++found) {
+            const auto place = static_cast<std::size_t>(found - by_id->begin());
+            if ((*taken)[place]) continue;
+            (*taken)[place] = true;
+            return static_cast<int>(found->second);
+        }
+        return -1;
+    };
+}
+
 }  // namespace
 
 std::unique_ptr<TSongSet> ReadSongSet(TSqliteDatabase& Database, const TSongChoice& Choice,
@@ -107,25 +154,17 @@ std::unique_ptr<TSongSet> ReadSongSet(TSqliteDatabase& Database, const TSongChoi
     }
     set->ShrinkToFit();
     const int songs = set->Count();
-    // The songs by id, to place the ids of the ordered statement.
-    std::vector<std::int32_t> by_id(static_cast<std::size_t>(songs));
-    std::iota(by_id.begin(), by_id.end(), 0);
-    const auto id_less = [&](std::int32_t a, std::int32_t b) { return set->Id(a) < set->Id(b); };
-    if (!std::is_sorted(by_id.begin(), by_id.end(), id_less)) std::stable_sort(by_id.begin(), by_id.end(), id_less);
     std::vector<std::int32_t> order;
     order.reserve(static_cast<std::size_t>(songs));
     std::vector<bool> placed(static_cast<std::size_t>(songs), false);
+    const std::function<int(std::int64_t)> song_of = SongsById(*set);
     auto ordered = OpenChosen(Database, "SELECT id FROM Songs", ids, " ORDER BY Name, id");
     for (int read = 0; !ordered->AtEnd(); ordered->NextRow(), ++read) {
         if ((read & 4095) == 0 && Stop.stop_requested()) return nullptr;
-        const std::int64_t id = ordered->ColumnInteger(0);
-        auto found = std::lower_bound(by_id.begin(), by_id.end(), id,
-                                      [&](std::int32_t song, std::int64_t wanted) { return set->Id(song) < wanted; });
-        // An id given twice (a table without its key) is placed once per row.
-        while (found != by_id.end() && set->Id(*found) == id && placed[static_cast<std::size_t>(*found)]) ++found;
-        if (found == by_id.end() || set->Id(*found) != id) continue;
-        placed[static_cast<std::size_t>(*found)] = true;
-        order.push_back(*found);
+        const int song = song_of(ordered->ColumnInteger(0));
+        if (song < 0 || placed[static_cast<std::size_t>(song)]) continue;
+        placed[static_cast<std::size_t>(song)] = true;
+        order.push_back(song);
     }
     for (std::size_t song = 0; song < placed.size(); ++song)
         if (!placed[song]) order.push_back(static_cast<std::int32_t>(song));

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stop_token>
 
 #include "BrowserFixture.h"
@@ -88,6 +89,34 @@ TEST_F(SongSetTest, ChoicesCombineAndMissingNameRowsGiveEmptyCells) {
     EXPECT_THAT(Row(*first, 0), ElementsAre("no album row", "1", "", "Kay", "Rock", "0:09"));
     EXPECT_EQ(CountSongs(db, {"Rock", {}, {}}), 3);
     EXPECT_EQ(CountSongs(db, {}), 4);
+}
+
+// Another tool's table without its key: ids that repeat, or lie far apart,
+// still give each row once.
+TEST(SongSetIds, RepeatedAndScatteredIdsGiveEachRowOnce) {
+    TempDir dir;
+    const std::string path = dir.Folder() + "Database.db";
+    {
+        TSqliteDatabase db(path);
+        db.RunStatement(
+            "CREATE TABLE Songs (id INTEGER, Album INTEGER, Artist INTEGER, Genre INTEGER, "
+            "Track INTEGER, Length INTEGER, Name TEXT, FileName TEXT, Directory TEXT)");
+        for (const TStatementText& table : {TStatementText("CREATE TABLE Album (id INTEGER PRIMARY KEY, Name TEXT)"),
+                                            TStatementText("CREATE TABLE Artist (id INTEGER PRIMARY KEY, Name TEXT)"),
+                                            TStatementText("CREATE TABLE Genre (id INTEGER PRIMARY KEY, Name TEXT)")})
+            db.RunStatement(table);
+        db.RunStatement("INSERT INTO Songs VALUES (7, 1, 1, 1, 1, 1, 'c', 'f.mp3', '/m/')");
+        db.RunStatement("INSERT INTO Songs VALUES (7, 1, 1, 1, 1, 1, 'a', 'f.mp3', '/m/')");
+        db.RunStatement("INSERT INTO Songs VALUES (9000000000, 1, 1, 1, 1, 1, 'b', 'f.mp3', '/m/')");
+    }
+    TSqliteDatabase db(path);
+    const auto set = ReadSongSet(db, {}, std::make_shared<const TNameTables>(ReadNameTables(db)));
+    ASSERT_EQ(set->Count(), 3);
+    Texts titles;
+    for (const std::int32_t song : set->FirstOrder()) titles.emplace_back(set->Title(song));
+    EXPECT_EQ(titles.size(), 3u);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (Texts{"a", "b", "c"}));
 }
 
 TEST_F(SongSetTest, AReadAskedToStopGivesNothing) {
