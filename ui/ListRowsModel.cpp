@@ -2,8 +2,6 @@
 
 #include "ui/QtText.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <numeric>
 
@@ -67,11 +65,6 @@ void TListRowsModel::SetFilePath(int held, const std::string& path) {
 }
 
 void TListRowsModel::SetSongId(int held, std::int64_t id) { rows_[static_cast<std::size_t>(held)].SongId = id; }
-
-void TListRowsModel::SetSongCount(int held, std::int64_t count) {
-    rows_[static_cast<std::size_t>(held)].SongCount = count;
-    CellChanged(held, 0);
-}
 
 void TListRowsModel::ChangeLayout(const std::function<void()>& change, const std::function<int(int)>& new_held_of) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -151,10 +144,7 @@ QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
     const TListRow& row = Row(index.row());
     const std::string& cell = row.Cell(index.column());
-    if (role == Qt::DisplayRole) {
-        if (index.column() != 0 || row.SongCount < 0) return TagText(cell);
-        return QStringLiteral("%1 (%2)").arg(TagText(cell), QLocale().toString(static_cast<qlonglong>(row.SongCount)));
-    }
+    if (role == Qt::DisplayRole) return TagText(cell);
     if (role == kTextBytesRole) return QByteArray(cell.data(), static_cast<qsizetype>(cell.size()));
     if (role == Qt::ToolTipRole) return row.FilePath.empty() ? TagText(cell) : FileNameText(row.FilePath);
     if (role == Qt::DecorationRole && index.column() == 0 && !RowIcon().isNull()) return RowIcon();

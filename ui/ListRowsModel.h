@@ -24,9 +24,6 @@ struct TListRow {
     std::string FilePath;
     // The song's id in the library; 0 for rows that stand for no song.
     std::int64_t SongId = 0;
-    // How many songs the row's name stands for, shown after it ("Jazz (16)");
-    // below 0 for none shown.
-    std::int64_t SongCount = -1;
 
     // The text of a column; empty when the row has no cell there.
     const std::string& Cell(int Column) const;
@@ -49,7 +46,6 @@ public:
     void AppendCell(int held, const std::string& text);
     void SetFilePath(int held, const std::string& path);
     void SetSongId(int held, std::int64_t id);
-    void SetSongCount(int held, std::int64_t count);
 
     // The rows shown, top to bottom: every row held, or those the filter lets
     // through.
