@@ -44,6 +44,8 @@ TFileDescriptor OpenSongFile(const std::string& FileName, const TFileFailure& Fa
     struct stat info {};
     if (::fstat(file.Handle(), &info) != 0) throw EOtherFormatError(Failure(errno));
     if (!S_ISREG(info.st_mode)) throw EOtherFormatError(Failure("it is not a regular file"));
+    // Said plainly rather than as a format TagLib cannot read.
+    if (info.st_size == 0) throw EOtherFormatError(Failure("the file is empty"));
     return file;
 }
 

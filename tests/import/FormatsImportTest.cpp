@@ -130,19 +130,24 @@ TEST_F(FormatsImport, AVideoIsSkippedAndADamagedFileFailsByItsNameWhileTheOthers
     const std::string whole = ReadFile(FMusic / "cut.flac");
     WriteFile(FMusic / "cut.flac", whole.substr(0, 20));  // the stream's header cut short
     WriteFile(FMusic / "noise.ogg", std::string(5000, 'x'));
+    WriteFile(FMusic / "empty.wv", "");
 
     const TPathImportReport report = ImportPaths(FLibrary.Library(), FEngine, FMedia, {FMusic.Folder()});
-    EXPECT_EQ(report.Found, 4);
+    EXPECT_EQ(report.Found, 5);
     EXPECT_EQ(report.Imported, 1);
     ASSERT_EQ(report.Left.size(), 1u);
     EXPECT_EQ(report.Left[0].Shown, "film.mp4");
     EXPECT_EQ(report.Left[0].Message, "video");
-    ASSERT_EQ(report.Failures.size(), 2u);
+    ASSERT_EQ(report.Failures.size(), 3u);
     for (const TImportFailure& failure : report.Failures)
         EXPECT_THAT(failure.Message, HasSubstr(Quoted(failure.Path))) << failure.Message;
-    EXPECT_EQ(ImportSummary(report), "Imported 1 song, 1 skipped (video), 2 failed.");
+    const auto empty = std::find_if(report.Failures.begin(), report.Failures.end(),
+                                    [](const TImportFailure& failure) { return failure.Shown == "empty.wv"; });
+    ASSERT_NE(empty, report.Failures.end());
+    EXPECT_THAT(empty->Message, HasSubstr("the file is empty"));
+    EXPECT_EQ(ImportSummary(report), "Imported 1 song, 1 skipped (video), 3 failed.");
     const TJobReport failures = ImportFailureReport(report);
-    EXPECT_EQ(failures.Summary, "2 of 4 files could not be imported.");
+    EXPECT_EQ(failures.Summary, "3 of 5 files could not be imported.");
     EXPECT_EQ(failures.Details.back(), "film.mp4: skipped: video.");
     ASSERT_EQ(RowTexts(FLibrary.DatabasePath()).size(), 1u);
     EXPECT_EQ(RowTexts(FLibrary.DatabasePath())[0].FileName, "good.flac");
