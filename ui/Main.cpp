@@ -1,4 +1,5 @@
 #include "ui/Main.h"
+#include "text/Transliteration.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -302,9 +303,16 @@ void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string
 }
 
 void TMainForm::ApplySongFilter() {
-    const std::optional<std::string> text = TagTextBytes(SongFilter->text());
-    // A character that no text of the library can hold is in no song.
-    Songs().SetFilter(text ? TSongFilter(*text) : TSongFilter::Nothing());
+    const QString typed = SongFilter->text();
+    std::optional<std::string> text = TagTextBytes(typed);
+    // Typed in another script: the library holds such texts in Latin letters.
+    if (!text) {
+        const std::string utf8 = typed.toStdString();
+        text = ProgramTransliteration().LibraryText(utf8, HoldsKana(utf8));
+    }
+    // What has no Latin spelling ("?") is in no song.
+    const bool spelled = text->find('?') == std::string::npos || typed.contains(QLatin1Char('?'));
+    Songs().SetFilter(spelled ? TSongFilter(*text) : TSongFilter::Nothing());
     ShowSongCount();
 }
 
