@@ -48,10 +48,10 @@ std::string Utf8Text(const std::u32string& Characters) {
 }
 
 // The characters of encoding 0: each byte is one, up to the first zero.
-std::u32string Latin1Characters(const std::uint8_t* p, std::size_t n) {
+std::u32string Latin1Characters(const std::uint8_t* Bytes, std::size_t Count) {
     std::u32string characters;
-    characters.reserve(n);
-    for (std::size_t i = 0; i < n && p[i] != 0; ++i) characters.push_back(p[i]);
+    characters.reserve(Count);
+    for (std::size_t i = 0; i < Count && Bytes[i] != 0; ++i) characters.push_back(Bytes[i]);
     return characters;
 }
 

@@ -17,7 +17,7 @@ namespace orvanta {
 
 namespace {
 
-const QSize kClientSize(420, 290);
+const QSize ClientSize(420, 290);
 
 // The fields' names in the messages of the core, in the order of Fields().
 constexpr std::array<const char*, 5> kFieldNames = {"title", "artist", "album", "genre", "track"};
@@ -29,7 +29,7 @@ std::optional<std::string> TTagChanges::*const kChangeFields[] = {
 
 const QString TEditTagsForm::kSeveralValues = QStringLiteral("(several values)");
 
-TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Edit Tags"), kClientSize) {
+TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Edit Tags"), ClientSize) {
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);

@@ -12,7 +12,7 @@ namespace {
 
 // The caption of each format's filter, in the order of TOtherFormat; the
 // patterns come from the formats' own table of endings.
-constexpr std::array<std::pair<TOtherFormat, const char*>, 9> kFormatCaptions = {{
+constexpr std::array<std::pair<TOtherFormat, const char*>, 9> FormatCaptions = {{
     {TOtherFormat::Flac, "FLAC Files"},
     {TOtherFormat::Ogg, "Ogg Vorbis Files"},
     {TOtherFormat::Opus, "Opus Files"},
@@ -34,7 +34,7 @@ QStringList AddFileFilters() {
     const QString mp3 = QStringLiteral("*.mp3");
     QStringList every{mp3};
     QStringList formats{Filter("MPEG3 Files", {mp3})};
-    for (const auto& [format, caption] : kFormatCaptions) {
+    for (const auto& [format, caption] : FormatCaptions) {
         QStringList patterns;
         for (const TOtherFormatExtension& extension : OtherFormatExtensions())
             if (extension.Format == format)
