@@ -86,24 +86,42 @@ TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFor
 }
 
 // The rows' update: the library's text of each changed field, the song's
-// texts as the file now holds them taken together (a Japanese song's).
-TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
+// texts as the file now holds them taken together (a Japanese song's), and
+// the tag's own text of each beside it.
+struct TRowTexts {
+    TSongTagsUpdate Library;
+    TSongTagTextsUpdate Own;
+};
+
+TRowTexts ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
     TSongTags texts = LibraryTags(Saved);
-    TSongTagsUpdate update;
-    if (Changes.Title) update.Title = std::move(texts.Title);
-    if (Changes.Artist) update.Artist = std::move(texts.Artist);
-    if (Changes.Album) update.Album = std::move(texts.Album);
-    if (Changes.Genre) update.Genre = std::move(texts.Genre);
-    if (Changes.Track) update.Track = std::move(texts.Track);
+    TSongTagTexts own = OwnTagTexts(Saved, texts);
+    TRowTexts update;
+    if (Changes.Title) {
+        update.Library.Title = std::move(texts.Title);
+        update.Own.Title = std::move(own.Title);
+    }
+    if (Changes.Artist) {
+        update.Library.Artist = std::move(texts.Artist);
+        update.Own.Artist = std::move(own.Artist);
+    }
+    if (Changes.Album) {
+        update.Library.Album = std::move(texts.Album);
+        update.Own.Album = std::move(own.Album);
+    }
+    if (Changes.Genre) {
+        update.Library.Genre = std::move(texts.Genre);
+        update.Own.Genre = std::move(own.Genre);
+    }
+    if (Changes.Track) update.Library.Track = std::move(texts.Track);
     return update;
 }
 
 // The rows of a saved song, in a transaction of their own.
-void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path,
-                const TSongTagsUpdate& Texts) {
+void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path, const TRowTexts& Texts) {
     const TPathParts parts = SplitAtLastSlash(Path);
     TTransaction transaction(Database);
-    Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
+    Rows.UpdateTexts(parts.Name, parts.Folder, Texts.Library, Texts.Own);
     transaction.Commit();
 }
 
@@ -169,7 +187,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             }
             if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
             ++done;
-            TSongTagsUpdate texts;
+            TRowTexts texts;
             // The file stays locked, and the engine on it, from the re-read of its
             // tag until its row is committed: another edit of the file waits for
             // this one and then works on what it wrote, and the row follows the

@@ -80,8 +80,8 @@ struct TSongEditReport {
 // import does and those no song uses any more removed; the lock goes once the
 // rows are committed, so that an edit of the same file by another program
 // waits and then starts from what this one wrote. A row takes the library's
-// text of each changed field as the file gives it back; the fields not
-// changed keep the row's texts. A text that Latin-1 holds is written in
+// text of each changed field as the file gives it back, and the tag's own
+// text beside it; the fields not changed keep the row's texts. A text that Latin-1 holds is written in
 // Latin-1 (ID3's encoding 0), as it always was; any other in UTF-16. An MP3
 // file (or one whose extension names no other format) in which no MPEG
 // audio frame is found is refused before anything is written (""…" is not an

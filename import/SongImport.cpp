@@ -48,7 +48,7 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
-    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory);
+    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory, OwnTagTexts(song.Texts, tags));
     transaction.Commit();
 }
 

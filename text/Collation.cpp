@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "common/Utf8Text.h"
+
 namespace orvanta {
 
 namespace {
@@ -19,6 +21,24 @@ std::string IcuLocaleName(std::string_view Name) {
 std::u16string Utf16OfLatin1(std::string_view Text) {
     std::u16string units(Text.size(), u'\0');
     for (std::size_t i = 0; i < Text.size(); ++i) units[i] = static_cast<unsigned char>(Text[i]);
+    return units;
+}
+
+// A UTF-8 text as UTF-16; what is no valid UTF-8 as U+FFFD.
+std::u16string Utf16OfUtf8(std::string_view Text) {
+    std::u16string units;
+    units.reserve(Text.size());
+    for (std::size_t at = 0; at < Text.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Text, at);
+        at += character.Length;
+        const char32_t code = character.Valid ? character.CodePoint : U'\uFFFD';
+        if (code < 0x10000) {
+            units.push_back(static_cast<char16_t>(code));
+        } else {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+    }
     return units;
 }
 
@@ -77,22 +97,47 @@ int TCollation::Compare(std::string_view A, std::string_view B) const {
     return (bytes > 0) - (bytes < 0);
 }
 
-std::string TCollation::SortKey(std::string_view Text) const {
-    if (!FCollator) return std::string(Text);
-    const std::u16string units = Utf16OfLatin1(Text);
-    const auto* source = reinterpret_cast<const UChar*>(units.data());
-    const auto length = static_cast<int32_t>(units.size());
-    std::string key(Text.size() * 4 + 16, '\0');
+std::string TCollation::CollationKey(const std::u16string& Units) const {
+    const auto* source = reinterpret_cast<const UChar*>(Units.data());
+    const auto length = static_cast<int32_t>(Units.size());
+    std::string key(Units.size() * 4 + 16, '\0');
     int32_t needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()),
                                      static_cast<int32_t>(key.size()));
     if (needed > static_cast<int32_t>(key.size())) {
         key.resize(static_cast<std::size_t>(needed));
         needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()), needed);
     }
+    key.resize(static_cast<std::size_t>(needed));
+    return key;
+}
+
+std::string TCollation::SortKey(std::string_view Text) const {
+    if (!FCollator) return std::string(Text);
     // The key ends in a zero byte that no key holds elsewhere, so that the
     // text's bytes after it break ties only between texts collated alike.
-    key.resize(static_cast<std::size_t>(needed));
+    std::string key = CollationKey(Utf16OfLatin1(Text));
     key.append(Text);
+    return key;
+}
+
+int TCollation::CompareUtf8(std::string_view A, std::string_view B) const {
+    if (FCollator) {
+        const std::u16string a = Utf16OfUtf8(A);
+        const std::u16string b = Utf16OfUtf8(B);
+        const UCollationResult result =
+            ucol_strcoll(FCollator.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
+    }
+    // UTF-8's bytes are in the order of the code points, as Latin-1's are.
+    const int bytes = A.compare(B);
+    return (bytes > 0) - (bytes < 0);
+}
+
+std::string TCollation::SortKeyOfUtf8(std::string_view Utf8) const {
+    if (!FCollator) return std::string(Utf8);
+    std::string key = CollationKey(Utf16OfUtf8(Utf8));
+    key.append(Utf8);
     return key;
 }
 

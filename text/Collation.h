@@ -6,7 +6,8 @@
 // all) mean the order of the bytes. The window's lists and the terminal's name
 // lists sort through this one rule.
 //
-// Texts are the library's Latin-1 bytes. An object is used by one thread.
+// Texts are the library's Latin-1 bytes, or UTF-8 where a function says so.
+// An object is used by one thread.
 
 #include <memory>
 #include <string>
@@ -42,7 +43,16 @@ public:
     // Compare: the collation's key, then the text's own bytes.
     std::string SortKey(std::string_view Text) const;
 
+    // The same two for texts in UTF-8 (the tags' own texts), in one order
+    // with the Latin-1 ones: a text of Latin-1 has the same place in either
+    // form, so that lists that show both kinds sort them together.
+    int CompareUtf8(std::string_view A, std::string_view B) const;
+    std::string SortKeyOfUtf8(std::string_view Utf8) const;
+
 private:
+    // The collation's part of a key of the UTF-16 text Units, ending in its zero byte.
+    std::string CollationKey(const std::u16string& Units) const;
+
     struct TCloser {
         void operator()(UCollator* Collator) const;
     };
