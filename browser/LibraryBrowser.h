@@ -3,8 +3,13 @@
 // lists from the library database, and narrows the song list to one genre,
 // artist or album. It only reads the database, opens its own connection for
 // every refresh and selection, and keeps no state beyond what the lists hold.
-// It decides the position of every entry; the lists only show them.
+// It decides the position of every entry; the lists only show them. It fills
+// them with the library's texts (Latin-1: what the player gets), or, asked
+// to, with what the window shows: the tags' own texts where the library keeps
+// them, every text then in UTF-8.
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "browser/ListViews.h"
@@ -28,6 +33,12 @@ public:
     // The lists are the window's; they must outlive the browser.
     TLibraryBrowser(TLibraryLocation Library, IListView& SongList, IListView& GenreList, IListView& ArtistList,
                     IListView& AlbumList);
+
+    // From now on every text the lists get is the one the window shows, in
+    // UTF-8: a song's own title and names where its tag has them, a name as
+    // most of its songs spell it; the name lists ordered by those texts, the
+    // songs still by the library's titles.
+    void ShowTagTexts() { FTagTexts = true; }
 
     // Refills the song list with all songs by title and each name list with
     // "All" first and the names of its table in the order of CompareNames.
@@ -56,15 +67,29 @@ public:
 
     // Appends one song row built from the current row of a Songs cursor. The
     // album, artist and genre names come from Names, which belongs to the
-    // connection the cursor runs on.
+    // connection the cursor runs on. Under ShowTagTexts the row's own texts
+    // follow the nine columns of Songs, in the order title, artist, album,
+    // genre.
     void AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs);
 
 private:
-    // Filter: the songs of one name, its id bound to the "?".
-    void ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const std::string& Caption);
+    // Filter: the songs of one name, its id bound to the "?"; TagTexts the
+    // same with the songs' own texts after their columns.
+    void ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const TStatementText& TagTexts,
+                           const std::string& Caption);
+    // The songs of Songs (TagTexts: with their own texts) as ShowTagTexts
+    // asks for them.
+    std::unique_ptr<TSqliteQueryResults> OpenSongs(TSqliteDatabase& Database, const TStatementText& Songs,
+                                                   const TStatementText& TagTexts,
+                                                   std::initializer_list<TSqlValue> Values);
+    // A text for the lists: Latin-1, or under ShowTagTexts the tag's own
+    // text Own where there is one, else Latin1 in UTF-8.
+    std::string ListText(const std::string& Latin1, const std::string& Own = {}) const;
     // Adds a row for each of the cursor's songs; returns how many.
     int FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs);
     void FillNameList(TNameTable Table, TSqliteDatabase& Database);
+    // The name list of Table as ShowTagTexts asks for it.
+    void FillShownNameList(TNameTable Table, TSqliteDatabase& Database);
     void FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database);
 
     TLibraryLocation FLibrary;
@@ -73,6 +98,8 @@ private:
     IListView& FArtistList;
     IListView& FAlbumList;
     int FLibrarySongCount = 0;
+    bool FTagTexts = false;
+    bool FSongTagTexts = false;  // the songs being read carry their own texts
 };
 
 }  // namespace orvanta

@@ -15,7 +15,7 @@ std::vector<TNameEntry> NameListEntries(const TNameList& List, const std::vector
         const std::int64_t songs =
             static_cast<std::size_t>(index) < SongsPerName.size() ? SongsPerName[static_cast<std::size_t>(index)] : 0;
         if (Narrowed && songs <= 0) continue;
-        entries.push_back({List.Name(index), songs});
+        entries.push_back({List.Name(index), songs, std::string(List.Shown(index))});
     }
     return entries;
 }

@@ -16,8 +16,9 @@ namespace orvanta {
 class TSqliteDatabase;
 
 struct TNameEntry {
-    std::string Name;
+    std::string Name;         // as the library holds it: the entry's key, and what the player gets
     std::int64_t Songs = -1;  // below 0: not counted
+    std::string Shown = {};   // the text shown in UTF-8, where it is not Name (NameSpellings.h)
 };
 
 // The entries of List: "All" with AllSongs, then each name with its count in

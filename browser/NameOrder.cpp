@@ -7,13 +7,13 @@
 
 namespace orvanta {
 
-int CompareNames(std::string_view A, std::string_view B) { return TCollation::Current().Compare(A, B); }
+namespace {
 
-std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names) {
-    // One key per name rather than a collation per comparison, the keys in
-    // one pool: a list of 100,000 names is sorted in a tenth of the time and
-    // takes a tenth of the memory of a string per key.
-    const TCollation& collation = TCollation::Current();
+// One key per name rather than a collation per comparison, the keys in one
+// pool: a list of 100,000 names is sorted in a tenth of the time and takes a
+// tenth of the memory of a string per key.
+template <typename KeyOf>
+std::vector<std::int32_t> OrderByKeys(const std::vector<std::string>& Names, KeyOf&& SortKey) {
     struct TEntry {
         std::uint64_t Prefix;  // the key's first eight bytes, most significant first
         std::size_t Key;       // the key's place in the pool
@@ -25,7 +25,7 @@ std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names) {
     entries.reserve(Names.size());
     ends.reserve(Names.size());
     for (std::size_t index = 0; index < Names.size(); ++index) {
-        const std::string key = collation.SortKey(Names[index]);
+        const std::string key = SortKey(Names[index]);
         std::uint64_t prefix = 0;
         for (std::size_t i = 0; i < 8; ++i)
             prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
@@ -45,6 +45,22 @@ std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names) {
     order.reserve(entries.size());
     for (const TEntry& entry : entries) order.push_back(entry.Index);
     return order;
+}
+
+}  // namespace
+
+int CompareNames(std::string_view A, std::string_view B) { return TCollation::Current().Compare(A, B); }
+
+std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names) {
+    const TCollation& collation = TCollation::Current();
+    return OrderByKeys(Names, [&](const std::string& name) { return collation.SortKey(name); });
+}
+
+int CompareUtf8Names(std::string_view A, std::string_view B) { return TCollation::Current().CompareUtf8(A, B); }
+
+std::vector<std::int32_t> OrderOfUtf8Names(const std::vector<std::string>& Names) {
+    const TCollation& collation = TCollation::Current();
+    return OrderByKeys(Names, [&](const std::string& name) { return collation.SortKeyOfUtf8(name); });
 }
 
 void SortNames(std::vector<std::string>& Names) {

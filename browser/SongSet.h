@@ -3,18 +3,39 @@
 // compactly: a fixed record per song (its id, length and the indexes of its
 // names) and its title and track text in one pool, so that a million songs
 // take some 60 MB. The cells' texts are made in one place, CellText, which
-// the display, the sort and the filter all read.
+// the display, the sort and the filter all read. Beside them, for the songs
+// whose tags hold more than Latin-1, the tag's own texts (TagText), which the
+// window shows: a record of 20 bytes for each such song alone, its own title
+// in a pool of its own, and each distinct own name once.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "browser/NameTables.h"
 #include "browser/SongListColumns.h"
+#include "database/TagTexts.h"
 
 namespace orvanta {
+
+// The songs' own texts folded for the filter (text/SearchFold.h), in the
+// order of SongsWithTagTexts.
+struct TFoldedTagTexts {
+    std::vector<std::int32_t> Songs;
+    std::string Titles;                                    // folded titles back to back
+    std::vector<std::uint32_t> TitleEnds;                  // where each ends in Titles
+    std::vector<std::array<std::int32_t, 3>> NameIndexes;  // of each song, by TNameTable: in Names, or -1
+    std::vector<std::string> Names;                        // TagNames() folded
+
+    std::string_view Title(std::size_t Place) const {
+        const std::uint32_t start = Place == 0 ? 0 : TitleEnds[Place - 1];
+        return std::string_view(Titles).substr(start, TitleEnds[Place] - start);
+    }
+};
 
 class TSongSet {
 public:
@@ -42,8 +63,29 @@ public:
     std::int32_t NameIndex(int Song, TNameTable Table) const;
     std::string_view Name(int Song, TNameTable Table) const;
 
-    // The text of a cell of the song list.
+    // The text of a cell of the song list, as the library holds it: the
+    // texts the player gets.
     std::string CellText(int Song, TSongListColumn Column) const;
+
+    // The tag's own texts of Song (any order of songs), each empty where the
+    // library's is the tag's; then, once all are added, FinishTagTexts.
+    void AddTagTexts(int Song, const TSongTagTexts& Texts);
+    void FinishTagTexts();
+    // Whether any song has an own text.
+    bool HoldsTagTexts() const { return !FOwn.empty(); }
+    // The tag's own text of a cell (Name, Album, Artist, Genre) in UTF-8,
+    // where the library holds another; empty otherwise.
+    std::string_view TagText(int Song, TSongListColumn Column) const;
+    // The text a cell shows, in UTF-8: its own text, or the library's.
+    std::string ShownText(int Song, TSongListColumn Column) const;
+    // The distinct own names of the songs, and a song's, by index (-1: none).
+    const std::vector<std::string>& TagNames() const { return FTagNames; }
+    std::int32_t TagNameIndex(int Song, TNameTable Table) const;
+    // The songs with own texts, ascending.
+    std::vector<std::int32_t> SongsWithTagTexts() const;
+    // Those texts folded for the filter: made at the first call, by the
+    // thread that uses the set.
+    const TFoldedTagTexts& FoldedTagTexts() const;
 
     const TNameTables& Names() const { return *FNames; }
     std::shared_ptr<const TNameTables> SharedNames() const { return FNames; }
@@ -67,6 +109,16 @@ private:
         std::uint32_t Texts;  // the title's and the track's place in FTexts
     };
     const TSong& At(int Song) const { return FSongs[static_cast<std::size_t>(Song)]; }
+    // The own texts of one song.
+    struct TOwn {
+        std::int32_t Song;
+        std::uint32_t Title;  // its place in FTagTitles, or kNoTitle
+        std::int32_t Album;   // indexes in FTagNames, or -1
+        std::int32_t Artist;
+        std::int32_t Genre;
+    };
+    static constexpr std::uint32_t kNoTitle = 0xFFFFFFFF;
+    const TOwn* OwnOf(int Song) const;
     // A text of the pool at Place: its length in four bytes, then its bytes.
     std::string_view PoolText(std::size_t Place) const;
 
@@ -74,6 +126,11 @@ private:
     std::vector<TSong> FSongs;
     std::string FTexts;
     std::vector<std::int32_t> FFirstOrder;
+    std::vector<TOwn> FOwn;  // by song
+    std::string FTagTitles;
+    std::vector<std::string> FTagNames;
+    std::unordered_map<std::string, std::int32_t> FTagNameIndex;  // while texts are added
+    mutable std::unique_ptr<TFoldedTagTexts> FFolded;
 };
 
 }  // namespace orvanta

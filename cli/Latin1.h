@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "database/LibraryPath.h"
+#include "database/SongColumns.h"
+
 namespace orvanta {
 
 // Every byte as the Unicode character of the same number, in UTF-8.
@@ -14,5 +17,10 @@ std::string Latin1ToUtf8(std::string_view Latin1);
 // "Kino"; read the Japanese way when it holds kana). Text that is not valid
 // UTF-8 is returned unchanged: it can only match bytes stored as they are.
 std::string Utf8ToLatin1(std::string_view Utf8);
+
+// A name of Table typed on the terminal as the library holds it: the row
+// whose songs' tags spell it so (their own text, beyond Latin-1), else its
+// Latin-1 spelling (Utf8ToLatin1).
+std::string LibraryNameOfTyped(const TLibraryLocation& Library, TNameTable Table, std::string_view Utf8);
 
 }  // namespace orvanta

@@ -20,12 +20,16 @@ int TNameListModel::rowCount(const QModelIndex& parent) const { return parent.is
 QVariant TNameListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count() || index.column() != 0) return QVariant();
     const TNameEntry& entry = Entry(index.row());
+    // A name that its songs spell in another script shows that spelling; the
+    // player's is one step away, in the tool tip.
+    const QString shown = entry.Shown.empty() ? TagText(entry.Name) : UnicodeTagText(entry.Shown);
     switch (role) {
         case Qt::DisplayRole:
-            if (entry.Songs < 0) return TagText(entry.Name);
-            return QStringLiteral("%1 (%2)").arg(TagText(entry.Name),
-                                                 QLocale().toString(static_cast<qlonglong>(entry.Songs)));
-        case Qt::ToolTipRole: return TagText(entry.Name);
+            if (entry.Songs < 0) return shown;
+            return QStringLiteral("%1 (%2)").arg(shown, QLocale().toString(static_cast<qlonglong>(entry.Songs)));
+        case Qt::ToolTipRole:
+            if (entry.Shown.empty()) return shown;
+            return PlayerTextTip(entry.Name);
         case kTextBytesRole: return QByteArray(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
         default: return QVariant();
     }

@@ -1,8 +1,10 @@
 #pragma once
-// The entries of a name list of the main window: each name as the library
-// holds it, shown with the count of its songs after it ("Jazz Trio (16)",
-// thousands grouped as the locale groups them); the name alone is the entry's
-// caption.
+// The entries of a name list of the main window: each name as its songs'
+// tags spell it (the library's name, or the tag's own text where the library
+// keeps one), shown with the count of its songs after it ("Jazz Trio (16)",
+// thousands grouped as the locale groups them); the library's name alone is
+// the entry's caption, and the tool tip of a name shown otherwise ("On the
+// player: Wang Fei").
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "ui/SongListModel.h"
 
 #include <QMetaObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -215,8 +216,14 @@ std::int64_t TSongListModel::SongId(int Row) const {
 
 std::string TSongListModel::CellText(int Row, int Column) const {
     const int song = SongAt(Row);
-    if (song < 0 || Column < slName || Column > slLength) return {};
+    if (song < 0 || Column < slName || Column > slPlayerName) return {};
     return FSet->CellText(song, static_cast<TSongListColumn>(Column));
+}
+
+std::string TSongListModel::ShownText(int Row, int Column) const {
+    const int song = SongAt(Row);
+    if (song < 0 || Column < slName || Column > slPlayerName) return {};
+    return FSet->ShownText(song, static_cast<TSongListColumn>(Column));
 }
 
 int TSongListModel::RowOfSong(std::int64_t Id) const {
@@ -227,28 +234,45 @@ int TSongListModel::RowOfSong(std::int64_t Id) const {
 
 int TSongListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRowCount; }
 
-QString TSongListModel::ToolTip(int Row) const {
+QString TSongListModel::ToolTip(int Row, int Column) const {
     const std::int64_t id = SongId(Row);
     if (id == 0 || !FLibrary) return {};
-    // Read when asked: the files of a million songs would take more memory
-    // than all their other texts.
-    TSqliteDatabase database(FLibrary->DatabasePath());
-    return FileNameText(ReadSongPaths(database, {id}).front());
+    // A cell in the tag's own script tells how the player shows it.
+    QStringList lines;
+    const int song = SongAt(Row);
+    if (Column >= slName && Column <= slLength && !FSet->TagText(song, static_cast<TSongListColumn>(Column)).empty())
+        lines << PlayerTextTip(CellText(Row, Column));
+    try {
+        // Read when asked: the files of a million songs would take more
+        // memory than all their other texts.
+        TSqliteDatabase database(FLibrary->DatabasePath());
+        lines << FileNameText(ReadSongPaths(database, {id}).front());
+    } catch (const std::exception&) {
+        // No path where the library cannot be read.
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QVariant TSongListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= FRowCount) return QVariant();
     switch (role) {
-        case Qt::DisplayRole: return TagText(CellText(index.row(), index.column()));
+        case Qt::DisplayRole: {
+            const int song = SongAt(index.row());
+            if (song >= 0 && index.column() >= slName && index.column() <= slLength) {
+                const std::string_view own = FSet->TagText(song, static_cast<TSongListColumn>(index.column()));
+                if (!own.empty()) return UnicodeTagText(own);
+            }
+            return TagText(CellText(index.row(), index.column()));
+        }
         case kTextBytesRole: {
             const std::string text = CellText(index.row(), index.column());
             return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
         case kSongIdRole: return static_cast<qint64>(SongId(index.row()));
-        case Qt::ToolTipRole: try { return ToolTip(index.row());
-            } catch (const std::exception&) {
-                return QVariant();  // no tip where the library cannot be read
-            }
+        case Qt::ToolTipRole: {
+            const QString tip = ToolTip(index.row(), index.column());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         case Qt::DecorationRole:
             if (index.column() == 0 && !RowIcon().isNull()) return RowIcon();
             break;

@@ -4,7 +4,9 @@
 // and narrowed by the filter. A choice of many songs shows its first songs at
 // once and is read whole on a thread of its own, so that the window opens
 // over a million songs without waiting for them; a small one is read at once.
-// Every cell's text comes from the set's CellText.
+// Every cell's text comes from the set: the tag's own text where the library
+// keeps one (TagText), which the cell's tool tip gives as the player gets it
+// ("On the player: Pëtr Il'ich Chaykovskiy"), else the library's (CellText).
 
 #include <QByteArray>
 
@@ -76,6 +78,8 @@ public:
     std::int64_t SongId(int Row) const;
     // A cell's text as the library holds it; empty for a row not read yet.
     std::string CellText(int Row, int Column) const;
+    // The text a cell shows (UTF-8): the tag's own text, or the library's.
+    std::string ShownText(int Row, int Column) const;
     // The row of a song id shown; -1 when it is not shown.
     int RowOfSong(std::int64_t Id) const;
     // The songs shown, top to bottom, as song numbers of Set().
@@ -104,7 +108,7 @@ private:
     void Order();
     // Replaces the rows shown as one layout change that the selection follows.
     void Rearrange(std::vector<std::int32_t> Shown);
-    QString ToolTip(int Row) const;
+    QString ToolTip(int Row, int Column) const;
 
     int FDirectSongs = kDirectSongs;
     int FFirstSongs = kFirstSongs;
