@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "browser/LengthText.h"
@@ -150,18 +149,17 @@ int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Song
 
 void TLibraryBrowser::FillShownNameList(TNameTable Table, TSqliteDatabase& Database) {
     IListView& list = Table == TNameTable::Genre ? FGenreList : Table == TNameTable::Artist ? FArtistList : FAlbumList;
-    std::array<std::vector<TNameSpellings>, 3> spellings;
+    std::array<TNameSpellings, 3> spellings;
     if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
-    std::unordered_map<std::int64_t, const TNameSpellings*> spelled;
-    for (const TNameSpellings& row : spellings[static_cast<std::size_t>(Table)]) spelled.emplace(row.Name, &row);
+    const TNameSpellings& spelled = spellings[static_cast<std::size_t>(Table)];
     list.Clear();
     list.AddRow().SetCaption(kAllEntry);
     std::vector<std::string> names;
     auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(Table));
     for (; !rows->AtEnd(); rows->NextRow()) {
-        const auto found = spelled.find(rows->ColumnInteger(0));
-        std::string shown = found == spelled.end() ? std::string() : ShownSpelling(*found->second, rows->ColumnText(1));
-        names.push_back(ListText(rows->ColumnText(1), shown));
+        const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(rows->ColumnInteger(0));
+        const std::string name = rows->ColumnText(1);
+        names.push_back(ListText(name, row == nullptr ? std::string() : ShownSpelling(spelled, *row, name)));
     }
     // In the order of the texts shown.
     for (const std::int32_t index : OrderOfUtf8Names(names))

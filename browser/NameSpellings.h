@@ -12,8 +12,8 @@
 
 namespace orvanta {
 
-// The text shown for the row Name (Latin-1) that Spellings describes, in
-// UTF-8; empty when that is the name itself.
-std::string ShownSpelling(const TNameSpellings& Spellings, const std::string& Name);
+// The text shown for the row Row of Spellings, whose name is Name (Latin-1),
+// in UTF-8; empty when that is the name itself.
+std::string ShownSpelling(const TNameSpellings& Spellings, const TNameSpellings::TRow& Row, const std::string& Name);
 
 }  // namespace orvanta

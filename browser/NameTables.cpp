@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <iterator>
 
 #include "browser/NameOrder.h"
 #include "browser/NameSpellings.h"
@@ -13,7 +13,10 @@
 namespace orvanta {
 
 void TNameList::Add(std::int64_t Id, std::string Name, std::string Shown) {
-    if (!Shown.empty()) FShown.emplace_back(static_cast<std::int32_t>(FNames.size()), std::move(Shown));
+    if (!Shown.empty()) {
+        FShownTexts += Shown;
+        FShown.emplace_back(static_cast<std::int32_t>(FNames.size()), static_cast<std::uint32_t>(FShownTexts.size()));
+    }
     FIds.push_back(Id);
     FNames.push_back(std::move(Name));
 }
@@ -22,7 +25,9 @@ std::string_view TNameList::Shown(int Index) const {
     if (FShown.empty()) return {};
     const auto found = std::lower_bound(FShown.begin(), FShown.end(), Index,
                                         [](const auto& entry, int index) { return entry.first < index; });
-    return found != FShown.end() && found->first == Index ? std::string_view(found->second) : std::string_view();
+    if (found == FShown.end() || found->first != Index) return {};
+    const std::uint32_t start = found == FShown.begin() ? 0 : std::prev(found)->second;
+    return std::string_view(FShownTexts).substr(start, found->second - start);
 }
 
 void TNameList::Finish() {
@@ -45,6 +50,7 @@ void TNameList::Finish() {
     }
     // Stable: of a repeated id the first row stays first and is found.
     std::stable_sort(FSparse.begin(), FSparse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    FShownTexts.shrink_to_fit();
     // Ordered by the texts shown: all the library's names, unless some are
     // shown in their songs' own spelling.
     if (FShown.empty()) {
@@ -86,18 +92,17 @@ TNameList& TNameTables::Of(TNameTable Table) {
 TNameTables ReadNameTables(TSqliteDatabase& Database) {
     TNameTables tables;
     // A library of Latin-1 names alone reads nothing more.
-    std::array<std::vector<TNameSpellings>, 3> spellings;
+    std::array<TNameSpellings, 3> spellings;
     if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
     for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album}) {
         TNameList& list = tables.Of(table);
-        std::unordered_map<std::int64_t, const TNameSpellings*> spelled;
-        for (const TNameSpellings& row : spellings[static_cast<std::size_t>(table)]) spelled.emplace(row.Name, &row);
+        const TNameSpellings& spelled = spellings[static_cast<std::size_t>(table)];
         auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(table));
         for (; !rows->AtEnd(); rows->NextRow()) {
             const std::int64_t id = rows->ColumnInteger(0);
             std::string name = rows->ColumnText(1);
-            const auto found = spelled.find(id);
-            std::string shown = found == spelled.end() ? std::string() : ShownSpelling(*found->second, name);
+            const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(id);
+            std::string shown = row == nullptr ? std::string() : ShownSpelling(spelled, *row, name);
             list.Add(id, std::move(name), std::move(shown));
         }
         list.Finish();

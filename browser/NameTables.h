@@ -44,7 +44,10 @@ private:
     std::vector<std::string> FNames;
     std::vector<std::int32_t> FRanks;
     std::vector<std::int32_t> FInOrder;
-    std::vector<std::pair<std::int32_t, std::string>> FShown;  // by index
+    // The texts shown of the names that have one: back to back in
+    // FShownTexts, each with its name's index and its end there, by index.
+    std::string FShownTexts;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> FShown;
     // Index by id for ids from 0 to its size (name rows are numbered from 1
     // up); -1 where no row has the id. Other ids are
     // searched in FSparse.

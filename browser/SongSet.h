@@ -6,7 +6,8 @@
 // the display, the sort and the filter all read. Beside them, for the songs
 // whose tags hold more than Latin-1, the tag's own texts (TagText), which the
 // window shows: a record of 20 bytes for each such song alone, its own title
-// in a pool of its own, and each distinct own name once.
+// in a pool of its own, and each distinct own name once. A pool keeps each
+// text's length in as few bytes as it needs (seven bits a byte), then its bytes.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct TFoldedTagTexts {
     std::string Titles;                                    // folded titles back to back
     std::vector<std::uint32_t> TitleEnds;                  // where each ends in Titles
     std::vector<std::array<std::int32_t, 3>> NameIndexes;  // of each song, by TNameTable: in Names, or -1
-    std::vector<std::string> Names;                        // TagNames() folded
+    std::vector<std::string> Names;                        // the own names folded, by TagName index
 
     std::string_view Title(std::size_t Place) const {
         const std::uint32_t start = Place == 0 ? 0 : TitleEnds[Place - 1];
@@ -78,8 +79,9 @@ public:
     std::string_view TagText(int Song, TSongListColumn Column) const;
     // The text a cell shows, in UTF-8: its own text, or the library's.
     std::string ShownText(int Song, TSongListColumn Column) const;
-    // The distinct own names of the songs, and a song's, by index (-1: none).
-    const std::vector<std::string>& TagNames() const { return FTagNames; }
+    // The distinct own names of the songs, by index, and a song's (-1: none).
+    std::size_t TagNameCount() const { return FTagNameEnds.size(); }
+    std::string_view TagName(std::size_t Index) const;
     std::int32_t TagNameIndex(int Song, TNameTable Table) const;
     // The songs with own texts, ascending.
     std::vector<std::int32_t> SongsWithTagTexts() const;
@@ -93,8 +95,10 @@ public:
     // The order in which the songs came from the library ("ORDER BY Name",
     // then by id): song numbers, first to last; the order they were added in
     // unless another is set.
-    std::vector<std::int32_t> FirstOrder() const;
-    void SetFirstOrder(std::vector<std::int32_t> Order) { FFirstOrder = std::move(Order); }
+    std::vector<std::int32_t> FirstOrder() const { return *SharedFirstOrder(); }
+    void SetFirstOrder(std::vector<std::int32_t> Order);
+    // The same order, shared rather than copied: a million songs' is 4 MB.
+    std::shared_ptr<const std::vector<std::int32_t>> SharedFirstOrder() const;
 
     // How many of the songs carry each name of Table, by name index.
     std::vector<std::int64_t> SongsPerName(TNameTable Table) const;
@@ -119,17 +123,15 @@ private:
     };
     static constexpr std::uint32_t kNoTitle = 0xFFFFFFFF;
     const TOwn* OwnOf(int Song) const;
-    // A text of the pool at Place: its length in four bytes, then its bytes.
-    std::string_view PoolText(std::size_t Place) const;
-
     std::shared_ptr<const TNameTables> FNames;
     std::vector<TSong> FSongs;
     std::string FTexts;
-    std::vector<std::int32_t> FFirstOrder;
+    mutable std::shared_ptr<const std::vector<std::int32_t>> FFirstOrder;
     std::vector<TOwn> FOwn;  // by song
     std::string FTagTitles;
-    std::vector<std::string> FTagNames;
-    std::unordered_map<std::string, std::int32_t> FTagNameIndex;  // while texts are added
+    std::string FTagNames;                 // the own names back to back
+    std::vector<std::uint32_t> FTagNameEnds;  // where each ends in FTagNames
+    std::unordered_multimap<std::size_t, std::int32_t> FTagNameIndex;  // by hash, while texts are added
     mutable std::unique_ptr<TFoldedTagTexts> FFolded;
 };
 

@@ -140,13 +140,24 @@ bool ReadTagTexts(TSqliteDatabase& Database, TSongSet& Set, const std::stop_toke
         TTagTextLookup lookup(Database);
         for (int song = 0; song < Set.Count(); ++song) Set.AddTagTexts(song, lookup.Of(Set.Id(song)));
     } else {
-        const std::function<int(std::int64_t)> song_of = SongsById(Set);
+        // Both by id, as a set read from the table in its order is: one walk
+        // through both, without a table of the songs by id.
+        bool ascending = true;
+        for (int song = 1; song < Set.Count() && ascending; ++song) ascending = Set.Id(song - 1) < Set.Id(song);
+        const std::function<int(std::int64_t)> song_of =
+            ascending ? std::function<int(std::int64_t)>() : SongsById(Set);
+        int next = 0;
         int read = 0;
         bool stopped = false;
         ForEachSongTagTexts(Database, [&](std::int64_t id, const TSongTagTexts& texts) {
             if ((read++ & 4095) == 0 && Stop.stop_requested()) stopped = true;
             if (stopped) return;
-            if (const int song = song_of(id); song >= 0) Set.AddTagTexts(song, texts);
+            if (!ascending) {
+                if (const int song = song_of(id); song >= 0) Set.AddTagTexts(song, texts);
+                return;
+            }
+            while (next < Set.Count() && Set.Id(next) < id) ++next;
+            if (next < Set.Count() && Set.Id(next) == id) Set.AddTagTexts(next, texts);
         });
         if (stopped) return false;
     }

@@ -1,7 +1,7 @@
 #include "database/TagTexts.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "common/Utf8Text.h"
 #include "database/SchemaText.h"
@@ -123,11 +123,31 @@ void ForEachSongTagTexts(TSqliteDatabase& Database,
     for (; !rows->AtEnd(); rows->NextRow()) Visit(rows->ColumnInteger(0), TextsOfRow(*rows, 1));
 }
 
-std::array<std::vector<TNameSpellings>, 3> ReadNameSpellings(TSqliteDatabase& Database) {
-    std::array<std::vector<TNameSpellings>, 3> spellings;
+const TNameSpellings::TRow* TNameSpellings::Find(std::int64_t Name) const {
+    const auto found =
+        std::lower_bound(Rows.begin(), Rows.end(), Name, [](const TRow& row, std::int64_t name) { return row.Name < name; });
+    return found != Rows.end() && found->Name == Name ? &*found : nullptr;
+}
+
+std::array<TNameSpellings, 3> ReadNameSpellings(TSqliteDatabase& Database) {
+    std::array<TNameSpellings, 3> spellings;
     if (!TableExists(Database)) return spellings;
-    // One pass over the own texts for the three tables.
-    std::array<std::map<std::int64_t, std::map<std::string, std::int64_t>>, 3> counted;
+    // One pass over the own texts for the three tables: each text once in its
+    // table's pool, each song a pair of its row's id and the text's index.
+    std::array<std::vector<std::pair<std::int64_t, std::uint32_t>>, 3> pairs;
+    std::array<std::unordered_multimap<std::size_t, std::uint32_t>, 3> interned;
+    const auto intern = [&](TNameTable table, std::string_view text) {
+        TNameSpellings& table_spellings = spellings[static_cast<std::size_t>(table)];
+        auto& index = interned[static_cast<std::size_t>(table)];
+        const std::size_t hash = std::hash<std::string_view>()(text);
+        for (auto [place, end] = index.equal_range(hash); place != end; ++place)
+            if (table_spellings.Text(place->second) == text) return place->second;
+        const auto added = static_cast<std::uint32_t>(table_spellings.TextEnds.size());
+        table_spellings.Texts += text;
+        table_spellings.TextEnds.push_back(static_cast<std::uint32_t>(table_spellings.Texts.size()));
+        index.emplace(hash, added);
+        return added;
+    };
     {
         auto rows = Database.OpenQuery(
             "SELECT Songs.Album, Songs.Artist, Songs.Genre, SongTagTexts.Album, SongTagTexts.Artist, "
@@ -136,25 +156,35 @@ std::array<std::vector<TNameSpellings>, 3> ReadNameSpellings(TSqliteDatabase& Da
         for (; !rows->AtEnd(); rows->NextRow())
             for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {
                 const int column = static_cast<int>(table);
-                std::string text = rows->ColumnText(3 + column);
+                const std::string text = rows->ColumnText(3 + column);
                 if (!text.empty())
-                    ++counted[static_cast<std::size_t>(table)][rows->ColumnInteger(column)][std::move(text)];
+                    pairs[static_cast<std::size_t>(table)].emplace_back(rows->ColumnInteger(column), intern(table, text));
             }
     }
     for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {
-        const TStatementText name = NameTableName(table);
-        TSqliteStatement songs_of_name(Database, "SELECT COUNT(*) FROM Songs WHERE " + name + " = ?");
-        for (auto& [id, texts] : counted[static_cast<std::size_t>(table)]) {
-            TNameSpellings row;
-            row.Name = id;
+        TNameSpellings& table_spellings = spellings[static_cast<std::size_t>(table)];
+        auto& songs = pairs[static_cast<std::size_t>(table)];
+        std::sort(songs.begin(), songs.end());
+        TSqliteStatement songs_of_name(Database, "SELECT COUNT(*) FROM Songs WHERE " + NameTableName(table) + " = ?");
+        for (std::size_t at = 0; at < songs.size();) {
+            TNameSpellings::TRow row;
+            row.Name = songs[at].first;
+            row.First = static_cast<std::uint32_t>(table_spellings.Counts.size());
             std::int64_t own = 0;
-            for (auto& [text, songs] : texts) {
-                own += songs;
-                row.Texts.emplace_back(text, songs);
+            while (at < songs.size() && songs[at].first == row.Name) {
+                const std::uint32_t text = songs[at].second;
+                std::int64_t count = 0;
+                for (; at < songs.size() && songs[at].first == row.Name && songs[at].second == text; ++at) ++count;
+                table_spellings.Counts.push_back({text, count});
+                own += count;
             }
-            row.Plain = std::max<std::int64_t>(0, songs_of_name.QueryInteger({id}).value_or(0) - own);
-            spellings[static_cast<std::size_t>(table)].push_back(std::move(row));
+            row.End = static_cast<std::uint32_t>(table_spellings.Counts.size());
+            row.Plain = std::max<std::int64_t>(0, songs_of_name.QueryInteger({row.Name}).value_or(0) - own);
+            table_spellings.Rows.push_back(row);
         }
+        songs = {};
+        interned[static_cast<std::size_t>(table)] = {};
+        table_spellings.Texts.shrink_to_fit();
     }
     return spellings;
 }

@@ -94,18 +94,35 @@ private:
 void ForEachSongTagTexts(TSqliteDatabase& Database,
                          const std::function<void(std::int64_t Song, const TSongTagTexts& Texts)>& Visit);
 
-// How the songs of one name row spell it in their tags.
+// How the songs of the rows of one name table spell their names in their
+// tags, held compactly: a library of a million songs has tens of thousands.
 struct TNameSpellings {
-    std::int64_t Name = 0;  // the row's id
-    // Each own text its songs' tags carry, with how many songs carry it.
-    std::vector<std::pair<std::string, std::int64_t>> Texts;
-    // Songs of the row whose tag text is the row's own name.
-    std::int64_t Plain = 0;
+    struct TRow {
+        std::int64_t Name = 0;   // the row's id
+        std::int64_t Plain = 0;  // its songs whose tag text is the row's own name
+        std::uint32_t First = 0;  // its texts: Counts[First] up to Counts[End]
+        std::uint32_t End = 0;
+    };
+    struct TCount {
+        std::uint32_t Text;   // the own text, by index
+        std::int64_t Songs;  // how many of the row's songs carry it
+    };
+    std::vector<TRow> Rows;  // by id
+    std::vector<TCount> Counts;
+    std::string Texts;                     // the distinct own texts back to back
+    std::vector<std::uint32_t> TextEnds;  // where each ends in Texts
+
+    std::string_view Text(std::uint32_t Index) const {
+        const std::uint32_t start = Index == 0 ? 0 : TextEnds[Index - 1];
+        return std::string_view(Texts).substr(start, TextEnds[Index] - start);
+    }
+    // The row of a name id, or none.
+    const TRow* Find(std::int64_t Name) const;
 };
 
 // Of each name table (by TNameTable), the rows that some song spells in its
-// own text, in no particular order.
-std::array<std::vector<TNameSpellings>, 3> ReadNameSpellings(TSqliteDatabase& Database);
+// own text.
+std::array<TNameSpellings, 3> ReadNameSpellings(TSqliteDatabase& Database);
 
 // The name (as the library holds it) of the row of Table that a song's tag
 // names Utf8 in its own text, or nothing when no song's does.

@@ -264,7 +264,9 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
             read ? Set.SongsPerName(table) : CountSongsPerName(library(), table, scope, *FNames);
         const std::int64_t all = read ? Set.Count() : CountSongs(library(), scope);
         TNameListView* list = NameList(table);
-        list->SetEntries(NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}));
+        TShownNames shown;
+        std::vector<TNameEntry> entries = NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}, &shown);
+        list->SetEntries(std::move(entries), std::move(shown));
         if (Choice.Of(table)) list->ChooseQuietly(*Choice.Of(table));
     }
     ShowSongCount();

@@ -7,6 +7,7 @@
 // player: Wang Fei").
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser/NameListEntries.h"
@@ -20,8 +21,11 @@ class TNameListModel : public TReportModel {
 public:
     explicit TNameListModel(QObject* parent = nullptr);
 
-    // Replaces every entry; the views' choice goes, without a selection event.
-    void SetEntries(std::vector<TNameEntry> Entries);
+    // Replaces every entry, and the texts shown of those whose songs spell
+    // them otherwise; the views' choice goes, without a selection event.
+    void SetEntries(std::vector<TNameEntry> Entries, TShownNames Shown = {});
+    // The text shown of an entry in UTF-8 where it is not its name; empty otherwise.
+    std::string_view ShownText(int Row) const;
     int Count() const { return static_cast<int>(FEntries.size()); }
     const TNameEntry& Entry(int Row) const { return FEntries[static_cast<std::size_t>(Row)]; }
     const std::vector<TNameEntry>& Entries() const { return FEntries; }
@@ -31,6 +35,7 @@ public:
 
 private:
     std::vector<TNameEntry> FEntries;
+    TShownNames FShown;
 };
 
 }  // namespace orvanta

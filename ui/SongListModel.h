@@ -83,7 +83,7 @@ public:
     // The row of a song id shown; -1 when it is not shown.
     int RowOfSong(std::int64_t Id) const;
     // The songs shown, top to bottom, as song numbers of Set().
-    const std::vector<std::int32_t>& ShownSongs() const { return FShown; }
+    const std::vector<std::int32_t>& ShownSongs() const { return *FShown; }
     // The set read last (all songs of the choice), or none before the first.
     const TSongSet* Set() const { return FSet.get(); }
     int SortColumn() const { return FSortColumn; }
@@ -106,16 +106,21 @@ private:
     void ShowSet(std::shared_ptr<const TSongSet> Set);
     // Every song of the set in the order in force, kept in FOrder.
     void Order();
+    // Song numbers of FSet, shared where two orders are one (the first order,
+    // the order with no filter): a million songs' take 4 MB each.
+    using TSongNumbers = std::shared_ptr<const std::vector<std::int32_t>>;
+    // Those of FOrder that the filter lets through: FOrder itself when it lets all.
+    TSongNumbers Filtered(const std::vector<std::int32_t>& Songs) const;
     // Replaces the rows shown as one layout change that the selection follows.
-    void Rearrange(std::vector<std::int32_t> Shown);
+    void Rearrange(TSongNumbers Shown);
     QString ToolTip(int Row, int Column) const;
 
     int FDirectSongs = kDirectSongs;
     int FFirstSongs = kFirstSongs;
     std::optional<TLibraryLocation> FLibrary;
     std::shared_ptr<const TSongSet> FSet;
-    std::vector<std::int32_t> FOrder;  // every song of FSet, in the order in force
-    std::vector<std::int32_t> FShown;  // those of FOrder that the filter lets through
+    TSongNumbers FOrder = std::make_shared<const std::vector<std::int32_t>>();  // every song of FSet, in the order in force
+    TSongNumbers FShown = FOrder;  // those of FOrder that the filter lets through
     int FRowCount = 0;                 // FShown's size, or the choice's count while the rest is read
     std::int64_t FChoiceCount = 0;
     int FSortColumn = -1;
