@@ -22,10 +22,18 @@ TTagBytes::TTagBytes(std::vector<std::uint8_t> Bytes, std::int64_t Length)
     FAvailable = FBytes.size();
 }
 
-TTagBytes::TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length)
-    : FFile(&File), FOffset(Offset), FLength(AreaLength(Length)) {
-    const std::int64_t in_file = std::max<std::int64_t>(0, File.Size() - Offset);
-    FAvailable = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(FLength), in_file));
+TTagBytes::TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length,
+                     std::span<const std::uint8_t> Seed, std::int64_t FileEnd)
+    : FBytes(Seed.begin(), Seed.begin() + static_cast<std::ptrdiff_t>(std::min(Seed.size(), AreaLength(Length)))),
+      FFile(&File),
+      FOffset(Offset),
+      FLength(AreaLength(Length)) {
+    FAvailable = FLength;
+    FEndKnown = FBytes.size() == FLength;
+    if (FileEnd >= 0) {
+        FAvailable = std::min(FLength, static_cast<std::size_t>(std::max<std::int64_t>(0, FileEnd - Offset)));
+        FEndKnown = true;
+    }
 }
 
 std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
@@ -38,11 +46,22 @@ std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
         const std::size_t got =
             FFile->ReadAt(FOffset + static_cast<std::int64_t>(old_size), FBytes.data() + old_size, new_size - old_size);
         FBytes.resize(old_size + got);
-        // A file that shrank meanwhile ends the area where it now ends.
+        // A read short of its count met the file's end.
         if (got < new_size - old_size) FAvailable = FBytes.size();
+        if (got < new_size - old_size || FBytes.size() == FLength) FEndKnown = true;
     }
     if (At >= FBytes.size()) return 0;
     return std::min(Count, FBytes.size() - At);
+}
+
+std::size_t TTagBytes::InFile(std::size_t At) {
+    if (!FEndKnown && FFile != nullptr) {
+        const std::int64_t in_file = std::max<std::int64_t>(0, FFile->Size() - FOffset);
+        FAvailable = std::min(FAvailable, static_cast<std::size_t>(std::min<std::int64_t>(
+                                              static_cast<std::int64_t>(FLength), in_file)));
+        FEndKnown = true;
+    }
+    return Available(At);
 }
 
 std::size_t TTagBytes::ZerosFrom(std::size_t At) {

@@ -3,10 +3,13 @@
 // header, up to the end that the tag's size gives. Frames are read from here
 // and from nowhere else. The bytes come from the file as frame reading asks
 // for them, so that a size the tag merely claims costs no memory: what is
-// read stays within the area and within what the file holds.
+// read stays within the area and within what the file holds. Where the file
+// ends is learnt from the reads themselves (one that returns less than asked),
+// so that reading a tag needs no status call of the file.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orvanta {
@@ -19,8 +22,11 @@ public:
     // ones, which no longer match the file); Bytes may hold fewer, when the
     // file ended first.
     TTagBytes(std::vector<std::uint8_t> Bytes, std::int64_t Length);
-    // The area of Length bytes that starts at Offset in File.
-    TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length);
+    // The area of Length bytes that starts at Offset in File. Seed: the bytes
+    // of the file from Offset on that were read already (the area's start, or
+    // more); FileEnd: where the file ends when a read has shown it, else -1.
+    TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length,
+              std::span<const std::uint8_t> Seed = {}, std::int64_t FileEnd = -1);
 
     // The area's length as the tag's size gives it.
     std::size_t Length() const { return FLength; }
@@ -30,8 +36,11 @@ public:
     // The zero bytes from At on, up to the first other byte or the end of
     // what the area and the file hold.
     std::size_t ZerosFrom(std::size_t At);
-    // Bytes of the area from At that the file holds.
+    // Bytes of the area from At that the file holds, as far as the reads so
+    // far tell: the area's rest while they have not met the file's end.
     std::size_t Available(std::size_t At) const { return At < FAvailable ? FAvailable - At : 0; }
+    // The same, exactly: asks the file's size when the reads have not told.
+    std::size_t InFile(std::size_t At);
     const std::uint8_t* Data() const { return FBytes.data(); }
 
 private:
@@ -40,8 +49,9 @@ private:
     std::int64_t FOffset = 0;
     std::size_t FLength = 0;
     // The end of the area's bytes that are there: the area's end, or the
-    // file's when it ends first.
+    // file's when it ends first (FEndKnown: the reads have shown which).
     std::size_t FAvailable = 0;
+    bool FEndKnown = true;
 };
 
 }  // namespace orvanta
