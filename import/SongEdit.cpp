@@ -1,13 +1,9 @@
 #include "import/SongEdit.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <optional>
 #include <set>
+#include <vector>
 
-#include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "common/Utf8Text.h"
@@ -28,20 +24,6 @@ namespace orvanta {
 
 namespace {
 
-// Whether the file ends in an ID3v1 record, which then gets the new texts too.
-bool HasId3v1Record(const std::string& Path) {
-    const int file = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    struct stat status {};
-    char start[3] = {};
-    const bool found =
-        ::fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(id3::RecordSize) &&
-        ::pread(file, start, sizeof start, status.st_size - static_cast<off_t>(id3::RecordSize)) == sizeof start &&
-        std::string_view(start, sizeof start) == id3::RecordIdentifier;
-    ::close(file);
-    return found;
-}
-
 // Refuses a file in which libmpg123 finds no MPEG audio frame, as the import
 // does, before anything is written into it.
 void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
@@ -53,10 +35,10 @@ void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
     }
 }
 
-// The five texts a row holds, as the engine, active on Path, gives them after
-// the save.
-TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
-    const bool write_v1 = HasId3v1Record(Path);
+// The five texts a row holds, as the engine, active on the song's file, gives
+// them after the save.
+TSongTags WriteFile(TID3Engine& Engine, const TTagChanges& Changes) {
+    const bool write_v1 = Engine.HasID3V1Record();
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
     if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
     if (Changes.Album) Engine.SetAlbum(*Changes.Album);
@@ -74,13 +56,82 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
     return SongTagsOf(Engine);
 }
 
-// The rows of a saved song, in a transaction of their own.
-void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path, const TSongTags& Texts) {
-    const TPathParts parts = SplitAtLastSlash(Path);
-    TTransaction transaction(Database);
-    Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
-    transaction.Commit();
-}
+// The engine opening files for writing while the object lives.
+class TOpenForWriting {
+public:
+    explicit TOpenForWriting(TID3Engine& Engine) : FEngine(Engine), FWas(Engine.OpenForWriting()) {
+        FEngine.SetOpenForWriting(true);
+    }
+    ~TOpenForWriting() { FEngine.SetOpenForWriting(FWas); }
+    TOpenForWriting(const TOpenForWriting&) = delete;
+    TOpenForWriting& operator=(const TOpenForWriting&) = delete;
+
+private:
+    TID3Engine& FEngine;
+    bool FWas;
+};
+
+// Saved songs whose rows share one transaction, with their files' locks,
+// which are held until the rows are committed so that the rows follow the
+// files. A batch holds at most MaxFiles songs; it is committed when full, when
+// the next file is locked by another program (so that we never wait for a
+// lock while holding others) and at the end.
+class TSavedBatch {
+public:
+    static constexpr std::size_t MaxFiles = 256;
+
+    TSavedBatch(TSqliteDatabase& Database, TSongRowWriter& Rows, TSongEditReport& Report)
+        : FDatabase(Database), FRows(Rows), FReport(Report) {}
+
+    // The rows of the song saved at Path, and its lock. A failure of the
+    // library is reported for every song of the batch, whose rows it undoes.
+    void Add(const std::string& Path, const TSongTags& Texts, TFileLock Lock) {
+        FPaths.push_back(Path);
+        FLocks.push_back(std::move(Lock));
+        try {
+            if (!FTransaction) FTransaction.emplace(FDatabase);
+            const TPathParts parts = SplitAtLastSlash(Path);
+            FRows.UpdateTexts(parts.Name, parts.Folder, Texts);
+        } catch (const std::exception& error) {
+            Fail(error);
+            return;
+        }
+        if (FPaths.size() >= MaxFiles) Commit();
+    }
+
+    // Commits the rows, then lets the files go.
+    void Commit() {
+        try {
+            if (FTransaction) FTransaction->Commit();
+        } catch (const std::exception& error) {
+            Fail(error);
+            return;
+        }
+        FReport.Saved.insert(FReport.Saved.end(), FPaths.begin(), FPaths.end());
+        Clear();
+    }
+
+private:
+    void Fail(const std::exception& Error) {
+        for (const std::string& path : FPaths)
+            FReport.Failed.push_back(
+                {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + Error.what()});
+        Clear();
+    }
+
+    void Clear() {
+        FTransaction.reset();
+        FLocks.clear();
+        FPaths.clear();
+    }
+
+    TSqliteDatabase& FDatabase;
+    TSongRowWriter& FRows;
+    TSongEditReport& FReport;
+    std::optional<TTransaction> FTransaction;
+    std::vector<TFileLock> FLocks;
+    std::vector<std::string> FPaths;
+};
 
 }  // namespace
 
@@ -127,6 +178,9 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     TSqliteDatabase database(Library.DatabasePath());
     TSongRowWriter rows(database);
     TMpg123MediaLength media;
+    TSavedBatch batch(database, rows, report);
+    // Each file is opened for the write that follows its re-read.
+    const TOpenForWriting for_writing(Engine);
     int done = 0;
     for (const std::string& path : Paths) {
         if (Stop.stop_requested()) {
@@ -134,31 +188,36 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             break;
         }
         if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
-        TSongTags texts;
-        // The file stays locked, and the engine on it, from the re-read of its
-        // tag until its row is committed: another edit of the file waits for
-        // this one and then works on what it wrote, and the row follows the
-        // file. An atomic replace's new file is locked through the engine.
-        std::optional<TFileLock> lock;
-        std::optional<TActiveSong> song;
+        // The file stays locked from the re-read of its tag until its row is
+        // committed: another edit of the file waits for this one and then
+        // works on what it wrote, and the row follows the file. An atomic
+        // replace's new file is locked by the engine, and that lock is kept
+        // beside the old file's.
         try {
-            lock.emplace(path);
+            std::optional<TFileLock> lock = TFileLock::TryTake(path);
+            if (!lock) {
+                // Another program holds it: ours go first, then we wait.
+                batch.Commit();
+                lock.emplace(path);
+            }
             RequireMpegAudio(media, path);
-            song.emplace(Engine, path);
-            texts = WriteFile(Engine, path, Changes);
+            const TActiveSong song(Engine, path);
+            const TSongTags texts = WriteFile(Engine, Changes);
+            try {
+                lock->Keep(Engine.ShareFileLock());
+            } catch (const EID3Exception&) {
+                // The new file's lock cannot be kept past the engine: the
+                // rows go now, while the engine holds it.
+                batch.Add(path, texts, std::move(*lock));
+                batch.Commit();
+                continue;
+            }
+            batch.Add(path, texts, std::move(*lock));
         } catch (const std::exception& error) {
             report.Failed.push_back({path, error.what()});
-            continue;
         }
-        try {
-            UpdateRows(database, rows, path, texts);
-        } catch (const std::exception& error) {
-            report.Failed.push_back(
-                {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});
-            continue;
-        }
-        report.Saved.push_back(path);
     }
+    batch.Commit();
     // Names that no song uses any more go once all rows are written: each
     // search for them reads the whole Songs table.
     if (!report.Saved.empty()) {
