@@ -91,7 +91,8 @@ TFileDescriptor TFileStream::ReopenForWriting() const {
     if (!named.IsOpen()) Fail("Cannot open file %s", errno);
     struct stat held {};
     struct stat now {};
-    if (::fstat(FDescriptor.Handle(), &held) != 0 || ::fstat(named.Handle(), &now) != 0) Fail("Cannot open file %s", errno);
+    if (::fstat(FDescriptor.Handle(), &held) != 0 || ::fstat(named.Handle(), &now) != 0)
+        Fail("Cannot open file %s", errno);
     if (held.st_dev != now.st_dev || held.st_ino != now.st_ino) Fail("Cannot open file %s", ESTALE);
     return named;
 }

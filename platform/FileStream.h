@@ -25,9 +25,7 @@ private:
 
 // Whether opening a file for writing failed with Error because the file, or
 // its medium, can only be read.
-inline bool MeansReadOnly(int Error) {
-    return Error == EACCES || Error == EROFS || Error == EPERM || Error == ETXTBSY;
-}
+inline bool MeansReadOnly(int Error) { return Error == EACCES || Error == EROFS || Error == EPERM || Error == ETXTBSY; }
 
 enum class TFileMode {
     fmOpenRead,       // an existing file, for reading

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <span>
 
 #include "common/Id3Layout.h"
 #include "common/SystemText.h"
@@ -36,6 +35,8 @@ std::size_t ZerosFrom(const std::uint8_t* Bytes, std::size_t Count) {
 // The bytes read at once from the start of a file: a page, which holds the
 // header and, for a tag without large pictures, the whole tag.
 constexpr std::size_t HeadLength = 4096;
+// The most of the reading buffer that the engine keeps from one file to the next.
+constexpr std::size_t KeptBuffer = std::size_t{256} << 10;
 
 }  // namespace
 
@@ -114,7 +115,11 @@ void TID3Engine::Reset() {
     FTagEnd = 0;
     FTagInFile = false;
     FPaddingInFile = 0;
-    FHead.clear();
+    // A buffer of the usual tag's size serves the next file; a large one goes.
+    if (FHead.capacity() > KeptBuffer)
+        TReadBuffer().swap(FHead);
+    else
+        FHead.clear();
 }
 
 void TID3Engine::SetPadding(std::int32_t Value) { FPadding = Value < 0 || FHeader.FooterPresent() ? 0 : Value; }
@@ -132,7 +137,7 @@ void TID3Engine::ReadTag() {
     if (OnReadTag) OnReadTag(*this);
 }
 
-std::int64_t TID3Engine::LocateTag(const std::vector<std::uint8_t>& Head) {
+std::int64_t TID3Engine::LocateTag(const TReadBuffer& Head) {
     if (Head.size() >= 4 && id3::IsHeaderStart(Head.data())) return 0;
     if (!FFullID3TagSeek) return 0;
     // The first match of the last block of 4096 bytes that holds one; the
@@ -160,18 +165,19 @@ std::int64_t TID3Engine::LocateTag(const std::vector<std::uint8_t>& Head) {
 // that no status call is needed but for a file without an ID3v2 tag (whose
 // ID3v1 record lies at its end) and for odd tags.
 void TID3Engine::ReadTagFromFile() {
-    std::vector<std::uint8_t> head(HeadLength);
-    head.resize(FFile->ReadAt(0, head.data(), head.size()));
-    const auto head_end = static_cast<std::int64_t>(head.size());
+    // The buffer kept from the file before, cleared: its capacity serves.
+    FHead.resize(HeadLength);
+    FHead.resize(FFile->ReadAt(0, FHead.data(), FHead.size()));
+    const auto head_end = static_cast<std::int64_t>(FHead.size());
     // Known when the first read came back short.
-    const std::int64_t file_end = head.size() < HeadLength ? head_end : -1;
-    FTagOffset = LocateTag(head);
+    const std::int64_t file_end = FHead.size() < HeadLength ? head_end : -1;
+    FTagOffset = LocateTag(FHead);
 
     const auto header_length = static_cast<std::int64_t>(TID3Header::MostBytesRead);
     std::vector<std::uint8_t> header_bytes;
     if (FTagOffset + header_length <= head_end || (file_end >= 0 && FTagOffset <= head_end)) {
         const std::int64_t until = std::min(FTagOffset + header_length, head_end);
-        header_bytes.assign(head.begin() + FTagOffset, head.begin() + until);
+        header_bytes.assign(FHead.begin() + FTagOffset, FHead.begin() + until);
     } else {
         header_bytes.resize(TID3Header::MostBytesRead);
         header_bytes.resize(FFile->ReadAt(FTagOffset, header_bytes.data(), header_bytes.size()));
@@ -204,18 +210,16 @@ void TID3Engine::ReadTagFromFile() {
         raw.resize(FFile->ReadAt(area_start, raw.data(), raw.size()));
         std::vector<std::uint8_t> resynchronised = Resynchronise(raw.data(), raw.size());
         const auto dropped = static_cast<std::int64_t>(raw.size() - resynchronised.size());
-        TTagBytes bytes(std::move(resynchronised), area_length - dropped);
+        TTagBytes bytes(resynchronised, area_length - dropped);
         read = FFrames.ReadFrames(bytes, version);
         const std::size_t stop = RawOffset(raw, static_cast<std::size_t>(read.Stop));
         stop_in_file = area_start + static_cast<std::int64_t>(stop);
         zeros_after = ZerosFrom(raw.data() + stop, raw.size() - stop);
         in_file_after = raw.size() - stop;
     } else {
-        // What the first page holds of the area seeds it.
-        std::span<const std::uint8_t> seed;
-        if (area_start < head_end)
-            seed = std::span<const std::uint8_t>(head).subspan(static_cast<std::size_t>(area_start));
-        TTagBytes bytes(*FFile, area_start, area_length, seed, file_end);
+        // The area goes on in the first page's buffer, which so holds the
+        // whole tag in the end.
+        TTagBytes bytes(*FFile, area_start, area_length, FHead, 0, file_end);
         read = FFrames.ReadFrames(bytes, version, FHeader.Unsynchronisation());
         stop_in_file = area_start + read.Stop;
         const auto stop = static_cast<std::size_t>(read.Stop);
@@ -246,7 +250,6 @@ void TID3Engine::ReadTagFromFile() {
     FTagEnd = std::max(FTagOffset, std::min(end, claimed));
     FTagInFile = true;
     FPaddingInFile = FPadding;
-    FHead = std::move(head);
 }
 
 std::string TID3Engine::TextOf(const char* Id) const {

@@ -16,6 +16,7 @@
 #include "tags/ID3Frames.h"
 #include "tags/ID3Header.h"
 #include "tags/ID3Tables.h"
+#include "tags/TagBytes.h"
 
 namespace orvanta {
 
@@ -151,7 +152,7 @@ private:
     void SetTextOf(const char* Id, const std::string& Value);
     void Reset();
     void ReadTagFromFile();
-    std::int64_t LocateTag(const std::vector<std::uint8_t>& Head);
+    std::int64_t LocateTag(const TReadBuffer& Head);
     [[noreturn]] void FailWithFile(const std::exception& Error) const;
 
     // Writing (ID3Writer.cpp).
@@ -193,9 +194,10 @@ private:
     // The padding of the tag in the file, as read or written: a Padding set
     // apart from it is the padding a caller asks for.
     std::int32_t FPaddingInFile = 0;
-    // The file's first page as reading found it, while it holds the tag as it
-    // is in the file: what an in-place write compares the new tag with.
-    std::vector<std::uint8_t> FHead;
+    // The file's bytes from its start as reading found them (its first page,
+    // and the rest of the tag where that follows on), while they hold the tag
+    // as it is in the file: what an in-place write compares the new tag with.
+    TReadBuffer FHead;
 };
 
 }  // namespace orvanta

@@ -34,7 +34,8 @@ constexpr std::int64_t PageSize = 4096;
 // The padding a tag gets when it outgrew its place and the file is rewritten,
 // so that the next edits fit: a tenth of the tag, at least 1 KB, at most 64 KB.
 std::int64_t RoomToGrow(std::size_t TagLength) {
-    return static_cast<std::int64_t>(std::clamp<std::size_t>(TagLength / 10, std::size_t{1} << 10, std::size_t{64} << 10));
+    return static_cast<std::int64_t>(
+        std::clamp<std::size_t>(TagLength / 10, std::size_t{1} << 10, std::size_t{64} << 10));
 }
 
 // The state that writing changes, restored when it fails.
@@ -165,6 +166,7 @@ void TID3Engine::WriteTag() {
         FTagEnd = FTagOffset + FTagLength;
         FTagInFile = true;
         FPaddingInFile = FPadding;
+        FFrames.Detach();
         FHead.clear();
     } catch (...) {
         FHeader.SetVersionNumber(saved.Version);
@@ -268,6 +270,7 @@ void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, con
     FFile = std::make_unique<TFileStream>(std::move(replaced), FFileName);
     FWritable = true;
     FLockedFile = true;
+    FFrames.Detach();
     FHead.clear();
 }
 

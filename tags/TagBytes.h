@@ -9,24 +9,54 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
 
 class TFileStream;
 
+// An allocator whose growth of a vector leaves the new bytes as they are: a
+// read fills them next, so zeroing them first would be wasted.
+template <typename T>
+struct TUnzeroedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TUnzeroedAllocator<U>;
+    };
+    TUnzeroedAllocator() = default;
+    template <typename U>
+    explicit TUnzeroedAllocator(const TUnzeroedAllocator<U>& /*Other*/) noexcept {}
+    template <typename U>
+    void construct(U* Where) noexcept {
+        ::new (static_cast<void*>(Where)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* Where, Arguments&&... Values) {
+        ::new (static_cast<void*>(Where)) U(std::forward<Arguments>(Values)...);
+    }
+};
+
+// Bytes read from a file.
+using TReadBuffer = std::vector<std::uint8_t, TUnzeroedAllocator<std::uint8_t>>;
+
 class TTagBytes {
 public:
     // An area of Length bytes whose bytes are already in memory (resynchronised
     // ones, which no longer match the file); Bytes may hold fewer, when the
     // file ended first.
-    TTagBytes(std::vector<std::uint8_t> Bytes, std::int64_t Length);
-    // The area of Length bytes that starts at Offset in File. Seed: the bytes
-    // of the file from Offset on that were read already (the area's start, or
-    // more); FileEnd: where the file ends when a read has shown it, else -1.
-    TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length,
-              std::span<const std::uint8_t> Seed = {}, std::int64_t FileEnd = -1);
+    TTagBytes(const std::vector<std::uint8_t>& Bytes, std::int64_t Length);
+    // The area of Length bytes that starts at Offset in File, read into
+    // Buffer, which holds the file's bytes from BufferStart on (those read
+    // already) and takes those read for the area after them, so that it ends
+    // up holding the tag; its capacity serves one file after another.
+    // FileEnd: where the file ends when a read has shown it, else -1.
+    TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t Length, TReadBuffer& Buffer,
+              std::int64_t BufferStart, std::int64_t FileEnd = -1);
+    TTagBytes(const TTagBytes&) = delete;
+    TTagBytes& operator=(const TTagBytes&) = delete;
 
     // The area's length as the tag's size gives it.
     std::size_t Length() const { return FLength; }
@@ -41,10 +71,21 @@ public:
     std::size_t Available(std::size_t At) const { return At < FAvailable ? FAvailable - At : 0; }
     // The same, exactly: asks the file's size when the reads have not told.
     std::size_t InFile(std::size_t At);
-    const std::uint8_t* Data() const { return FBytes.data(); }
+    const std::uint8_t* Data() const { return FBuffer->data() + FSkip; }
+    // The buffer given to the constructor when the bytes are read into it (it
+    // outlives this object), else nullptr; the area starts at LastingOffset()
+    // in it.
+    const TReadBuffer* Lasting() const { return FBuffer == &FOwn ? nullptr : FBuffer; }
+    std::size_t LastingOffset() const { return FSkip; }
 
 private:
-    std::vector<std::uint8_t> FBytes;
+    // The bytes of the area in memory, from its start.
+    std::size_t Held() const;
+
+    TReadBuffer FOwn;
+    TReadBuffer* FBuffer = &FOwn;
+    // Where the area starts in FBuffer.
+    std::size_t FSkip = 0;
     const TFileStream* FFile = nullptr;
     std::int64_t FOffset = 0;
     std::size_t FLength = 0;
