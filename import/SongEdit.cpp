@@ -71,11 +71,12 @@ private:
     bool FWas;
 };
 
-// Saved songs whose rows share one transaction, with their files' locks,
-// which are held until the rows are committed so that the rows follow the
-// files. A batch holds at most MaxFiles songs; it is committed when full, when
-// the next file is locked by another program (so that we never wait for a
-// lock while holding others) and at the end.
+// Saved songs whose rows go into the library in one transaction, with their
+// files' locks, which are held until the rows are committed so that the rows
+// follow the files. The rows are written at the commit, so that the library
+// is not held while files are written. A batch holds at most MaxFiles songs;
+// it is committed when full, when the next file is locked by another program
+// (so that we never wait for a lock while holding others) and at the end.
 class TSavedBatch {
 public:
     static constexpr std::size_t MaxFiles = 256;
@@ -83,54 +84,45 @@ public:
     TSavedBatch(TSqliteDatabase& Database, TSongRowWriter& Rows, TSongEditReport& Report)
         : FDatabase(Database), FRows(Rows), FReport(Report) {}
 
-    // The rows of the song saved at Path, and its lock. A failure of the
-    // library is reported for every song of the batch, whose rows it undoes.
     void Add(const std::string& Path, const TSongTags& Texts, TFileLock Lock) {
-        FPaths.push_back(Path);
+        FSongs.push_back({Path, Texts});
         FLocks.push_back(std::move(Lock));
-        try {
-            if (!FTransaction) FTransaction.emplace(FDatabase);
-            const TPathParts parts = SplitAtLastSlash(Path);
-            FRows.UpdateTexts(parts.Name, parts.Folder, Texts);
-        } catch (const std::exception& error) {
-            Fail(error);
-            return;
-        }
-        if (FPaths.size() >= MaxFiles) Commit();
+        if (FSongs.size() >= MaxFiles) Commit();
     }
 
-    // Commits the rows, then lets the files go.
+    // Writes and commits the rows, then lets the files go. A failure of the
+    // library is reported for every song of the batch.
     void Commit() {
+        if (FSongs.empty()) return;
         try {
-            if (FTransaction) FTransaction->Commit();
+            TTransaction transaction(FDatabase);
+            for (const TSavedSong& song : FSongs) {
+                const TPathParts parts = SplitAtLastSlash(song.Path);
+                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts);
+            }
+            transaction.Commit();
+            for (const TSavedSong& song : FSongs) FReport.Saved.push_back(song.Path);
         } catch (const std::exception& error) {
-            Fail(error);
-            return;
+            for (const TSavedSong& song : FSongs)
+                FReport.Failed.push_back(
+                    {song.Path, "The tag of " + Quoted(song.Path) +
+                                    " is saved, but the library could not follow: " + error.what()});
         }
-        FReport.Saved.insert(FReport.Saved.end(), FPaths.begin(), FPaths.end());
-        Clear();
+        FSongs.clear();
+        FLocks.clear();
     }
 
 private:
-    void Fail(const std::exception& Error) {
-        for (const std::string& path : FPaths)
-            FReport.Failed.push_back(
-                {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + Error.what()});
-        Clear();
-    }
-
-    void Clear() {
-        FTransaction.reset();
-        FLocks.clear();
-        FPaths.clear();
-    }
+    struct TSavedSong {
+        std::string Path;
+        TSongTags Texts;
+    };
 
     TSqliteDatabase& FDatabase;
     TSongRowWriter& FRows;
     TSongEditReport& FReport;
-    std::optional<TTransaction> FTransaction;
+    std::vector<TSavedSong> FSongs;
     std::vector<TFileLock> FLocks;
-    std::vector<std::string> FPaths;
 };
 
 }  // namespace
