@@ -201,6 +201,9 @@ void TID3Engine::ReadTagFromFile() {
     std::size_t zeros_after = 0;
     // The bytes of the frames area after the frames that the file holds.
     std::size_t in_file_after = 0;
+    // Where the file is known to end at the earliest: each byte before it was
+    // read (the header may put the area past the file's end).
+    std::int64_t read_end = head_end;
     TFramesRead read;
     if (whole_tag_unsynchronised) {
         // Resynchronising takes the area's bytes whole, as far as the file holds them.
@@ -216,6 +219,7 @@ void TID3Engine::ReadTagFromFile() {
         stop_in_file = area_start + static_cast<std::int64_t>(stop);
         zeros_after = ZerosFrom(raw.data() + stop, raw.size() - stop);
         in_file_after = raw.size() - stop;
+        read_end = std::max(read_end, std::min(file_size, stop_in_file));
     } else {
         // The area goes on in the first page's buffer, which so holds the
         // whole tag in the end.
@@ -227,6 +231,12 @@ void TID3Engine::ReadTagFromFile() {
         // Only padding that is not zero up to the area's end leaves the
         // file's end untold, and only then is its size asked.
         in_file_after = read.Remaining > 0 ? bytes.InFile(stop) : 0;
+        // An area past the first page that holds nothing of the file lies
+        // past its end.
+        if (area_start <= head_end || bytes.InFile(0) > 0)
+            read_end = std::max(read_end, stop_in_file);
+        else
+            read_end = std::min(area_start, FFile->Size());
     }
     SetPadding(static_cast<std::int32_t>(std::clamp<std::int64_t>(read.Remaining, 0, INT32_MAX)));
     if (FHeader.FooterPresent()) FPadding = 0;
@@ -236,10 +246,10 @@ void TID3Engine::ReadTagFromFile() {
                  (FHeader.FooterPresent() ? static_cast<std::int64_t>(id3::FooterSize) : 0);
 
     // The bytes that writing may replace: those that frame reading took or
-    // that are zero padding, and no more than the header claims; none of them
-    // lies past the file's end, since each was read.
-    std::int64_t end = stop_in_file + static_cast<std::int64_t>(
-                                          std::min<std::size_t>(zeros_after, static_cast<std::size_t>(FPadding)));
+    // that are zero padding, and no more than the header claims or the file
+    // holds.
+    std::int64_t end = std::min(stop_in_file, read_end) + static_cast<std::int64_t>(std::min<std::size_t>(
+                                                              zeros_after, static_cast<std::size_t>(FPadding)));
     if (FHeader.FooterPresent()) {
         std::uint8_t footer[id3::FooterSize];
         if (FFile->ReadAt(end, footer, sizeof footer) == sizeof footer &&

@@ -75,6 +75,21 @@ TEST(ReadingLayout, FramesPastTheFirstPageBehindTheExtendedHeader) {
     EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
 }
 
+// A header whose size and extended header both run far past the end of the
+// file: nothing of the frames area is there, and the tag ends no later than
+// the file.
+TEST(ReadingLayout, AnAreaPastTheEndOfTheFileEndsTheTagThere) {
+    const std::string bytes = Id3v2Header(4, 0x40, 0x0FFFFFFF) + std::string("\x7F\x7F\x7F\x7F\x01\x00", 6) + Audio;
+    TagFile file(bytes);
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Frames().Count(), 0);
+    EXPECT_EQ(engine.TagEnd(), static_cast<std::int64_t>(bytes.size()));
+    engine.SetTitle("Title");
+    engine.WriteTag();
+    engine.SetActive(false);
+    EXPECT_EQ(file.Open().Title(), "Title");
+}
+
 // A picture's data is copied out of the reading buffer only when asked for,
 // and is there whenever it is: after the file was replaced, after the tag was
 // erased, and written back the same.
