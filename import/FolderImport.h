@@ -1,5 +1,5 @@
 #pragma once
-// Folder import: every MP3 file of one folder (one level, hidden files too,
+// Folder import: every song file (MP3 and the other formats) of one folder (one level, hidden files too,
 // or the whole tree below it) imported into the library given, one session
 // for the whole scan.
 
@@ -55,7 +55,7 @@ struct TFolderListing {
 struct TFolderScanReport {
     int Found = 0;     // song files found
     int Imported = 0;  // songs added to the library
-    int Skipped = 0;   // entries that are no song files, and known songs left out
+    int Skipped = 0;   // entries that are no song files, known songs and files of video left out
     std::vector<TFolderImportFailure> Failures;
     std::string ListingError;  // why the listing stopped early, if it did
     bool Stopped = false;      // the scan was asked to stop before its end
@@ -79,16 +79,20 @@ struct TSongFilesImport {
     int Done = 0;      // files dealt with: every one unless the import stopped
     // The place in the list of each file that failed, and why.
     std::vector<std::pair<std::size_t, std::string>> Failed;
+    // The place of each file left out as no song (ESongSkipped), and why.
+    std::vector<std::pair<std::size_t, std::string>> Skipped;
     bool Stopped = false;  // asked to stop before the end of the list
 };
 
 class TImportSession;
 
 // Imports Songs in their order through Session; a file that fails does not
-// stop the others. With SkipKnownSongs a file whose Directory and FileName are
-// a row of Songs already is left out. Progress, when given, hears of each
-// song before it is dealt with (its Found is the caller's); Stop, once
-// requested, ends the import before the next song.
+// stop the others, but a failure of the library itself (ELibraryFailure)
+// does, at once: it goes on to the caller, telling how many songs were added
+// before it and how many were not. With SkipKnownSongs a file whose Directory
+// and FileName are a row of Songs already is left out. Progress, when given,
+// hears of each song before it is dealt with (its Found is the caller's);
+// Stop, once requested, ends the import before the next song.
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
                                  TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
@@ -109,12 +113,17 @@ private:
 // ".mp3", ASCII letters in any case.
 bool IsMp3FileName(std::string_view Name);
 
+// Whether an entry of that name is a song file: an MP3 file, or a file of
+// one of the other formats (FLAC, Ogg, Opus, MP4, WAV, AIFF, WMA, Monkey's
+// Audio, WavPack) by its extension, ASCII letters in any case.
+bool IsSongFileName(std::string_view Name);
+
 // The Directory recorded for the songs of Folder: Folder followed by one "/",
 // or Folder itself when it already ends in "/" (a volume's root folder).
 std::string FolderDirectory(const std::string& Folder);
 
 // The song files of Folder (with IncludeSubFolders, of the tree below it too):
-// entries whose name IsMp3FileName and that are regular files or links to
+// entries whose name IsSongFileName and that are regular files or links to
 // them, each folder's files in its listing's order before its sub-folders.
 TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders);
 
@@ -127,15 +136,17 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 
 // The scan behind the Select Folder dialog's OK. Imports every song file that
 // ListSongFiles finds, in that order; a file that fails does not stop the
-// scan. Progress, when given, hears of each song before it is imported; Stop,
-// once requested, ends the scan before the next song (each song is wholly
-// in the library or not at all). Then calls ScanEnded, where the caller
-// refreshes the browser, enables the main window and hides the dialog, and
-// returns what the scan did. When any file failed, or a folder could not be
-// listed (or not to its end), it raises EFolderImportException after
-// ScanEnded instead, naming each file that failed and why. An empty Folder
-// (none chosen) raises EFolderImportException at once, before ScanEnded, so
-// that the dialog stays open; it imports nothing.
+// scan, a failure of the library itself does (ImportSongFiles) and goes on to
+// the caller after ScanEnded. Progress, when given, hears of each song before
+// it is imported; Stop, once requested, ends the scan before the next song
+// (each song is wholly in the library or not at all). Then calls ScanEnded,
+// where the caller refreshes the browser, enables the main window and hides
+// the dialog, and returns what the scan did. When any file failed, or a
+// folder could not be listed (or not to its end), it raises
+// EFolderImportException after ScanEnded instead, naming each file that
+// failed and why. An empty Folder (none chosen) raises EFolderImportException
+// at once, before ScanEnded, so that the dialog stays open; it imports
+// nothing.
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
                                  TFolderScanOptions Options = {}, TImportProgress* Progress = nullptr,

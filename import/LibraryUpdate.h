@@ -32,6 +32,7 @@ struct TUpdateReport {
     int Found = 0;                               // songs of the library
     int Checked = 0;                             // songs whose files were read
     std::vector<TSongUpdate> Updated;            // rows that changed
+    int Respelled = 0;                           // of them, rows whose "?" became Latin letters
     std::vector<std::string> Missing;            // songs whose file is gone
     std::vector<TFolderImportFailure> Failures;  // files that could not be read (full paths)
     bool Stopped = false;
@@ -40,13 +41,18 @@ struct TUpdateReport {
 // Reads every song's file of Library again and updates the rows that differ,
 // each in one transaction; the Album, Artist and Genre rows no song uses any
 // more are removed at the end. Progress, when given, hears of each song
-// (Found: the number of songs); Stop, once requested, ends the work before the next
-// song. Songs whose files are gone are listed and left in the library.
+// (Found: the number of songs); Stop, once requested, ends the work before
+// the next song. Songs whose files are gone are listed and left in the
+// library. A failure of the library itself stops the work at once with
+// ELibraryFailure, telling how many songs were checked before it.
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // "Checked 650 songs: 12 updated, 3 missing, 1 failed."; after a stop,
-// "Stopped after 120 of 650 songs: checked 118: ...".
+// "Stopped after 120 of 650 songs: checked 118: ...". When rows of a library
+// made before the transliteration had "?" for letters beyond Latin-1, it
+// adds: "12 songs had "?" in place of letters beyond Latin-1 and now have
+// them in Latin letters."
 std::string UpdateSummary(const TUpdateReport& Report);
 
 // The summary, with a line for each song whose file is gone and each file

@@ -1,5 +1,6 @@
 #include "import/SongEdit.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "common/Utf8Text.h"
+#include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
 #include "database/Transaction.h"
@@ -19,6 +21,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
+#include "tags/OtherFormats.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -35,15 +39,15 @@ void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
     }
 }
 
-// The five texts a row holds, as the engine, active on the song's file, gives
-// them after the save.
-TSongTags WriteFile(TID3Engine& Engine, const TTagChanges& Changes) {
+// Writes the changed texts into the MP3 tag of the song the engine is active
+// on; returns its texts as the engine gives them after the save.
+TSongTexts WriteMp3File(TID3Engine& Engine, const TTagChanges& Changes) {
     const bool write_v1 = Engine.HasID3V1Record();
-    if (Changes.Title) Engine.SetTitle(*Changes.Title);
-    if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
-    if (Changes.Album) Engine.SetAlbum(*Changes.Album);
-    if (Changes.Genre) Engine.SetGenre(*Changes.Genre);
-    if (Changes.Track) Engine.SetTrack(*Changes.Track);
+    if (Changes.Title) Engine.SetUnicodeText("TIT2", *Changes.Title);
+    if (Changes.Artist) Engine.SetUnicodeText("TPE1", *Changes.Artist);
+    if (Changes.Album) Engine.SetUnicodeText("TALB", *Changes.Album);
+    if (Changes.Genre) Engine.SetUnicodeText("TCON", *Changes.Genre);
+    if (Changes.Track) Engine.SetUnicodeText("TRCK", *Changes.Track);
     const bool was_writing_v1 = Engine.WriteID3V1();
     Engine.SetWriteID3V1(write_v1);
     try {
@@ -53,7 +57,28 @@ TSongTags WriteFile(TID3Engine& Engine, const TTagChanges& Changes) {
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return SongTagsOf(Engine);
+    return SongTextsOf(Engine);
+}
+
+// Writes the changed texts into the tags of a file of another format;
+// returns its texts as TagLib reads them back.
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
+                          const TTagChanges& Changes) {
+    WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+    return ReadSongTexts(Engine, Path);
+}
+
+// The rows' update: the library's text of each changed field, the song's
+// texts as the file now holds them taken together (a Japanese song's).
+TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
+    TSongTags texts = LibraryTags(Saved);
+    TSongTagsUpdate update;
+    if (Changes.Title) update.Title = std::move(texts.Title);
+    if (Changes.Artist) update.Artist = std::move(texts.Artist);
+    if (Changes.Album) update.Album = std::move(texts.Album);
+    if (Changes.Genre) update.Genre = std::move(texts.Genre);
+    if (Changes.Track) update.Track = std::move(texts.Track);
+    return update;
 }
 
 // The engine opening files for writing while the object lives.
@@ -74,24 +99,31 @@ private:
 // Saved songs whose rows go into the library in one transaction, with their
 // files' locks, which are held until the rows are committed so that the rows
 // follow the files. The rows are written at the commit, so that the library
-// is not held while files are written. A batch holds at most MaxFiles songs;
-// it is committed when full, when the next file is locked by another program
-// (so that we never wait for a lock while holding others) and at the end.
+// is not held while files are written. A batch is committed when full, when
+// the next file is locked by another program (so that we never wait for a
+// lock while holding others) and at the end. The first batch holds one song
+// and each next one twice as many, up to MaxFiles: a library that fails from
+// the start stops the save at its first song, and one that fails later
+// leaves no more rows behind than were committed before.
 class TSavedBatch {
 public:
     static constexpr std::size_t MaxFiles = 256;
 
-    TSavedBatch(TSqliteDatabase& Database, TSongRowWriter& Rows, TSongEditReport& Report)
-        : FDatabase(Database), FRows(Rows), FReport(Report) {}
+    // RowsBehind gets the batch's songs when a failure of the library stops
+    // the save at a commit: their files hold the new tags, their rows not.
+    TSavedBatch(TSqliteDatabase& Database, TSongRowWriter& Rows, TSongEditReport& Report,
+                std::vector<std::string>& RowsBehind)
+        : FDatabase(Database), FRows(Rows), FReport(Report), FRowsBehind(RowsBehind) {}
 
-    void Add(const std::string& Path, const TSongTags& Texts, TFileLock Lock) {
-        FSongs.push_back({Path, Texts});
+    void Add(const std::string& Path, TSongTagsUpdate Texts, TFileLock Lock) {
+        FSongs.push_back({Path, std::move(Texts)});
         FLocks.push_back(std::move(Lock));
-        if (FSongs.size() >= MaxFiles) Commit();
+        if (FSongs.size() >= FLimit) Commit();
     }
 
-    // Writes and commits the rows, then lets the files go. A failure of the
-    // library is reported for every song of the batch.
+    // Writes and commits the rows, then lets the files go. A failure of one
+    // statement is reported for every song of the batch, whose rows it undoes;
+    // a failure of the library itself passes on.
     void Commit() {
         if (FSongs.empty()) return;
         try {
@@ -102,6 +134,10 @@ public:
             }
             transaction.Commit();
             for (const TSavedSong& song : FSongs) FReport.Saved.push_back(song.Path);
+            FLimit = std::min(2 * FLimit, MaxFiles);
+        } catch (const ELibraryFailure&) {
+            for (const TSavedSong& song : FSongs) FRowsBehind.push_back(song.Path);
+            throw;
         } catch (const std::exception& error) {
             for (const TSavedSong& song : FSongs)
                 FReport.Failed.push_back(
@@ -115,40 +151,47 @@ public:
 private:
     struct TSavedSong {
         std::string Path;
-        TSongTags Texts;
+        TSongTagsUpdate Texts;
     };
 
     TSqliteDatabase& FDatabase;
     TSongRowWriter& FRows;
     TSongEditReport& FReport;
+    std::vector<std::string>& FRowsBehind;
     std::vector<TSavedSong> FSongs;
     std::vector<TFileLock> FLocks;
+    std::size_t FLimit = 1;
 };
 
 }  // namespace
 
-std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
-    TLatin1FromUtf8 text = Latin1FromUtf8(Utf8);
-    if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
-    if (!text.Stop.Valid)
-        throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
-    throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(text.StopAt, text.Stop.Length)) +
-                        ", which the player cannot show.");
+std::string TypedTagText(std::string_view Field, std::string_view Utf8) {
+    for (std::size_t at = 0; at < Utf8.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Utf8, at);
+        if (!character.Valid)
+            throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
+        at += character.Length;
+    }
+    return std::string(Utf8);
 }
 
-TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {
+std::string LibraryText(std::string_view Utf8, bool Japanese) {
+    return ProgramTransliteration().LibraryText(Utf8, Japanese);
+}
+
+TTagChanges SharedTags(const std::vector<TSongTexts>& Songs) {
     TTagChanges shared;
     if (Songs.empty()) return shared;
-    const auto field = [&Songs](std::string TSongTags::*Text) -> std::optional<std::string> {
-        for (const TSongTags& song : Songs)
+    const auto field = [&Songs](std::string TSongTexts::*Text) -> std::optional<std::string> {
+        for (const TSongTexts& song : Songs)
             if (song.*Text != Songs.front().*Text) return std::nullopt;
         return Songs.front().*Text;
     };
-    shared.Title = field(&TSongTags::Title);
-    shared.Artist = field(&TSongTags::Artist);
-    shared.Album = field(&TSongTags::Album);
-    shared.Genre = field(&TSongTags::Genre);
-    shared.Track = field(&TSongTags::Track);
+    shared.Title = field(&TSongTexts::Title);
+    shared.Artist = field(&TSongTexts::Artist);
+    shared.Album = field(&TSongTexts::Album);
+    shared.Genre = field(&TSongTexts::Genre);
+    shared.Track = field(&TSongTexts::Track);
     return shared;
 }
 
@@ -167,55 +210,76 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
-    TSqliteDatabase database(Library.DatabasePath());
-    TSongRowWriter rows(database);
-    TMpg123MediaLength media;
-    TSavedBatch batch(database, rows, report);
-    // Each file is opened for the write that follows its re-read.
-    const TOpenForWriting for_writing(Engine);
-    int done = 0;
-    for (const std::string& path : Paths) {
-        if (Stop.stop_requested()) {
-            report.Stopped = true;
-            break;
-        }
-        if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
-        // The file stays locked from the re-read of its tag until its row is
-        // committed: another edit of the file waits for this one and then
-        // works on what it wrote, and the row follows the file. An atomic
-        // replace's new file is locked by the engine, and that lock is kept
-        // beside the old file's.
-        try {
-            std::optional<TFileLock> lock = TFileLock::TryTake(path);
-            if (!lock) {
-                // Another program holds it: ours go first, then we wait.
-                batch.Commit();
-                lock.emplace(path);
+    // The files given before the one under way; the songs whose tags are
+    // written but whose rows are not, when the library fails.
+    std::size_t done = 0;
+    std::vector<std::string> rows_behind;
+    try {
+        TSqliteDatabase database(Library.DatabasePath());
+        TSongRowWriter rows(database);
+        TMpg123MediaLength media;
+        TSavedBatch batch(database, rows, report, rows_behind);
+        // Each MP3 file is opened for the write that follows its re-read.
+        const TOpenForWriting for_writing(Engine);
+        for (const std::string& path : Paths) {
+            if (Stop.stop_requested()) {
+                report.Stopped = true;
+                break;
             }
-            RequireMpegAudio(media, path);
-            const TActiveSong song(Engine, path);
-            const TSongTags texts = WriteFile(Engine, Changes);
+            if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
+            ++done;
+            // The file stays locked from the re-read of its tag until its row
+            // is committed: another edit of the file waits for this one and
+            // then works on what it wrote, and the row follows the file. An
+            // atomic replace's new file is locked by the engine, and that lock
+            // is kept beside the old file's.
             try {
-                lock->Keep(Engine.ShareFileLock());
-            } catch (const EID3Exception&) {
-                // The new file's lock cannot be kept past the engine: the
-                // rows go now, while the engine holds it.
-                batch.Add(path, texts, std::move(*lock));
-                batch.Commit();
-                continue;
+                std::optional<TFileLock> lock = TFileLock::TryTake(path);
+                if (!lock) {
+                    // Another program holds it: ours go first, then we wait.
+                    batch.Commit();
+                    lock.emplace(path);
+                }
+                // The other formats by their extension; anything else must be MPEG audio.
+                if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
+                    TSongTagsUpdate texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), Changes);
+                    // The new file that TagLib put in place holds no lock of
+                    // ours: its row goes at once.
+                    batch.Add(path, std::move(texts), std::move(*lock));
+                    batch.Commit();
+                    continue;
+                }
+                RequireMpegAudio(media, path);
+                const TActiveSong song(Engine, path);
+                TSongTagsUpdate texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
+                try {
+                    lock->Keep(Engine.ShareFileLock());
+                } catch (const EID3Exception&) {
+                    // The new file's lock cannot be kept past the engine: the
+                    // rows go now, while the engine holds it.
+                    batch.Add(path, std::move(texts), std::move(*lock));
+                    batch.Commit();
+                    continue;
+                }
+                batch.Add(path, std::move(texts), std::move(*lock));
+            } catch (const ELibraryFailure&) {
+                throw;
+            } catch (const std::exception& error) {
+                report.Failed.push_back({path, error.what()});
             }
-            batch.Add(path, texts, std::move(*lock));
-        } catch (const std::exception& error) {
-            report.Failed.push_back({path, error.what()});
         }
-    }
-    batch.Commit();
-    // Names that no song uses any more go once all rows are written: each
-    // search for them reads the whole Songs table.
-    if (!report.Saved.empty()) {
-        TTransaction transaction(database);
-        RemoveUnusedNames(database);
-        transaction.Commit();
+        batch.Commit();
+        // Names that no song uses any more go once all rows are written: each
+        // search for them reads the whole Songs table.
+        if (!report.Saved.empty()) {
+            TTransaction transaction(database);
+            RemoveUnusedNames(database);
+            transaction.Commit();
+        }
+    } catch (const ELibraryFailure& failure) {
+        // The files written stay written; the rows committed stay too.
+        throw failure.StoppedJob(
+            {TLibraryJob::SaveTags, report.Saved.size(), Paths.size() - done, Paths.size(), std::move(rows_behind)});
     }
     return report;
 }

@@ -20,9 +20,10 @@ std::string GetFileName(const std::string& Path);
 std::string GetDirectory(const std::string& Path);
 
 // One import of any number of songs into a library. Its connection opens at
-// the first song (an open that fails is tried again by the next one) and its
-// statements are prepared once. Each song is one transaction: it is wholly in
-// the library or not at all, whatever stops the program.
+// the first song and its statements are prepared once; a library that does
+// not open raises ELibraryFailure, which stops a job over many songs. Each
+// song is one transaction: it is wholly in the library or not at all,
+// whatever stops the program.
 class TImportSession {
 public:
     // The engine (inactive, set up as the caller wants it) and the media
@@ -33,11 +34,12 @@ public:
     TImportSession& operator=(const TImportSession&) = delete;
 
     // Imports the file whose full path is Directory (ending in "/") followed
-    // by FileName: its length from the media service, its album, artist,
-    // genre, track and title from the engine. Every call adds one Songs row.
-    // Raises whatever error stops it (EImportError when the file cannot be
-    // read for its tag); the media file is closed and the engine inactive
-    // again on every way out, and a failed song stores nothing.
+    // by FileName, of any format (ReadSong): its length, its album, artist,
+    // genre, track and title, as the library keeps texts. Every call adds one
+    // Songs row. Raises whatever error stops it (EImportError when the file
+    // cannot be read for its tag), and ESongSkipped for an MP4 file that
+    // holds video; the media file is closed and the engine inactive again on
+    // every way out, and a failed or skipped song stores nothing.
     void Addsong(const std::string& FileName, const std::string& Directory);
 
     // Whether a row of Songs holds this Directory and FileName already.

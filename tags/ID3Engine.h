@@ -80,6 +80,17 @@ public:
     // The text (not the description) of the first "COMM" frame.
     std::string Comment() const;
 
+    // The tag's own texts, which the properties above give in Latin-1 ("?"
+    // for a character beyond it): the text of the first frame Id as UTF-8,
+    // whatever encoding the frame holds; empty when inactive or missing.
+    std::string UnicodeText(const char* Id) const;
+    // "TCON" as UnicodeText, its genre reference resolved as Genre() does.
+    std::string UnicodeGenre() const;
+    // Replaces (or adds) the frame's text: encoding 0 when Latin-1 holds every
+    // character of Utf8, so that such a text is written as SetTitle writes
+    // it; UTF-16 with its byte-order mark otherwise. Nothing when inactive.
+    void SetUnicodeText(const char* Id, const std::string& Utf8);
+
     TID3Frames& Frames() { return FFrames; }
     const TID3Frames& Frames() const { return FFrames; }
     TID3Header& Header() { return FHeader; }
@@ -104,7 +115,8 @@ public:
     // A second descriptor of the open file when the engine holds a lock on
     // it: the file that an atomic replace put in place, locked by the writer.
     // The lock then lasts as long as the returned descriptor too, after the
-    // engine lets the file go. An empty descriptor otherwise.
+    // engine lets the file go. An empty descriptor otherwise. Raises
+    // EID3Exception when the process has no descriptor left to give.
     TFileDescriptor ShareFileLock() const;
 
     // Writes the in-memory tag into the file (and the ID3v1 record when
@@ -148,6 +160,7 @@ public:
     TID3EngineFrameNotify OnFrameEncrypt;
 
 private:
+    static std::string ResolvedGenre(std::string Text);
     std::string TextOf(const char* Id) const;
     void SetTextOf(const char* Id, const std::string& Value);
     void Reset();

@@ -83,6 +83,18 @@ void TID3Frames_Item::SetAsText(const std::string& Value) {
     WriteTextPayload(0, Value, FData);
 }
 
+std::string TID3Frames_Item::AsUnicodeText() const {
+    if (FStored) return {};
+    Detach();
+    return UnicodeTextOfPayload(FData);
+}
+
+void TID3Frames_Item::SetAsUnicodeText(const std::string& Utf8) {
+    FStored.reset();
+    FSource = {};
+    WriteUnicodeTextPayload(Utf8, FData);
+}
+
 void TID3Frames_Item::SetDataFrom(const TReadBuffer& Buffer, std::size_t Offset, std::size_t Length) {
     FData.Clear();
     FSource = {&Buffer, Offset, Length};

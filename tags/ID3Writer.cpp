@@ -75,7 +75,9 @@ bool TID3Engine::ReadOnlyFile() {
 
 TFileDescriptor TID3Engine::ShareFileLock() const {
     if (!Active() || !FLockedFile) return {};
-    return TFileDescriptor(::fcntl(FFile->Handle(), F_DUPFD_CLOEXEC, 0));
+    TFileDescriptor shared(::fcntl(FFile->Handle(), F_DUPFD_CLOEXEC, 0));
+    if (!shared.IsOpen()) throw EID3Exception(FileErrorText("Cannot keep the lock of %s", FFileName, errno));
+    return shared;
 }
 
 // The whole new tag: header (version 4.0, the layout written here), extended

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -52,18 +53,24 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     Main().AddFileBtn->click();
     TOpenDialog& dialog = *Main().OpenDialog;
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"MPEG3 Files (*.mp3)", "All Files (*)"}));
-    EXPECT_EQ(dialog.selectedNameFilter(), "MPEG3 Files (*.mp3)");
+    const QString every =
+        "Audio Files (*.mp3 *.flac *.ogg *.oga *.opus *.m4a *.mp4 *.wav *.aif *.aiff *.wma *.ape *.wv)";
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{every, "MPEG3 Files (*.mp3)", "FLAC Files (*.flac)", "Ogg Vorbis Files (*.ogg *.oga)",
+                           "Opus Files (*.opus)", "MP4 Audio Files (*.m4a *.mp4)", "WAV Files (*.wav)",
+                           "AIFF Files (*.aif *.aiff)", "WMA Files (*.wma)", "Monkey's Audio Files (*.ape)",
+                           "WavPack Files (*.wv)", "All Files (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), every);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
 
     bool refreshed_while_open = false;
-    QObject::connect(&Main().SongList->Rows(), &QAbstractItemModel::modelReset, &dialog,
+    QObject::connect(Main().SongList->model(), &QAbstractItemModel::modelReset, &dialog,
                      [&] { refreshed_while_open = dialog.isVisible(); });
     dialog.selectFile(QString::fromStdString((Music / "song.mp3").string()));
     ClickOpen(dialog);
     EXPECT_TRUE(refreshed_while_open);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Main().SongList->Rows().Row(0).Cells, (Texts{"Song", "3", "Album", "O'Hara", "Rock", "0:00"}));
+    EXPECT_EQ(RowTexts(*Main().SongList, 0), (Texts{"Song", "3", "Album", "O'Hara", "Rock", "0:00"}));
     EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "O'Hara"}));
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song.");
