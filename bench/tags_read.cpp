@@ -1,11 +1,13 @@
 // Reading tags as the import reads them (the import's engine, the five texts
-// of ReadSongTags) over 2,000 songs of 4 MB, each with an ID3v2.3 tag of ten
-// texts and a 30 KB picture, beside the floor: open the file, read the tag's
-// header and then the rest of the tag, close. In alternating rounds; prints
-// files per second of each, their ratio in each round and the median ratio,
-// and the system calls a file of each, counted by tracing a process that
-// reads 100 of the songs (ptrace). Neither side reads a song's audio, so
-// beyond its first 64 KB the audio is a hole in the file.
+// of the tag as ReadSongTexts gives them) over 2,000 songs of 4 MB, each with
+// an ID3v2.3 tag of ten texts and a 30 KB picture, beside the floor: open the
+// file, read the tag's header and then the rest of the tag, close. In
+// alternating rounds; prints files per second of each, their ratio in each
+// round and the median ratio, and the system calls a file of each, counted by
+// tracing a process that reads 100 of the songs (ptrace). Beside them, the
+// same reading with the texts made the library's (ReadSongTags: the text
+// layer's transliteration and its cache on top). Neither side reads a song's
+// audio, so beyond its first 64 KB the audio is a hole in the file.
 //
 //   bench_tags_read [FILES [MEGABYTES]]     (default 2000 files of 4 MB)
 
@@ -79,6 +81,11 @@ std::size_t FloorRead(const std::string& Path, std::vector<std::uint8_t>& Buffer
 }
 
 std::size_t EngineRead(TID3Engine& Engine, const std::string& Path) {
+    const TSongTexts texts = ReadSongTexts(Engine, Path);
+    return texts.Title.size() + texts.Artist.size() + texts.Album.size() + texts.Genre.size() + texts.Track.size();
+}
+
+std::size_t LibraryRead(TID3Engine& Engine, const std::string& Path) {
     const TSongTags tags = ReadSongTags(Engine, Path);
     return tags.Title.size() + tags.Artist.size() + tags.Album.size() + tags.Genre.size() + tags.Track.size();
 }
@@ -195,9 +202,11 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> buffer;
     std::size_t checksum = 0;
     // Warm: every tag in the page cache, both sides' code and data too.
-    for (const auto& path : paths) checksum += FloorRead(path, buffer) + EngineRead(*engine, path);
+    for (const auto& path : paths)
+        checksum += FloorRead(path, buffer) + EngineRead(*engine, path) + LibraryRead(*engine, path);
 
     std::vector<double> ratios;
+    std::vector<double> library_ratios;
     long long bytes_per_file = 0;
     for (int round = 0; round < 7; ++round) {
         double floor_time = 0;
@@ -214,12 +223,20 @@ int main(int argc, char** argv) {
                 bytes_per_file = (BytesRead() - read_before) / files;
             }
         }
+        const auto start = Clock::now();
+        for (const auto& path : paths) checksum += LibraryRead(*engine, path);
+        const double library_time = Seconds(start, Clock::now());
         ratios.push_back(floor_time / engine_time);
-        std::printf("round %d: engine %8.0f files/s, floor %8.0f files/s, ratio %.2f\n", round + 1, files / engine_time,
-                    files / floor_time, floor_time / engine_time);
+        library_ratios.push_back(floor_time / library_time);
+        std::printf(
+            "round %d: engine %8.0f files/s, floor %8.0f files/s, ratio %.2f; with the library's texts "
+            "%8.0f files/s, ratio %.2f\n",
+            round + 1, files / engine_time, files / floor_time, floor_time / engine_time, files / library_time,
+            floor_time / library_time);
     }
     std::printf("median ratio (engine / floor): %.2f (aim: 0.8 or more; min %.2f, max %.2f)\n", Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("median ratio with the library's texts: %.2f\n", Median(library_ratios));
     std::printf("engine: %lld bytes read a file\n", bytes_per_file);
 
     const int traced = std::min(files, 100);

@@ -174,7 +174,8 @@ void TID3Engine::ReadTagFromFile() {
     FTagOffset = LocateTag(FHead);
 
     const auto header_length = static_cast<std::int64_t>(TID3Header::MostBytesRead);
-    std::vector<std::uint8_t> header_bytes;
+    TMemoryStream& header = FHeaderBytes;
+    std::vector<std::uint8_t>& header_bytes = header.Bytes();
     if (FTagOffset + header_length <= head_end || (file_end >= 0 && FTagOffset <= head_end)) {
         const std::int64_t until = std::min(FTagOffset + header_length, head_end);
         header_bytes.assign(FHead.begin() + FTagOffset, FHead.begin() + until);
@@ -182,7 +183,7 @@ void TID3Engine::ReadTagFromFile() {
         header_bytes.resize(TID3Header::MostBytesRead);
         header_bytes.resize(FFile->ReadAt(FTagOffset, header_bytes.data(), header_bytes.size()));
     }
-    TMemoryStream header(std::move(header_bytes));
+    header.SetPosition(0);
     if (!FHeader.ReadFrom(header)) {
         ImportID3V1();
         return;

@@ -211,6 +211,8 @@ private:
     // and the rest of the tag where that follows on), while they hold the tag
     // as it is in the file: what an in-place write compares the new tag with.
     TReadBuffer FHead;
+    // The header's and the extended header's bytes, as the header reads them.
+    TMemoryStream FHeaderBytes;
 };
 
 }  // namespace orvanta

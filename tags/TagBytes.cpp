@@ -51,9 +51,7 @@ TTagBytes::TTagBytes(const TFileStream& File, std::int64_t Offset, std::int64_t 
     }
 }
 
-std::size_t TTagBytes::Held() const { return std::min(FBuffer->size() - FSkip, FLength); }
-
-std::size_t TTagBytes::Ensure(std::size_t At, std::size_t Count) {
+std::size_t TTagBytes::EnsureRead(std::size_t At, std::size_t Count) {
     const std::size_t want = At + std::min(Count, Available(At));
     const std::size_t held = Held();
     if (want > held && FFile != nullptr) {

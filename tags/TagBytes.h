@@ -7,6 +7,7 @@
 // ends is learnt from the reads themselves (one that returns less than asked),
 // so that reading a tag needs no status call of the file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,11 @@ public:
     std::size_t Length() const { return FLength; }
     // Makes the bytes [At, At + Count) present as far as the area and the
     // file hold them, and returns how many of them are.
-    std::size_t Ensure(std::size_t At, std::size_t Count);
+    std::size_t Ensure(std::size_t At, std::size_t Count) {
+        // Most asks are for bytes read already.
+        if (At <= Held() && Count <= Held() - At) return Count;
+        return EnsureRead(At, Count);
+    }
     // The zero bytes from At on, up to the first other byte or the end of
     // what the area and the file hold.
     std::size_t ZerosFrom(std::size_t At);
@@ -79,8 +84,10 @@ public:
     std::size_t LastingOffset() const { return FSkip; }
 
 private:
+    // Ensure for bytes that may have to be read first.
+    std::size_t EnsureRead(std::size_t At, std::size_t Count);
     // The bytes of the area in memory, from its start.
-    std::size_t Held() const;
+    std::size_t Held() const { return std::min(FBuffer->size() - FSkip, FLength); }
 
     TReadBuffer FOwn;
     TReadBuffer* FBuffer = &FOwn;
