@@ -180,7 +180,7 @@ void TID3Engine::WriteTag() {
     if (OnWriteTag) OnWriteTag(*this);
 }
 
-// The bytes of the tag in the file as they are now: from the first page read
+// The bytes of the tag in the file as they are now: from the reading buffer
 // when it holds them, else read again.
 std::vector<std::uint8_t> TID3Engine::OldTagBytes() const {
     const auto length = static_cast<std::size_t>(FTagEnd - FTagOffset);
