@@ -59,6 +59,11 @@ TDestinationFolder::TDestinationFolder(std::string Path) : FPath(std::move(Path)
     RemoveLeftovers();
 }
 
+TDestinationFolder::TDestinationFolder(std::string Path, TExamineOnly) : FPath(std::move(Path)) {
+    FFolder = TFileDescriptor(::open(FPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!FFolder.IsOpen()) throw EExportError(FileErrorText("Cannot open the destination %s", FPath, errno));
+}
+
 TDestinationFolder::~TDestinationFolder() {
     for (const auto& name : FTemporaries) ::unlinkat(FTemporaryFolder.Handle(), name.c_str(), 0);
     FTemporaries.clear();
@@ -121,6 +126,18 @@ void TDestinationFolder::PutInPlace(const std::string& Temporary, const std::str
     if (::renameat(FTemporaryFolder.Handle(), Temporary.c_str(), FFolder.Handle(), Name.c_str()) != 0)
         throw EExportError(FileErrorText("Cannot put the new %s in place", PathOf(Name), errno));
     FTemporaries.erase(Temporary);
+}
+
+void TDestinationFolder::PutInTemporaryFolder(const std::string& Temporary, const std::string& Name) {
+    if (::renameat(FTemporaryFolder.Handle(), Temporary.c_str(), FTemporaryFolder.Handle(), Name.c_str()) != 0)
+        throw EExportError(
+            FileErrorText("Cannot put the new %s in place", PathOf(kTemporaryFolderName) + "/" + Name, errno));
+    FTemporaries.erase(Temporary);
+}
+
+int TDestinationFolder::TemporaryFolder() {
+    if (!FTemporaryFolder.IsOpen()) OpenTemporaryFolder();
+    return FTemporaryFolder.Handle();
 }
 
 void TDestinationFolder::Discard(const std::string& Temporary) noexcept {
