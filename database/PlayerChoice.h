@@ -29,9 +29,9 @@ class TSqliteDatabase;
 // The names a rule covers: each given one must be the song's; none given
 // covers every song. Ids of Genre, Artist and Album rows.
 struct TNameRule {
-    std::optional<std::int64_t> Genre;
-    std::optional<std::int64_t> Artist;
-    std::optional<std::int64_t> Album;
+    std::optional<std::int64_t> Genre = {};
+    std::optional<std::int64_t> Artist = {};
+    std::optional<std::int64_t> Album = {};
 
     bool operator==(const TNameRule&) const = default;
 };
@@ -76,8 +76,8 @@ private:
 // put on the player or taken off it.
 struct TChoiceChange {
     bool OnPlayer = true;
-    std::optional<TNameRule> Names;
-    std::vector<std::int64_t> Songs;
+    std::optional<TNameRule> Names = {};
+    std::vector<std::int64_t> Songs = {};
 };
 
 // Applies Change in one transaction. Names must name at least one name; a
