@@ -24,7 +24,10 @@ constexpr TStatementText kChosenTables =
     "CREATE INDEX temp.SongsName ON Songs (Name);";
 
 constexpr TStatementText kChosenRows =
-    "INSERT INTO temp.Songs SELECT * FROM main.Songs WHERE id IN (SELECT id FROM temp.ChosenSongs) ORDER BY id;"
+    // The chosen ids lead, each row looked up by its id: a choice of a few
+    // songs of a large library reads only those rows.
+    "INSERT INTO temp.Songs SELECT s.* FROM temp.ChosenSongs AS c CROSS JOIN main.Songs AS s ON s.id = c.id ORDER "
+    "BY c.id;"
     "INSERT INTO temp.Genre SELECT * FROM main.Genre WHERE id IN (SELECT Genre FROM temp.Songs) ORDER BY id;"
     "INSERT INTO temp.Artist SELECT * FROM main.Artist WHERE id IN (SELECT Artist FROM temp.Songs) ORDER BY id;"
     "INSERT INTO temp.Album SELECT * FROM main.Album WHERE id IN (SELECT Album FROM temp.Songs) ORDER BY id;";
@@ -47,6 +50,16 @@ void ShowOnlySongs(TSqliteDatabase& Database, const std::vector<std::int64_t>& I
             // Nothing is left to undo.
         }
         throw;
+    }
+}
+
+void ShowAllSongs(TSqliteDatabase& Database) noexcept {
+    try {
+        Database.Execute(
+            "DROP TABLE IF EXISTS temp.Songs; DROP TABLE IF EXISTS temp.Genre; DROP TABLE IF EXISTS temp.Artist; "
+            "DROP TABLE IF EXISTS temp.Album; DROP TABLE IF EXISTS temp.ChosenSongs;");
+    } catch (...) {
+        // A connection that cannot drop them is closed with them.
     }
 }
 

@@ -19,4 +19,21 @@ class TSqliteDatabase;
 // only the songs Ids and the names they link to.
 void ShowOnlySongs(TSqliteDatabase& Database, const std::vector<std::int64_t>& Ids);
 
+// Undoes ShowOnlySongs: the statements read the library's own tables again.
+void ShowAllSongs(TSqliteDatabase& Database) noexcept;
+
+// ShowOnlySongs for as long as the object lives.
+class TChosenSongsShown {
+public:
+    TChosenSongsShown(TSqliteDatabase& Database, const std::vector<std::int64_t>& Ids) : FDatabase(Database) {
+        ShowOnlySongs(Database, Ids);
+    }
+    ~TChosenSongsShown() { ShowAllSongs(FDatabase); }
+    TChosenSongsShown(const TChosenSongsShown&) = delete;
+    TChosenSongsShown& operator=(const TChosenSongsShown&) = delete;
+
+private:
+    TSqliteDatabase& FDatabase;
+};
+
 }  // namespace orvanta

@@ -28,7 +28,7 @@ bool IsTemporaryName(std::string_view Name) {
 
 // The names of a folder's entries, read through a descriptor of its own so
 // that Folder's stays where it is.
-std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
+std::vector<std::pair<std::string, unsigned char>> TypedEntryNames(int Folder, const std::string& Path) {
     const int handle = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = handle < 0 ? nullptr : ::fdopendir(handle);
     if (listing == nullptr) {
@@ -36,12 +36,18 @@ std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
         if (handle >= 0) ::close(handle);
         throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
     }
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;
     errno = 0;
-    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name, entry->d_type);
     const int error = errno;
     ::closedir(listing);
     if (error != 0) throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
+    return names;
+}
+
+std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
+    std::vector<std::string> names;
+    for (auto& [name, type] : TypedEntryNames(Folder, Path)) names.push_back(std::move(name));
     return names;
 }
 
@@ -146,6 +152,10 @@ void TDestinationFolder::Discard(const std::string& Temporary) noexcept {
 }
 
 std::vector<std::string> TDestinationFolder::Names() const { return EntryNames(FFolder.Handle(), FPath); }
+
+std::vector<std::pair<std::string, unsigned char>> TDestinationFolder::TypedNames() const {
+    return TypedEntryNames(FFolder.Handle(), FPath);
+}
 
 bool TDestinationFolder::Status(const std::string& Name, struct stat& Status) const {
     return ::fstatat(FFolder.Handle(), Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0;

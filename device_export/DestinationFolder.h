@@ -72,6 +72,9 @@ public:
 
     // The names of the destination's entries.
     std::vector<std::string> Names() const;
+    // The same with each entry's type as the listing gives it (DT_REG,
+    // DT_LNK, ... or DT_UNKNOWN where the file system does not say).
+    std::vector<std::pair<std::string, unsigned char>> TypedNames() const;
 
     // The status of Name in the destination itself (a link is not followed).
     // False when there is no such entry.

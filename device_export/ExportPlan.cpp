@@ -1,5 +1,6 @@
 #include "device_export/ExportPlan.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +17,7 @@
 #include "database/PlayerChoice.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ChosenLibrary.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFileLayout.h"
@@ -26,26 +29,26 @@ namespace orvanta {
 
 namespace {
 
-// An entry of the root folder's listing, by its status (no link followed).
+// An entry of the root folder's listing: a regular file (no link followed)
+// or something else; its status is asked for only where the plan needs it.
 struct TEntry {
     bool Regular = false;
-    std::uint64_t Size = 0;
-    std::int64_t ModificationTime = 0;
 };
 
 // The root folder, listed once.
 class TRootListing {
 public:
-    explicit TRootListing(const TDestinationFolder& Folder) {
-        for (auto& name : Folder.Names()) {
+    explicit TRootListing(const TDestinationFolder& Folder) : FFolder(Folder) {
+        for (auto& [name, type] : Folder.TypedNames()) {
             if (!IsPlainFileName(name)) continue;
-            struct stat status {};
-            if (!Folder.Status(name, status)) continue;
-            const TEntry entry{S_ISREG(status.st_mode), static_cast<std::uint64_t>(status.st_size),
-                               status.st_mtim.tv_sec};
+            bool regular = type == DT_REG;
+            if (type == DT_UNKNOWN) {
+                struct stat status {};
+                regular = Folder.Status(name, status) && S_ISREG(status.st_mode);
+            }
             const auto [folded, added] = FByFolded.emplace(FoldedFileName(name), name);
             if (!added) folded->second.clear();  // two names that FAT would take as one
-            FEntries.emplace(std::move(name), entry);
+            FEntries.emplace(std::move(name), TEntry{regular});
         }
     }
 
@@ -63,7 +66,15 @@ public:
     }
     const std::unordered_map<std::string, TEntry>& Entries() const { return FEntries; }
 
+    // The status of the regular file Name, or nothing.
+    std::optional<TRecordedCopy> Status(const std::string& Name) const {
+        struct stat status {};
+        if (!FFolder.Status(Name, status) || !S_ISREG(status.st_mode)) return std::nullopt;
+        return TRecordedCopy{Name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec};
+    }
+
 private:
+    const TDestinationFolder& FFolder;
     std::unordered_map<std::string, TEntry> FEntries;
     std::unordered_map<std::string, std::string> FByFolded;
 };
@@ -164,15 +175,18 @@ public:
             song.Id = rows->ColumnInteger(0);
             song.Album = rows->ColumnInteger(3);
             song.Goes = choice.Goes({song.Id, rows->ColumnInteger(1), rows->ColumnInteger(2), song.Album});
-            song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows->ColumnText(4));
-            song.NameHash = NameHash(rows->ColumnText(5));
+            // Only the songs that go are ever looked at by name.
+            if (song.Goes) {
+                song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows->ColumnText(4));
+                song.NameHash = NameHash(rows->ColumnText(5));
+            }
             FSongs.push_back(song);
         }
         FindOurCopies();
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
         for (const auto name : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
-            if (const TEntry* entry = FListing.Entry(name); entry && entry->Regular)
-                FOldIndex += AllocatedSize(entry->Size, FSpace.AllocationUnit);
+            if (const auto status = FListing.Status(name))
+                FOldIndex += AllocatedSize(status->Size, FSpace.AllocationUnit);
     }
 
     TExportPlan Plan() {
@@ -192,16 +206,17 @@ private:
         const TPlayerRecord record = TPlayerRecord::ReadFrom(FFolder.Handle());
         FRecord = record.State();
         std::unordered_set<std::string> seen;
-        const auto add = [&](const std::string& name, const TEntry& entry) {
-            if (seen.insert(name).second) FOurs.push_back({name, entry.Size, entry.ModificationTime});
+        const auto add = [&](const TRecordedCopy& copy) {
+            if (seen.insert(copy.Name).second) FOurs.push_back(copy);
         };
         if (FRecord == TPlayerRecord::TState::Read) {
+            // The record's sizes and times, for the names the listing holds
+            // as regular files; a copy to remove is checked against its
+            // status (PlanFor), one that stays chosen needs no status call.
             for (const auto& copy : record.Copies()) {
                 const std::string* name = FListing.Find(copy.Name);
                 const TEntry* entry = name ? FListing.Entry(*name) : nullptr;
-                if (entry && entry->Regular && entry->Size == copy.Size &&
-                    SameModificationTime(copy.ModificationTime, entry->ModificationTime))
-                    add(*name, *entry);
+                if (entry && entry->Regular) add({*name, copy.Size, copy.ModificationTime});
             }
         } else if (FRecord == TPlayerRecord::TState::Absent) {
             FindCopiesOfOlderExport(add);
@@ -230,10 +245,12 @@ private:
             const std::string* name = long_name ? FListing.Find(*long_name) : nullptr;
             const TEntry* entry = name ? FListing.Entry(*name) : nullptr;
             if (!entry || !entry->Regular) continue;
+            const auto copy = FListing.Status(*name);
             const auto path = song_file.QueryText({static_cast<std::int64_t>(static_cast<std::int32_t>(id))});
             struct stat song {};
-            if (path && ::stat(path->c_str(), &song) == 0 && static_cast<std::uint64_t>(song.st_size) == entry->Size)
-                AddCopy(*name, *entry);
+            if (copy && path && ::stat(path->c_str(), &song) == 0 &&
+                static_cast<std::uint64_t>(song.st_size) == copy->Size)
+                AddCopy(*copy);
         }
     }
 
@@ -243,7 +260,13 @@ private:
         if (!WholeLibrary) plan.Songs = Chosen;
         plan.Record = FRecord;
         plan.Ours = FOurs;
-        plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen);
+        if (!WholeLibrary && Chosen.size() * 4 < FSongs.size()) {
+            // A few songs of a large library: their rows alone, by their ids.
+            const TChosenSongsShown shown(FDatabase, Chosen);
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly);
+        } else {
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen);
+        }
 
         // The names the export writes, and the songs its index lists.
         std::vector<std::uint64_t> written;
@@ -263,14 +286,26 @@ private:
         for (const auto& copy : FOurs) {
             ours.insert(copy.Name);
             if (writes(copy.Name)) continue;
-            plan.Removals.push_back(copy);
-            plan.RemovalBytes += copy.Size;
-            plan.RemovalAllocated += AllocatedSize(copy.Size, FSpace.AllocationUnit);
+            // Only a copy whose size and time are still the record's is ours
+            // to remove; any other is the user's.
+            const auto now = FListing.Status(copy.Name);
+            if (!now || now->Size != copy.Size || !SameModificationTime(copy.ModificationTime, now->ModificationTime)) {
+                if (now) {
+                    ++plan.ForeignFiles;
+                    plan.ForeignBytes += now->Size;
+                }
+                continue;
+            }
+            plan.Removals.push_back(*now);
+            plan.RemovalBytes += now->Size;
+            plan.RemovalAllocated += AllocatedSize(now->Size, FSpace.AllocationUnit);
         }
         for (const auto& [name, entry] : FListing.Entries()) {
-            if (!entry.Regular || ours.count(name) != 0 || writes(name) || IsIndexFileName(name)) continue;
+            if (!entry.Regular || IsIndexFileName(name) || ours.count(name) != 0 || writes(name)) continue;
+            const auto status = FListing.Status(name);
+            if (!status) continue;
             ++plan.ForeignFiles;
-            plan.ForeignBytes += entry.Size;
+            plan.ForeignBytes += status->Size;
         }
 
         plan.FreeNow = FSpace.FreeBytes;
@@ -292,6 +327,7 @@ private:
     }
 
     static bool IsIndexFileName(const std::string& Name) {
+        if (Name.size() < 8 || Name.size() > 10) return false;
         const std::string folded = FoldedFileName(Name);
         for (const auto index : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
             if (folded == FoldedFileName(index)) return true;
