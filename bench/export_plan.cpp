@@ -23,6 +23,7 @@
 #include "database/PlayerChoice.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ChosenLibrary.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/ExportPlan.h"
 #include "export_support.h"
@@ -75,7 +76,8 @@ void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder,
         const std::string file = Numbered("s", i) + ".mp3";
         song.Run({i + 1, album_id, artist_id, genre_id, i % 12 + 1, Numbered("Title ", (i * 104729LL) % 1000003), file,
                   SongFolder});
-        WriteFile(SongFolder + file, chosen ? chosen_content : std::string("ID3"));
+        // The library of the chosen songs alone names the same files.
+        if (!ChosenOnly) WriteFile(SongFolder + file, chosen ? chosen_content : std::string("ID3"));
     }
     database.RunStatement("COMMIT");
 }
@@ -154,17 +156,20 @@ int main(int argc, char** argv) {
             ChangePlayerChoice(database, {.OnPlayer = true, .Names = TNameRule{.Genre = genre}});
     }
     TempLibrary alone;
-    TempDir alone_songs;
-    FillLibrary(alone.DatabasePath(), alone_songs.Folder(), 100000, true);
+    FillLibrary(alone.DatabasePath(), songs.Folder(), 100000, true);
     {
         TempDir destination;
         TExportPlan plan;
         const double chosen_plan = TimePlan(library.Library(), destination.Folder(), plan);
         const double alone_plan = TimePlan(alone.Library(), destination.Folder(), plan);
         std::printf("their plans: %.3f s and %.3f s\n", chosen_plan, alone_plan);
+        TSqliteDatabase database(library.DatabasePath());
+        const auto shown_start = BenchClock::now();
+        ShowOnlySongs(database, plan.Songs.empty() ? ChosenSongIds(database) : plan.Songs);
+        std::printf("the chosen rows of one pass's connection: %.3f s\n", Seconds(shown_start, BenchClock::now()));
     }
     double chosen_best = 1e9, alone_best = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         for (const bool chosen : {true, false}) {
             TempDir destination;
             TTimingProgress progress;
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("export of %d chosen songs of %d kB out of %d: %.3f s; of a library of just those: %.3f s; ratio %.2f "
-                "(aim: 1.1 or less; best of 3, alternating)\n",
+                "(aim: 1.1 or less; best of 5, alternating)\n",
                 kChosenSongs, static_cast<int>(kChosenSize / 1024), kSongs, chosen_best, alone_best,
                 chosen_best / alone_best);
     return 0;

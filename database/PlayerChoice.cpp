@@ -116,16 +116,39 @@ void PutWholeLibraryOnPlayer(TSqliteDatabase& Database) {
 
 bool HasPlayerChoice(TSqliteDatabase& Database) { return TPlayerChoice::Read(Database).Chosen(); }
 
-std::vector<std::int64_t> ChosenSongIds(TSqliteDatabase& Database) {
-    const TPlayerChoice choice = TPlayerChoice::Read(Database);
+std::vector<std::int64_t> TPlayerChoice::SongsThatGo(TSqliteDatabase& Database) const {
     std::vector<std::int64_t> ids;
-    const auto rows = Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs ORDER BY id");
-    for (; !rows->AtEnd(); rows->NextRow()) {
-        const TSongLinks song{rows->ColumnInteger(0), rows->ColumnInteger(1), rows->ColumnInteger(2),
-                              rows->ColumnInteger(3)};
-        if (choice.Goes(song)) ids.push_back(song.Id);
+    const auto take = [&](TSqliteQueryResults& rows) {
+        for (; !rows.AtEnd(); rows.NextRow()) {
+            const TSongLinks song{rows.ColumnInteger(0), rows.ColumnInteger(1), rows.ColumnInteger(2),
+                                  rows.ColumnInteger(3)};
+            if (Goes(song)) ids.push_back(song.Id);
+        }
+    };
+    const auto every = FRules.find({kAny, kAny, kAny});
+    if (!FChosen || (every != FRules.end() && every->second.OnPlayer)) {
+        take(*Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs ORDER BY id"));
+        return ids;
     }
+    // Nothing goes but what a rule or a song puts on: those songs alone.
+    for (const auto& [key, rule] : FRules) {
+        if (!rule.OnPlayer) continue;
+        if (key.Genre != kAny)
+            take(*Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs WHERE Genre = ?", {key.Genre}));
+        else if (key.Artist != kAny)
+            take(*Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs WHERE Artist = ?", {key.Artist}));
+        else if (key.Album != kAny)
+            take(*Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs WHERE Album = ?", {key.Album}));
+    }
+    for (const auto& [song, on] : FSongs)
+        if (on) take(*Database.OpenQuery("SELECT id, Genre, Artist, Album FROM Songs WHERE id = ?", {song}));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+std::vector<std::int64_t> ChosenSongIds(TSqliteDatabase& Database) {
+    return TPlayerChoice::Read(Database).SongsThatGo(Database);
 }
 
 std::unordered_map<std::int64_t, bool> SongsOnPlayer(TSqliteDatabase& Database) {

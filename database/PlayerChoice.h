@@ -54,6 +54,12 @@ public:
     bool Chosen() const { return FChosen; }
     bool Goes(const TSongLinks& Song) const;
 
+    // The ids of the songs of Database that go, in ascending order. Where the
+    // choice began with "put on", only the songs its rules and songs put on
+    // name are read (through the indexes on Genre, Artist and Album), not
+    // the whole library.
+    std::vector<std::int64_t> SongsThatGo(TSqliteDatabase& Database) const;
+
 private:
     struct TRuleKey {
         std::int64_t Genre, Artist, Album;  // kAny where the rule names none

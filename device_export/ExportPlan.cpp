@@ -155,7 +155,6 @@ struct TLibrarySong {
     std::int64_t Album = 0;
     std::uint64_t NameHash = 0;  // of its file name, folded
     std::uint64_t SongHash = 0;  // of its id and title
-    bool Goes = false;
 };
 
 class TPlanner {
@@ -169,18 +168,26 @@ public:
         }
         const TPlayerChoice choice = TPlayerChoice::Read(Database);
         FWholeLibrary = !choice.Chosen();
-        const auto rows = Database.OpenQuery("SELECT id, Genre, Artist, Album, Name, FileName FROM Songs ORDER BY id");
-        for (; !rows->AtEnd(); rows->NextRow()) {
-            TLibrarySong song;
-            song.Id = rows->ColumnInteger(0);
-            song.Album = rows->ColumnInteger(3);
-            song.Goes = choice.Goes({song.Id, rows->ColumnInteger(1), rows->ColumnInteger(2), song.Album});
-            // Only the songs that go are ever looked at by name.
-            if (song.Goes) {
-                song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows->ColumnText(4));
-                song.NameHash = NameHash(rows->ColumnText(5));
+        FLibrarySongs = static_cast<std::size_t>(Database.OpenQuery("SELECT COUNT(*) FROM Songs")->ColumnInteger(0));
+        FChosen = choice.SongsThatGo(Database);
+        // What the plan needs of the songs that go: a few of a large library
+        // read by their ids, many in one pass.
+        const auto read = [&](TSqliteQueryResults& rows, bool filter) {
+            for (; !rows.AtEnd(); rows.NextRow()) {
+                TLibrarySong song;
+                song.Id = rows.ColumnInteger(0);
+                if (filter && !std::binary_search(FChosen.begin(), FChosen.end(), song.Id)) continue;
+                song.Album = rows.ColumnInteger(1);
+                song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows.ColumnText(2));
+                song.NameHash = NameHash(rows.ColumnText(3));
+                FSongs.push_back(song);
             }
-            FSongs.push_back(song);
+        };
+        if (Few(FChosen)) {
+            const TChosenSongsShown shown(Database, FChosen);
+            read(*Database.OpenQuery("SELECT id, Album, Name, FileName FROM Songs ORDER BY id"), false);
+        } else {
+            read(*Database.OpenQuery("SELECT id, Album, Name, FileName FROM Songs ORDER BY id"), !FWholeLibrary);
         }
         FindOurCopies();
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
@@ -190,13 +197,14 @@ public:
     }
 
     TExportPlan Plan() {
-        std::vector<std::int64_t> chosen;
-        for (const auto& song : FSongs)
-            if (song.Goes) chosen.push_back(song.Id);
-        TExportPlan plan = PlanFor(FWholeLibrary, chosen);
+        TExportPlan plan = PlanFor(FWholeLibrary, FChosen);
         if (!FOptions.Fill || plan.Fits) return plan;
-        return Fill(chosen);
+        return Fill(FChosen);
     }
+
+    // A few songs of a large library, read by their ids rather than in a
+    // pass over the library.
+    bool Few(const std::vector<std::int64_t>& Songs) const { return Songs.size() * 4 < FLibrarySongs; }
 
 private:
     // Our copies on the player now: those the record names, as the listing
@@ -260,7 +268,7 @@ private:
         if (!WholeLibrary) plan.Songs = Chosen;
         plan.Record = FRecord;
         plan.Ours = FOurs;
-        if (!WholeLibrary && Chosen.size() * 4 < FSongs.size()) {
+        if (!WholeLibrary && Few(Chosen)) {
             // A few songs of a large library: their rows alone, by their ids.
             const TChosenSongsShown shown(FDatabase, Chosen);
             plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly);
@@ -425,7 +433,9 @@ private:
     TRootListing FListing;
     TFreeSpace FSpace;
     bool FWholeLibrary = true;
-    std::vector<TLibrarySong> FSongs;
+    std::size_t FLibrarySongs = 0;
+    std::vector<std::int64_t> FChosen;
+    std::vector<TLibrarySong> FSongs;  // those that go
     TPlayerRecord::TState FRecord = TPlayerRecord::TState::Absent;
     std::vector<TRecordedCopy> FOurs;
     std::vector<std::uint64_t> FPlayerSongs;
