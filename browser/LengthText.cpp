@@ -1,6 +1,6 @@
 #include "browser/LengthText.h"
 
-#include "browser/SongOrder.h"
+#include "browser/NumberText.h"
 
 namespace orvanta {
 

@@ -41,6 +41,7 @@ public:
         failure_ = Message;
     }
 
+    void Note(const std::string& Text) { bar_.Note(Text); }
     void Finish() { bar_.Finish(); }
     bool IsCompleted() {
         std::lock_guard lock(mutex_);
@@ -128,7 +129,10 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
         Thread1 job(progress, Library);
         job.Start(destination, options);
         while (job.Running()) {
-            if (interrupt.Requested() && !job.Terminated()) job.Terminate();
+            if (interrupt.Requested() && !job.Terminated()) {
+                job.Terminate();
+                progress.Note("Stopping at the next check point (a second Ctrl-C ends the program at once).");
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         job.Wait();

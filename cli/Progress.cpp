@@ -61,6 +61,14 @@ void TTerminalProgress::Maximum(long long Value) {
     if (bar_) Redraw();
 }
 
+void TTerminalProgress::Note(const std::string& Text) {
+    std::lock_guard lock(mutex_);
+    if (bar_ && drawn_) std::fputc('\n', out_);
+    drawn_ = false;
+    std::fputs((Text + "\n").c_str(), out_);
+    std::fflush(out_);
+}
+
 void TTerminalProgress::Finish() {
     std::lock_guard lock(mutex_);
     if (bar_ && drawn_) std::fputc('\n', out_);

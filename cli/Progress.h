@@ -23,6 +23,9 @@ public:
     void Step();
     void Position(long long Value);
     void Maximum(long long Value);
+    // A line of its own between the steps (the bar, when drawn, goes on
+    // below it).
+    void Note(const std::string& Text);
     // Ends the bar's line, so that what follows starts on a line of its own.
     void Finish();
 

@@ -8,16 +8,25 @@
 #include <string>
 #include <string_view>
 
+#include "common/EscapedText.h"
+
 namespace orvanta {
 
-// Text between double quotes, as messages name files and folders.
+// Text between double quotes, as messages name files and folders (and quote
+// texts), escaped by the one rule so that it stays on the message's line.
 inline std::string Quoted(std::string_view Text) {
     std::string quoted;
     quoted.reserve(Text.size() + 2);
     quoted += '"';
-    quoted += Text;
+    quoted += EscapedText(Text);
     quoted += '"';
     return quoted;
+}
+
+// Whether Message names the file at Path, quoted or in front of it, in the
+// form that messages give it.
+inline bool MentionsFile(std::string_view Message, std::string_view Path) {
+    return Message.find(EscapedText(Path)) != std::string_view::npos;
 }
 
 // The system's own words for an errno value ("No such file or directory"),

@@ -1,11 +1,12 @@
 #pragma once
-// CreateDB holds the device export job, Thread1, with its error, what it
-// reports and its options: on a worker thread of its own the job writes the
-// five index files of the player (Genre.bin, Artist.bin, Album.bin, Songs.bin,
-// Name.bin) into a destination folder and copies there every song that the
-// player's choice takes (the whole library when there is none), following
-// the export's plan (ExportPlan.h): it removes the copies of ours no longer
-// chosen. It never touches a window: it tells a TExportProgress what to show.
+// CreateDB, the export job: Thread1, which writes the five index files of the
+// player (Genre.bin, Artist.bin, Album.bin, Songs.bin, Name.bin) into a
+// destination folder and copies there every song that the player's choice
+// takes (the whole library when there is none) on a worker thread of its
+// own, following the export's plan (ExportPlan.h), which also removes the
+// copies of ours no longer chosen; with what it reports (TExportProgress)
+// and how it copies (TExportOptions). It never touches a window: it tells a
+// TExportProgress what to show.
 //
 // Every file is written under a temporary name and renamed into place when
 // whole and on the medium: the songs batch by batch, the five index files
@@ -19,12 +20,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "platform/Worker.h"
 
 namespace orvanta {
 
@@ -83,6 +86,8 @@ class TDeviceFile;
 class TRecordKeeper;
 struct TExportPlan;
 
+// Thread1, the export job: its steps run on a worker thread of its own (hence
+// the name), one export at a time in the whole program.
 class Thread1 {
 public:
     // Exports the library at Library. Progress must outlive the job's worker
@@ -127,29 +132,34 @@ public:
     std::vector<std::string> AlbumsLeftOff() const;
 
 private:
-    // The worker's body: Execute's steps, then the report of how they ended.
-    void Run();
+    // The worker's work: Execute's steps, kept as their outcome for Report.
+    void Run(const std::stop_token& Stop);
+    // The worker's last act: the report of how the steps ended.
+    void Report();
     // Returns true when every step has run, false when the job stopped on request.
-    bool Execute();
+    bool Execute(const std::stop_token& Stop);
     TExportPlan Plan(const TDestinationFolder& Folder);
     // The index of the songs whose copies are there now and stay, put in
     // place before copies are removed to make room.
     void WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan);
-    bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan);
+    bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop);
     bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan, TRecordKeeper& Record,
-                   std::vector<std::string>& Written);
+                   std::vector<std::string>& Written, const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
     std::string FDestination;
     TExportOptions FOptions;
-    std::atomic<bool> FTerminated{false};
     std::atomic<int> FCopied{0};
     std::atomic<int> FSkipped{0};
     std::atomic<int> FRemoved{0};
     mutable std::mutex FMutex;
     std::vector<std::string> FAlbumsLeftOff;
-    std::thread FWorker;
+    // How the last run ended, from its work to its report, both on the worker.
+    bool FCompleted = false;
+    std::optional<std::string> FFailure;
+    // Last, so that it is joined before anything the job uses goes.
+    TWorker FWorker;
 };
 
 }  // namespace orvanta

@@ -35,6 +35,8 @@ std::atomic<const Thread1*> gRunningExport{nullptr};
 
 constexpr int kIndexPassCount = 4;
 
+constexpr const char* kExportRunning = "An export is still running: wait until it has ended before starting another.";
+
 int BarValue(std::int64_t Value) {
     if (Value < 0) return 0;
     return Value > INT_MAX ? INT_MAX : static_cast<int>(Value);
@@ -79,75 +81,68 @@ TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Libr
 Thread1::Thread1(TExportProgress& Progress, TLibraryLocation Library)
     : FProgress(Progress), FLibrary(std::move(Library)) {}
 
-Thread1::~Thread1() {
-    Terminate();
-    // Destroyed from its own report: the worker has nothing left to do.
-    if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id()) FWorker.detach();
-    Wait();
-}
+// The worker asks a running job to stop and joins it.
+Thread1::~Thread1() = default;
 
 void Thread1::Start(const std::string& Destination, TExportOptions Options) {
     if (Destination.empty())
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
-    if (FWorker.joinable() && FWorker.get_id() == std::this_thread::get_id())
-        throw EExportError("An export cannot start another from its own progress report.");
     const Thread1* idle = nullptr;
-    if (!gRunningExport.compare_exchange_strong(idle, this))
-        throw EExportError("An export is still running: wait until it has ended before starting another.");
-    // This object's previous worker, if any, has written its last byte and
-    // at most still reports its end.
-    Wait();
-    FDestination = WithTrailingSlash(Destination);
-    FOptions = Options;
-    FTerminated = false;
-    FCopied = 0;
-    FSkipped = 0;
-    FRemoved = 0;
-    {
-        std::lock_guard lock(FMutex);
-        FAlbumsLeftOff.clear();
-    }
+    if (!gRunningExport.compare_exchange_strong(idle, this)) throw EExportError(kExportRunning);
     try {
-        FWorker = std::thread(&Thread1::Run, this);
-    } catch (const std::system_error& error) {
+        // This object's previous run, if any, has written its last byte and
+        // at most still reports its end, which reads none of these.
+        FDestination = WithTrailingSlash(Destination);
+        FOptions = Options;
+        FCopied = 0;
+        FSkipped = 0;
+        FRemoved = 0;
+        {
+            std::lock_guard lock(FMutex);
+            FAlbumsLeftOff.clear();
+        }
+        if (!FWorker.Start([this](const std::stop_token& Stop) { Run(Stop); }, [this] { Report(); }))
+            throw EExportError(kExportRunning);
+    } catch (...) {
         gRunningExport = nullptr;
-        throw EExportError(std::string("Cannot start the export: ") + error.what());
+        throw;
     }
 }
 
-void Thread1::Terminate() { FTerminated = true; }
+void Thread1::Terminate() { FWorker.RequestStop(); }
 
-bool Thread1::Terminated() const { return FTerminated; }
+bool Thread1::Terminated() const { return FWorker.StopRequested(); }
 
 bool Thread1::Running() const { return gRunningExport.load() == this; }
 
-void Thread1::Wait() {
-    if (FWorker.joinable() && FWorker.get_id() != std::this_thread::get_id()) FWorker.join();
+void Thread1::Wait() { FWorker.Join(); }
+
+void Thread1::Run(const std::stop_token& Stop) {
+    FCompleted = false;
+    FFailure.reset();
+    try {
+        FCompleted = Execute(Stop);
+    } catch (const std::exception& error) {
+        FFailure = error.what();
+    } catch (...) {
+        FFailure = "The export failed for an unknown reason.";
+    }
 }
 
-void Thread1::Run() {
-    std::optional<std::string> failure;
-    bool completed = false;
-    try {
-        completed = Execute();
-    } catch (const std::exception& error) {
-        failure = error.what();
-    } catch (...) {
-        failure = "The export failed for an unknown reason.";
-    }
+void Thread1::Report() {
+    // The progress may destroy this job when it hears the end.
+    const bool completed = FCompleted;
+    const std::optional<std::string> failure = FFailure;
+    TExportProgress& progress = FProgress;
     // Everything is written: another export may begin while this one reports.
     gRunningExport = nullptr;
-    try {
-        if (failure)
-            FProgress.Failed(*failure);
-        else if (completed)
-            FProgress.Completed();
-    } catch (...) {
-        // Nothing is left to tell it to.
-    }
+    if (failure)
+        progress.Failed(*failure);
+    else if (completed)
+        progress.Completed();
 }
 
-bool Thread1::Execute() {
+bool Thread1::Execute(const std::stop_token& Stop) {
     // The bar starts afresh, also on a later export.
     FProgress.SetMax(kIndexPassCount);
     FProgress.SetPosition(0);
@@ -165,7 +160,7 @@ bool Thread1::Execute() {
     if (plan.RemoveFirst) {
         record.Begin();
         WriteInterimIndex(folder, plan);
-        if (!RemoveCopies(folder, plan)) return false;
+        if (!RemoveCopies(folder, plan, Stop)) return false;
         FProgress.SetMax(kIndexPassCount);
         FProgress.SetPosition(0);
         FProgress.SetLabelText("Creating Database Files");
@@ -178,18 +173,18 @@ bool Thread1::Execute() {
             folder, FLibrary, list.FileName, songs,
             [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
         FProgress.StepIt();
-        if (Terminated()) return false;
+        if (Stop.stop_requested()) return false;
     }
     index_files.push_back(RunIndexPass(folder, FLibrary, kSongsFileName, songs, WriteSongsFile));
     FProgress.StepIt();
-    if (Terminated()) return false;
+    if (Stop.stop_requested()) return false;
 
     FProgress.SetLabelText("Copying Files:");
     const std::string name_path = folder.PathOf(std::string(kNameFileName));
     auto name_temporary = folder.CreateTemporary(name_path);
     TDeviceFile name_file(std::move(name_temporary.File), name_path);
     std::vector<std::string> written;
-    if (!CopySongs(folder, name_file, plan, record, written)) return false;
+    if (!CopySongs(folder, name_file, plan, record, written, Stop)) return false;
     name_file.Close();
     index_files.push_back({std::move(name_temporary.Name), std::string(kNameFileName)});
 
@@ -200,7 +195,7 @@ bool Thread1::Execute() {
     // The index no longer lists the songs taken off: their copies can go.
     if (!plan.RemoveFirst && !plan.Removals.empty()) {
         record.Begin();
-        if (!RemoveCopies(folder, plan)) return false;
+        if (!RemoveCopies(folder, plan, Stop)) return false;
     }
     record.WriteAnew(written);
     folder.RemoveTemporaryFolder();
@@ -253,7 +248,7 @@ void Thread1::WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& P
     Folder.Flush();
 }
 
-bool Thread1::RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan) {
+bool Thread1::RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop) {
     if (Plan.Removals.empty()) return true;
     FProgress.SetPosition(0);
     FProgress.SetMax(BarValue(static_cast<std::int64_t>(Plan.Removals.size())));
@@ -263,14 +258,14 @@ bool Thread1::RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan) 
             FProgress.SetLabelText("Removing from the Player: " + copy.Name);
             FProgress.StepIt();
         },
-        [this] { return Terminated(); });
+        [&Stop] { return Stop.stop_requested(); });
     FRemoved += outcome.Removed;
     Folder.Flush();
     return !outcome.Stopped;
 }
 
 bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
-                        TRecordKeeper& Record, std::vector<std::string>& Written) {
+                        TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop) {
     const std::string library = FLibrary.DatabasePath();
     try {
         TSqliteDatabase database(library);
@@ -319,7 +314,7 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
                                            counts);
                 }
                 FProgress.StepIt();
-                if (Terminated()) {
+                if (Stop.stop_requested()) {
                     put_in_place();
                     return false;
                 }
@@ -332,7 +327,7 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
                     ++FSkipped;
                 }
                 if (batch.Full()) finish();
-                if (Terminated()) {
+                if (Stop.stop_requested()) {
                     put_in_place();
                     return false;
                 }

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "common/SystemText.h"
-#include "import/SongImport.h"
+#include "import/ImportError.h"
 #include "tags/ID3Engine.h"
 
 namespace orvanta {

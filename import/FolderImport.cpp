@@ -26,7 +26,7 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
     if (!Failures.empty()) {
         if (!text.empty()) text += "\n\n";
         text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
-        for (const auto& failure : Failures) text += "\n\n" + failure.FileName + ": " + failure.Message;
+        for (const auto& failure : Failures) text += "\n\n" + EscapedText(failure.FileName) + ": " + failure.Message;
     }
     return text;
 }
@@ -102,10 +102,10 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 }
 
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
-                                 TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TImportProgress* Progress, const std::stop_token& Stop) {
     TSongFilesImport result;
     for (std::size_t i = 0; i < Songs.size(); ++i) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             result.Stopped = true;
             break;
         }
@@ -128,7 +128,7 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
 
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
-                                 TFolderScanOptions Options, TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                                 TFolderScanOptions Options, TImportProgress* Progress, const std::stop_token& Stop) {
     if (Folder.empty()) throw EFolderImportException("No folder is chosen.");
     const std::string directory = FolderDirectory(Folder);
     const TFolderListing listing = ListSongFiles(Folder, Options.IncludeSubFolders);

@@ -3,8 +3,8 @@
 // or the whole tree below it) imported into the library given, one session
 // for the whole scan.
 
-#include <atomic>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,10 +87,10 @@ class TImportSession;
 // Imports Songs in their order through Session; a file that fails does not
 // stop the others. With SkipKnownSongs a file whose Directory and FileName are
 // a row of Songs already is left out. Progress, when given, hears of each
-// song before it is dealt with (its Found is the caller's); Stop, when given
-// and set, ends the import before the next song.
+// song before it is dealt with (its Found is the caller's); Stop, once
+// requested, ends the import before the next song.
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
-                                 TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
+                                 TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // Raised by SelectFolderOK when no folder is chosen, when the folder cannot be
 // listed, or after the scan, naming every file that failed.
@@ -128,7 +128,7 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 // The scan behind the Select Folder dialog's OK. Imports every song file that
 // ListSongFiles finds, in that order; a file that fails does not stop the
 // scan. Progress, when given, hears of each song before it is imported; Stop,
-// when given and set, ends the scan before the next song (each song is wholly
+// once requested, ends the scan before the next song (each song is wholly
 // in the library or not at all). Then calls ScanEnded, where the caller
 // refreshes the browser, enables the main window and hides the dialog, and
 // returns what the scan did. When any file failed, or a folder could not be
@@ -139,6 +139,6 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
                                  TFolderScanOptions Options = {}, TImportProgress* Progress = nullptr,
-                                 const std::atomic<bool>* Stop = nullptr);
+                                 const std::stop_token& Stop = {});
 
 }  // namespace orvanta

@@ -8,6 +8,7 @@
 
 #include "common/CountText.h"  // CountOf, for the summaries
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 
 namespace orvanta {
 
@@ -19,16 +20,17 @@ struct TJobReport {
 // One line of the details: the file as the job showed it (its name, or its
 // path below the folder handed over), then the reason, so that a list of
 // many reads down its names.
+// The name is escaped as messages quote names, so that each file is one line.
 inline std::string FailureLine(const std::string& Shown, const std::string& Message) {
-    return Shown + ": " + ErrorMessageText(Message);
+    return EscapedText(Shown) + ": " + ErrorMessageText(Message);
 }
 
 // The message of a file that failed, for a box of its own: as it is where it
 // names the file, otherwise with the file's path in front.
 inline std::string FailureText(const std::string& Path, const std::string& Message) {
     std::string text = ErrorMessageText(Message);
-    if (text.find(Path) != std::string::npos) return text;
-    return Path + ": " + text;
+    if (MentionsFile(text, Path)) return text;
+    return EscapedText(Path) + ": " + text;
 }
 
 }  // namespace orvanta

@@ -95,7 +95,7 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
 }  // namespace
 
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                              TImportProgress* Progress, const std::stop_token& Stop) {
     TUpdateReport report;
     TSqliteDatabase database(Library.DatabasePath());
     const std::vector<TStoredRow> rows = ReadRows(database);
@@ -106,7 +106,7 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
     std::vector<std::pair<std::int64_t, std::uint64_t>> sizes;
     int done = 0;
     for (const TStoredRow& row : rows) {
-        if (Stop != nullptr && Stop->load()) {
+        if (Stop.stop_requested()) {
             report.Stopped = true;
             break;
         }

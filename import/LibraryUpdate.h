@@ -3,7 +3,7 @@
 // import reads them, and its row updated where a text, the track or the
 // length changed since (another tagger rewrote the file, the file was cut).
 
-#include <atomic>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -40,10 +40,10 @@ struct TUpdateReport {
 // Reads every song's file of Library again and updates the rows that differ,
 // each in one transaction; the Album, Artist and Genre rows no song uses any
 // more are removed at the end. Progress, when given, hears of each song
-// (Found: the number of songs); Stop, when set, ends the work before the next
+// (Found: the number of songs); Stop, once requested, ends the work before the next
 // song. Songs whose files are gone are listed and left in the library.
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
-                              TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
+                              TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // "Checked 650 songs: 12 updated, 3 missing, 1 failed."; after a stop,
 // "Stopped after 120 of 650 songs: checked 118: ...".

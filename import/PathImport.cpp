@@ -29,7 +29,7 @@ void ListFolder(const std::string& Folder, bool IncludeSubFolders, std::vector<T
 
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               const std::vector<std::string>& Paths, TFolderScanOptions Options,
-                              TImportProgress* Progress, const std::atomic<bool>* Stop) {
+                              TImportProgress* Progress, const std::stop_token& Stop) {
     TPathImportReport report;
     // Every path is listed before the first song is imported.
     std::vector<TSongFile> songs;

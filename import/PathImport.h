@@ -4,7 +4,7 @@
 // each file as Add File imports it, each folder as Add Folder does, and one
 // report of the whole at the end.
 
-#include <atomic>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -44,12 +44,12 @@ struct TPathImportReport {
 // its name, as Add File does. With Options.SkipKnownSongs a song already in
 // the library is left out, whether it came as a file or in a folder. Every
 // folder is listed first, so that Progress hears of the whole count (Found)
-// before the first song; Stop, when set, ends the import before the next
+// before the first song; Stop, once requested, ends the import before the next
 // song. A path that fails does not stop the others. Raises nothing for a file
 // or folder that fails.
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               const std::vector<std::string>& Paths, TFolderScanOptions Options = {},
-                              TImportProgress* Progress = nullptr, const std::atomic<bool>* Stop = nullptr);
+                              TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // One line for a status bar: "Imported 41 songs, 2 failed.", "Imported 1
 // song, 40 already in the library." (folders that could not be listed count

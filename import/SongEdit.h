@@ -4,9 +4,9 @@
 // one, in its ID3v1 record; then the song's row follows. The program changes
 // a song file only here, when the user saves tags for it.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,18 +66,22 @@ struct TSongEditReport {
 };
 
 // Writes Changes into the files at Paths and updates the rows of Library that
-// hold them. Each file is read first (so that what another program wrote
-// since the import is kept), written, and only then its rows updated, in one
-// transaction with the name rows found or inserted as the import does and
-// those no song uses any more removed. A file that cannot be written (read
-// only, gone, a full disk) is reported with the reason and its rows stay as
-// they were; the others are saved. A file that is a symbolic link is written
+// hold them. Each file is locked (TFileLock), read (so that what another
+// program wrote since the import is kept), written, and only then its rows
+// updated, in one transaction with the name rows found or inserted as the
+// import does and those no song uses any more removed; the lock goes once the
+// rows are committed, so that an edit of the same file by another program
+// waits and then starts from what this one wrote. A file in which no MPEG
+// audio frame is found is refused before anything is written (""…" is not an
+// MP3 file."). A file that cannot be written (read only, gone, a full disk)
+// is reported with the reason and its rows stay as they were; the others are
+// saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is
-// written (Found: the number of paths); Stop, when given and set, ends the
+// written (Found: the number of paths); Stop, once requested, ends the
 // save before the next file.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress = nullptr,
-                         const std::atomic<bool>* Stop = nullptr);
+                         const std::stop_token& Stop = {});
 
 // "Saved the tags of 3 songs.", or "2 of 5 songs could not be saved." with a
 // line for each that failed; after a stop it says how far the save went.

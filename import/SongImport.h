@@ -5,20 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "common/Exception.h"
 #include "database/LibraryPath.h"
+#include "import/ImportError.h"
 
 namespace orvanta {
 
 class TID3Engine;
 class IMediaLength;
-
-// A song file whose tag cannot be read because the file is gone or cannot be
-// opened; the message names the file.
-class EImportError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // The part of Path after its last "/"; the whole of Path when it has none.
 std::string GetFileName(const std::string& Path);

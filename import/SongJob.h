@@ -6,13 +6,13 @@
 // a stop request that the work reads between songs. It never touches a
 // window: it tells its TSongJobEvents what happens, from the worker thread.
 
-#include <atomic>
 #include <functional>
+#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "common/Exception.h"
 #include "import/FolderImport.h"
+#include "platform/Worker.h"
 
 namespace orvanta {
 
@@ -37,7 +37,7 @@ public:
 class TSongJob {
 public:
     using TWork = std::function<void(TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
-                                     const std::atomic<bool>& Stop)>;
+                                     const std::stop_token& Stop)>;
 
     // Events must outlive the worker (see Wait and the destructor).
     explicit TSongJob(TSongJobEvents& Events);
@@ -51,23 +51,26 @@ public:
     void Start(TWork Work);
 
     // Asks the work to stop; it sees the request before its next song.
-    void Stop();
-    bool StopRequested() const { return FStop.load(); }
+    void Stop() { FWorker.RequestStop(); }
+    bool StopRequested() const { return FWorker.StopRequested(); }
+    // The stop request of the current work, for a watcher on another thread.
+    std::stop_token StopToken() const { return FWorker.StopToken(); }
 
     // True from Start until the work has ended; its Ended may still be on its
     // way to the events' thread.
-    bool Running() const { return FRunning.load(); }
+    bool Running() const { return FWorker.Running(); }
 
     // Waits until the worker has ended; nothing when there is none.
-    void Wait();
+    void Wait() { FWorker.Join(); }
 
 private:
-    void Run(const TWork& Work);
+    void Run(const TWork& Work, const std::stop_token& Stop);
 
     TSongJobEvents& FEvents;
-    std::atomic<bool> FStop{false};
-    std::atomic<bool> FRunning{false};
-    std::thread FWorker;
+    // Written by the work, read by the report of its end; both on the worker.
+    std::string FFailure;
+    // Last, so that it is joined before anything the work uses goes.
+    TWorker FWorker;
 };
 
 }  // namespace orvanta

@@ -320,7 +320,9 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     mpg123_handle* handle = state.Handle.get();
     if (mpg123_open_handle(handle, &state) != MPG123_OK) {
         const std::string text = state.FailureText(mpg123_strerror(handle));
+        const bool read_failed = state.ReadError != 0;
         Close();
+        if (!read_failed) throw ENoMpegAudio(text);
         throw EMediaLengthException(text);
     }
     state.Open = true;
@@ -333,7 +335,9 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
         if (result == MPG123_DONE && mpg123_errcode(handle) != MPG123_OK)
             why += " (" + std::string(mpg123_strerror(handle)) + ")";
         const std::string text = state.FailureText(why);
+        const bool read_failed = state.ReadError != 0;
         Close();
+        if (!read_failed) throw ENoMpegAudio(text);
         throw EMediaLengthException(text);
     }
 }

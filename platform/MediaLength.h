@@ -17,12 +17,20 @@ public:
     using Exception::Exception;
 };
 
+// Raised by Open when the file could be read but holds no MPEG audio frame
+// (an empty file, a text, random bytes): no MP3 file at all.
+class ENoMpegAudio : public EMediaLengthException {
+public:
+    using EMediaLengthException::EMediaLengthException;
+};
+
 class IMediaLength {
 public:
     virtual ~IMediaLength() = default;
 
     // Opens the file at FileName, closing any file opened before. Raises
-    // EMediaLengthException when the file holds no audio the service can play.
+    // EMediaLengthException when the file holds no audio the service can play
+    // (ENoMpegAudio when it was read and holds no MPEG audio frame).
     virtual void Open(const std::string& FileName) = 0;
     // The open file's playing time in milliseconds, truncated. Raises
     // EMediaLengthException when no file is open or it reports no length.

@@ -14,7 +14,7 @@
 #include "common/Exception.h"
 #include "common/Latin1Case.h"
 #include "common/SystemText.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 

@@ -14,8 +14,4 @@ namespace orvanta {
 // folder: for many files of one folder, ask one TShortNames (ShortNames.h).
 std::string GetShortPathName(const std::string& Path);
 
-// Whether Path lies on a FAT volume. Raises Exception when Path cannot be
-// examined.
-bool IsFatVolume(const std::string& Path);
-
 }  // namespace orvanta

@@ -19,6 +19,8 @@ packages=(
   # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
   mtools user-mode-linux kmod
+  # The power cut under that kernel: the library on ext4 in an image.
+  e2fsprogs
 )
 
 missing=()

@@ -140,7 +140,7 @@ void TTempFile::LinkIntoFolder() {
     }
 }
 
-void TTempFile::Replace(const std::string& Target) {
+TFileDescriptor TTempFile::Replace(const std::string& Target) {
     const int handle = FStream->Handle();
     struct stat info {};
     if (::stat(Target.c_str(), &info) == 0) {
@@ -154,7 +154,9 @@ void TTempFile::Replace(const std::string& Target) {
     if (!FNamed) LinkIntoFolder();
     if (::rename(FFileName.c_str(), Target.c_str()) != 0) Fail("Cannot replace file %s", Target, errno);
     FNamed = false;
+    TFileDescriptor replaced = FStream->Release();
     FStream.reset();
+    return replaced;
 }
 
 }  // namespace orvanta

@@ -14,11 +14,12 @@
 
 namespace orvanta {
 
-TDialogForm::TDialogForm(const QString& Caption, QSize ClientSize)
+TDialogForm::TDialogForm(IDialogOwner& Owner, const QString& Caption, QSize ClientSize)
     // No parent: a disabled main window would disable its child windows too,
     // and the dialogs must work while it is disabled.
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
+      FOwner(Owner),
       FDesignSize(ClientSize) {
     setWindowTitle(Caption);
     setFixedSize(ClientSize);
@@ -36,12 +37,13 @@ void TDialogForm::FitToContents() {
     setFixedSize(size);
 }
 
-void TDialogForm::ShowAbove(QWidget& Owner) {
+void TDialogForm::ShowAbove() {
+    QWidget& owner_window = FOwner.OwnerWindow();
     winId();  // creates the native window, so that it can be tied to its owner
-    if (QWindow* owner = Owner.windowHandle()) windowHandle()->setTransientParent(owner);
+    if (QWindow* owner = owner_window.windowHandle()) windowHandle()->setTransientParent(owner);
     // A place of the design beyond a small screen's edge moves onto it; a
     // dialog without one is centred by the window system.
-    const QScreen* screen = Owner.screen();
+    const QScreen* screen = owner_window.screen();
     if (testAttribute(Qt::WA_Moved) && screen != nullptr) {
         const QRect area = screen->availableGeometry();
         QRect place = frameGeometry();

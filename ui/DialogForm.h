@@ -1,13 +1,15 @@
 #pragma once
-// The common frame of the program's three dialogs: a fixed dialog border with
-// a close box and no resizing, sized to their design or, where the desktop's
-// font needs it, to what their controls ask for. Escape presses the dialog's
-// Cancel button; the close box runs the dialog's own CloseBoxClick instead of
-// rejecting.
+// The common frame of the program's dialogs: a fixed dialog border with a
+// close box and no resizing, sized to their design or, where the desktop's
+// font needs it, to what their controls ask for, and shown above the window
+// they work for. Escape presses the dialog's Cancel button; the close box
+// runs the dialog's own CloseBoxClick instead of rejecting.
 
 #include <QDialog>
 
 #include <initializer_list>
+
+#include "ui/DialogOwner.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -19,13 +21,16 @@ class TDialogForm : public QDialog {
     Q_OBJECT
 
 public:
-    TDialogForm(const QString& Caption, QSize ClientSize);
+    // A dialog of Owner, which must outlive it.
+    TDialogForm(IDialogOwner& Owner, const QString& Caption, QSize ClientSize);
 
-    // Shows the dialog without waiting for it, above Owner.
-    void ShowAbove(QWidget& Owner);
+    // Shows the dialog without waiting for it, above its owner's window.
+    void ShowAbove();
 
 protected:
     virtual void CloseBoxClick() = 0;
+
+    IDialogOwner& Owner() const { return FOwner; }
 
     // The button that Escape presses, as a click would.
     void SetEscapeButton(QPushButton* Button) { FEscapeButton = Button; }
@@ -44,6 +49,7 @@ protected:
     void reject() override;
 
 private:
+    IDialogOwner& FOwner;
     QSize FDesignSize;
     QPushButton* FEscapeButton = nullptr;
 };

@@ -11,9 +11,9 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include "device_export/CreateDB.h"
 #include "platform/MountedVolumes.h"
 #include "ui/Application.h"
-#include "ui/Main.h"
 #include "ui/ProgressForm.h"
 #include "ui/QtText.h"
 
@@ -29,7 +29,7 @@ constexpr int kMaxListWidth = 480;
 
 }  // namespace
 
-TForm2::TForm2(TMainForm& MainForm) : TDialogForm(QStringLiteral("Select Drive"), QSize(201, 97)), FMainForm(MainForm) {
+TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select Drive"), QSize(201, 97)) {
     Label1 = new QLabel(QStringLiteral("Select Destination Drive"), this);
     ShellComboBox1 = new QComboBox(this);
     ShellComboBox1->setMaxVisibleItems(8);
@@ -84,10 +84,14 @@ void TForm2::FillDrives() {
     FitToContents();
 }
 
-void TForm2::OKBtnClick() { FProgressDialog->CreateDB(); }
+void TForm2::OKBtnClick() {
+    if (FProgressDialog == nullptr) return;
+    FProgressDialog->CreateDB(GetDrive(), {.ChangedOnly = CopyOnlyChanged()});
+    hide();
+}
 
 void TForm2::CancelBtnClick() {
-    FMainForm.EndBusy();
+    Owner().EndBusy();
     hide();
 }
 

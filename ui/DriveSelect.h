@@ -1,7 +1,8 @@
 #pragma once
 // The Select Drive dialog of the device export: the computer and the mounted
 // volumes a user would export to (each with its label, place and free
-// space), OK to export the library to the chosen one, Cancel to go back.
+// space), OK to export the library to the chosen one in the progress dialog,
+// Cancel to go back.
 
 #include <string>
 
@@ -15,13 +16,12 @@ class QPushButton;
 namespace orvanta {
 
 class TForm3;
-class TMainForm;
 
 class TForm2 : public TDialogForm {
     Q_OBJECT
 
 public:
-    explicit TForm2(TMainForm& MainForm);
+    explicit TForm2(IDialogOwner& Owner);
 
     // The progress dialog that OK starts the export in; created after this one.
     void SetProgressDialog(TForm3* ProgressDialog);
@@ -35,6 +35,9 @@ public:
     // player (the check box; off at first, kept between exports).
     bool CopyOnlyChanged() const;
 
+    // OK starts the export to the chosen volume in the progress dialog
+    // (TForm3::CreateDB), which takes this dialog's place; a start that is
+    // refused leaves it open for another choice.
     void OKBtnClick();
     void CancelBtnClick();
 
@@ -50,7 +53,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TMainForm& FMainForm;
     TForm3* FProgressDialog = nullptr;
 };
 

@@ -10,7 +10,6 @@
 
 #include "common/PathText.h"
 #include "ui/Application.h"
-#include "ui/Main.h"
 #include "ui/QtText.h"
 
 namespace orvanta {
@@ -29,8 +28,7 @@ std::optional<std::string> TTagChanges::*const kChangeFields[] = {
 
 const QString TEditTagsForm::kSeveralValues = QStringLiteral("(several values)");
 
-TEditTagsForm::TEditTagsForm(TMainForm& MainForm)
-    : TDialogForm(QStringLiteral("Edit Tags"), kClientSize), FMainForm(MainForm) {
+TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Edit Tags"), kClientSize) {
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
@@ -113,12 +111,15 @@ void TEditTagsForm::SaveBtnClick() {
     // the dialog open.
     const TTagChanges changes = Changes();
     hide();
-    FMainForm.SaveTags(FPaths, changes);
+    if (OnSave)
+        OnSave(FPaths, changes);
+    else
+        Owner().EndBusy();
 }
 
 void TEditTagsForm::CancelBtnClick() {
     hide();
-    FMainForm.EndBusy();
+    Owner().EndBusy();
 }
 
 void TEditTagsForm::CloseBoxClick() { CancelBtnClick(); }

@@ -3,10 +3,11 @@
 // chosen in the song list. With one song the fields show its tag; with
 // several, a field whose values differ shows "(several values)" and is left
 // as each file has it unless the user types into it. Save writes only the
-// fields that changed; a text the player cannot show is refused before
-// anything is written.
+// fields that changed (through OnSave); a text the player cannot show is
+// refused before anything is written.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,6 @@ class QPushButton;
 
 namespace orvanta {
 
-class TMainForm;
-
 class TEditTagsForm : public TDialogForm {
     Q_OBJECT
 
@@ -30,7 +29,7 @@ public:
     // The placeholder of a field whose values differ.
     static const QString kSeveralValues;
 
-    explicit TEditTagsForm(TMainForm& MainForm);
+    explicit TEditTagsForm(IDialogOwner& Owner);
 
     // Fills the fields for the songs at Paths (the files, each once), whose
     // texts are Tags, one for each path; the Genre box offers Genres.
@@ -42,8 +41,11 @@ public:
     // ETagTextError for a character beyond Latin-1, naming it.
     TTagChanges Changes() const;
 
+    // Save hides the dialog and hands the changes to OnSave, which writes
+    // them and gives the owner its input back.
     void SaveBtnClick();
     void CancelBtnClick();
+    std::function<void(const std::vector<std::string>& Paths, const TTagChanges& Changes)> OnSave;
 
     QLabel* Label1;  // which songs
     QLineEdit* TitleEdit;
@@ -62,7 +64,6 @@ private:
     // showed when the dialog opened (none where the songs' values differ).
     std::array<QLineEdit*, 5> Fields() const;
 
-    TMainForm& FMainForm;
     std::vector<std::string> FPaths;
     std::array<std::optional<QString>, 5> FShown;
 };

@@ -9,7 +9,7 @@ TForms::TForms(const TLibraryLocation& Library) {
     MainForm = std::make_unique<TMainForm>(Library);
     Form1 = std::make_unique<TForm1>(*MainForm);
     Form2 = std::make_unique<TForm2>(*MainForm);
-    Form3 = std::make_unique<TForm3>(*MainForm, *Form2, Library);
+    Form3 = std::make_unique<TForm3>(*MainForm, Library);
     SongJobs = std::make_unique<TSongJobForm>(*MainForm);
     EditTags = std::make_unique<TEditTagsForm>(*MainForm);
     MainForm->SetDialogs(Form1.get(), Form2.get(), SongJobs.get(), EditTags.get());

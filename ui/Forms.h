@@ -31,7 +31,7 @@ struct TForms {
 };
 
 // Program start after the application object: the library's database created
-// with its tables when there is none, the four windows, and the main window
+// with its tables when there is none, the six windows, and the main window
 // shown (whose show handler fills the lists).
 std::unique_ptr<TForms> StartProgram(const TLibraryLocation& Library);
 

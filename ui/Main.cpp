@@ -1,7 +1,6 @@
 #include "ui/Main.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -9,18 +8,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QShowEvent>
-#include <QSlider>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -61,13 +55,6 @@ namespace orvanta {
 
 namespace {
 
-// The client area of the design: everything below the menu bar, the status
-// bar included.
-const QSize kClientSize(969, 776);
-// The name lists' height of the design; the song list takes the rest.
-constexpr int kNameListHeight = 121;
-// The Name column takes the width that the others leave, but not less.
-constexpr int kNameColumnMinWidth = 150;
 // Where the window system has not told the frame yet (before the window is
 // first mapped): room for a title bar and thin borders.
 const QMargins kFrameAllowance(4, 30, 4, 4);
@@ -110,6 +97,16 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// The status bar's outcome of a job over many songs that failed.
+std::string FailedJobOutcome(TSongJobKind Kind) {
+    switch (Kind) {
+        case TSongJobKind::Import: return "The import failed.";
+        case TSongJobKind::SaveTags: return "Saving the tags failed.";
+        case TSongJobKind::Update: return "The update from the files failed.";
+    }
+    return "The job failed.";
+}
+
 // The texts of a song row, where its file cannot be read.
 TSongTags RowTags(const TListRow& row) {
     return {row.Cell(slName), row.Cell(slArtist), row.Cell(slAlbum), row.Cell(slGenre), row.Cell(slTrack)};
@@ -133,11 +130,8 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    CreateControls(client);
-    CreateMenu();
-    CreateStatusBar();
+    CreateControls(*this);
+    ConnectControls();
     setMinimumSize(kMinimumSize);
     resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     // Files and folders dropped on the window are imported.
@@ -161,36 +155,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::CreateControls(QWidget* client) {
-    // The design's controls from top to bottom: the track bar, the three name
-    // lists side by side, the song list with its filter, the buttons at the
-    // bottom right. A splitter parts the name lists from the song list, which
-    // gets whatever room the window gains.
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(8, 0, 8, 4);
-    layout->setSpacing(6);
-
-    TrackBar1 = new QSlider(Qt::Horizontal, client);
-    TrackBar1->setRange(0, 50);
-    TrackBar1->setValue(40);
-    TrackBar1->setTickPosition(QSlider::NoTicks);
-    layout->addWidget(TrackBar1);
-
-    ListSplitter = new QSplitter(Qt::Vertical, client);
-    ListSplitter->setChildrenCollapsible(false);
-    layout->addWidget(ListSplitter, 1);
-
-    auto* names = new QWidget(ListSplitter);
-    auto* names_layout = new QHBoxLayout(names);
-    names_layout->setContentsMargins(0, 0, 0, 0);
-    names_layout->setSpacing(7);
-    GenreList = new TNameListView(QStringLiteral("Genres"), names);
-    ArtistList = new TNameListView(QStringLiteral("Artists"), names);
-    AlbumList = new TNameListView(QStringLiteral("Albums"), names);
-    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) {
-        list->setMinimumHeight(60);
-        names_layout->addWidget(list, 1);  // the three share the width equally
-    }
+void TMainForm::ConnectControls() {
     GenreList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {
         GenreListSelectItem(Sender, Item, Selected);
     };
@@ -200,99 +165,18 @@ void TMainForm::CreateControls(QWidget* client) {
     AlbumList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {
         AlbumListSelectItem(Sender, Item, Selected);
     };
-
-    auto* songs = new QWidget(ListSplitter);
-    auto* songs_layout = new QVBoxLayout(songs);
-    songs_layout->setContentsMargins(0, 0, 0, 0);
-    songs_layout->setSpacing(4);
-    SongFilter = new QLineEdit(songs);
-    SongFilter->setPlaceholderText(QStringLiteral("Filter songs"));
-    SongFilter->setToolTip(
-        QStringLiteral("Shows the songs whose name, album, artist or genre contains the text "
-                       "(Ctrl+F; Escape clears it)"));
-    SongFilter->setClearButtonEnabled(true);
     connect(SongFilter, &QLineEdit::textChanged, this, [this] { RunHandler([this] { ApplySongFilter(); }); });
-    auto* clear_filter = new QShortcut(QKeySequence(Qt::Key_Escape), SongFilter, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clear_filter, &QShortcut::activated, SongFilter, &QLineEdit::clear);
-    songs_layout->addWidget(SongFilter);
-
-    SongList = new TSortListView(songs);
-    SongList->AddColumn(QStringLiteral("Name"), TLibraryBrowser::kNameColumnWidth);
-    SongList->AddColumn(QStringLiteral("Track"), 68, 68);
-    SongList->AddColumn(QStringLiteral(" Album"), 152);
-    SongList->AddColumn(QStringLiteral("Artist"), 152);
-    SongList->AddColumn(QStringLiteral("Genre"), 152);
-    SongList->AddColumn(QStringLiteral("Length"), 74, 74);
-    SongList->SetFillColumn(slName, kNameColumnMinWidth);
-    SongList->SetGridLines(true);
-    SongList->setMinimumHeight(80);
     SongList->OnCustomSort = [this](TSortListView* Sender, int ColIndex, const std::string& Str1,
                                     const std::string& Str2, int& Res,
                                     bool& Handled) { SongListCustomSort(Sender, ColIndex, Str1, Str2, Res, Handled); };
-    SongList->AfterDesignLoaded();
-    // Several songs can be chosen at once, to remove or edit them together.
-    SongList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    SongList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SongList, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
-        // A click on a song that is not chosen chooses it alone first.
-        const QModelIndex row = SongList->indexAt(place);
-        if (row.isValid() && !SongList->selectionModel()->isRowSelected(row.row()))
-            SongList->selectionModel()->setCurrentIndex(
-                row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        SongListMenu->popup(SongList->viewport()->mapToGlobal(place));
-    });
     connect(SongList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
         if (row.isValid() && EditTags1->isEnabled()) RunHandler([this] { EditTags1Click(); });
     });
     connect(SongList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
-    songs_layout->addWidget(SongList, 1);
 
-    ListSplitter->setStretchFactor(0, 0);
-    ListSplitter->setStretchFactor(1, 1);
-    ListSplitter->setSizes({kNameListHeight, kClientSize.height()});
-
-    AddFolderBtn = new QPushButton(QStringLiteral("Add F&older"), client);
-    AddFileBtn = new QPushButton(QStringLiteral("Add F&ile"), client);
-    LoadBtn = new QPushButton(QStringLiteral("&Create Device DB"), client);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addStretch(1);
-    // The design's widths, or wider where a desktop font needs it.
-    for (const auto& [button, width] :
-         {std::pair{AddFolderBtn, 75}, std::pair{AddFileBtn, 75}, std::pair{LoadBtn, 91}}) {
-        button->setMinimumWidth(width);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
     connect(AddFolderBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { AddFolderBtnClick(); }); });
     connect(AddFileBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { AddFileBtnClick(); }); });
     connect(LoadBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { LoadBtnClick(); }); });
-}
-
-void TMainForm::CreateMenu() {
-    Menu = menuBar();
-    File1 = Menu->addMenu(QStringLiteral("&File"));
-    AddFile1 = File1->addAction(QStringLiteral("Add F&ile To Database"));
-    AddFile1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Add1 = File1->addAction(QStringLiteral("Add F&older to Database"));
-    Add1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    N3 = File1->addSeparator();
-    EditTags1 = File1->addAction(QStringLiteral("&Edit Tags\u2026"));
-    EditTags1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    Remove1 = File1->addAction(QStringLiteral("&Remove from Library"));
-    // Delete removes songs only where the song list has the focus: in the
-    // filter field it deletes text.
-    Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
-    Remove1->setShortcutContext(Qt::WidgetShortcut);
-    SongList->addAction(Remove1);
-    RemoveMissing1 = File1->addAction(QStringLiteral("Remove &Missing Songs"));
-    UpdateFromFiles1 = File1->addAction(QStringLiteral("&Update from Files"));
-    N1 = File1->addSeparator();
-    SelectDestenationDisc1 = File1->addAction(QStringLiteral("&Create Device Database"));
-    SelectDestenationDisc1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    N2 = File1->addSeparator();
-    Close1 = File1->addAction(QStringLiteral("C&lose"));
-    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(AddFile1, &QAction::triggered, this, [this] { RunHandler([this] { AddFileBtnClick(); }); });
     connect(Add1, &QAction::triggered, this, [this] { RunHandler([this] { AddFolderBtnClick(); }); });
     connect(SelectDestenationDisc1, &QAction::triggered, this, [this] { RunHandler([this] { LoadBtnClick(); }); });
@@ -301,31 +185,6 @@ void TMainForm::CreateMenu() {
     connect(Remove1, &QAction::triggered, this, [this] { RunHandler([this] { Remove1Click(); }); });
     connect(RemoveMissing1, &QAction::triggered, this, [this] { RunHandler([this] { RemoveMissing1Click(); }); });
     connect(UpdateFromFiles1, &QAction::triggered, this, [this] { RunHandler([this] { UpdateFromFiles1Click(); }); });
-
-    SongListMenu = new QMenu(this);
-    SongListMenu->addAction(EditTags1);
-    SongListMenu->addAction(Remove1);
-
-    FilterSongs1 = new QAction(QStringLiteral("Filter Songs"), this);
-    FilterSongs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    addAction(FilterSongs1);
-    connect(FilterSongs1, &QAction::triggered, this, [this] {
-        SongFilter->setFocus(Qt::ShortcutFocusReason);
-        SongFilter->selectAll();
-    });
-}
-
-void TMainForm::CreateStatusBar() {
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    setStatusBar(StatusBar);
-    // Song counts and file names are shown as they are, never as markup.
-    SongCountPanel = new QLabel(StatusBar);
-    OutcomePanel = new QLabel(StatusBar);
-    for (QLabel* panel : {SongCountPanel, OutcomePanel}) panel->setTextFormat(Qt::PlainText);
-    SongCountPanel->setContentsMargins(0, 0, 16, 0);
-    StatusBar->addWidget(SongCountPanel);
-    StatusBar->addWidget(OutcomePanel, 1);
 }
 
 void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags) {
@@ -333,6 +192,10 @@ void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobFo
     FSelectDrive = SelectDrive;
     FSongJobs = SongJobs;
     FEditTags = EditTags;
+    FSelectFolder->OnOK = [this] { SelectFolderOK(); };
+    FEditTags->OnSave = [this](const std::vector<std::string>& Paths, const TTagChanges& Changes) {
+        SaveTags(Paths, Changes);
+    };
 }
 
 void TMainForm::FillSongs(const std::function<void()>& Fill) {
@@ -427,28 +290,39 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
         throw Exception(FailureText(report.Failures.front().Path, report.Failures.front().Message));
 }
 
-void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
-    auto report = std::make_shared<TPathImportReport>();
+void TMainForm::RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done) {
     BeginBusy(TBusy::Changes);
     try {
-        FSongJobs->Run(
-            TSongJobKind::Import,
-            [library = FLibrary, Paths, Options, report](TID3Engine& Engine, IMediaLength& Media,
-                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = orvanta::ImportPaths(library, Engine, Media, Paths, Options, &Progress, &Stop);
-            },
-            [this, report](const std::string& Failure) { ImportJobEnded(*report, Failure); });
+        FSongJobs->Run(Kind, std::move(Work), [this, Kind, done = std::move(Done)](const std::string& Failure) {
+            EndBusy();
+            if (Failure.empty()) {
+                done();
+                return;
+            }
+            ShowOutcome(FailedJobOutcome(Kind));
+            RefreshKeepingChoice();
+            throw Exception(Failure);
+        });
     } catch (...) {
         EndBusy();
         throw;
     }
 }
 
-void TMainForm::ImportJobEnded(const TPathImportReport& Report, const std::string& Failure) {
-    EndBusy();
-    ShowOutcome(Failure.empty() ? ImportSummary(Report) : "The import failed.");
+void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
+    auto report = std::make_shared<TPathImportReport>();
+    RunSongJob(
+        TSongJobKind::Import,
+        [library = FLibrary, Paths, Options, report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
+                                                     const std::stop_token& Stop) {
+            *report = orvanta::ImportPaths(library, Engine, Media, Paths, Options, &Progress, Stop);
+        },
+        [this, report] { ImportJobEnded(*report); });
+}
+
+void TMainForm::ImportJobEnded(const TPathImportReport& Report) {
+    ShowOutcome(ImportSummary(Report));
     RefreshKeepingChoice();
-    if (!Failure.empty()) throw Exception(Failure);
     const TJobReport failures = ImportFailureReport(Report);
     if (!failures.Summary.empty()) {
         ShowReport(QMessageBox::Warning, failures.Summary, failures.Details);
@@ -525,7 +399,7 @@ void TMainForm::UpdateActions() {
 
 void TMainForm::AddFolderBtnClick() {
     BeginBusy();
-    FSelectFolder->ShowAbove(*this);
+    FSelectFolder->ShowAbove();
 }
 
 void TMainForm::SelectFolderOK() {
@@ -539,7 +413,7 @@ void TMainForm::SelectFolderOK() {
 }
 
 void TMainForm::LoadBtnClick() {
-    FSelectDrive->ShowAbove(*this);
+    FSelectDrive->ShowAbove();
     BeginBusy();
 }
 
@@ -684,7 +558,7 @@ void TMainForm::EditTags1Click() {
     }
     FEditTags->Open(paths, tags, genres);
     BeginBusy();
-    FEditTags->ShowAbove(*this);
+    FEditTags->ShowAbove();
 }
 
 void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChanges& Changes) {
@@ -708,27 +582,13 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
         return;
     }
     auto report = std::make_shared<TSongEditReport>();
-    BeginBusy(TBusy::Changes);
-    try {
-        FSongJobs->Run(
-            TSongJobKind::SaveTags,
-            [library = FLibrary, Paths, Changes, report](TID3Engine& Engine, IMediaLength& /*Media*/,
-                                                         TImportProgress& Progress, const std::atomic<bool>& Stop) {
-                *report = orvanta::SaveTags(library, Engine, Paths, Changes, &Progress, &Stop);
-            },
-            [this, report](const std::string& Failure) {
-                EndBusy();
-                if (!Failure.empty()) {
-                    ShowOutcome("Saving the tags failed.");
-                    RefreshKeepingChoice();
-                    throw Exception(Failure);
-                }
-                TagsSaved(*report);
-            });
-    } catch (...) {
-        EndBusy();
-        throw;
-    }
+    RunSongJob(
+        TSongJobKind::SaveTags,
+        [library = FLibrary, Paths, Changes, report](TID3Engine& Engine, IMediaLength& /*Media*/,
+                                                     TImportProgress& Progress, const std::stop_token& Stop) {
+            *report = orvanta::SaveTags(library, Engine, Paths, Changes, &Progress, Stop);
+        },
+        [this, report] { TagsSaved(*report); });
 }
 
 void TMainForm::TagsSaved(const TSongEditReport& Report) {
@@ -741,37 +601,25 @@ void TMainForm::TagsSaved(const TSongEditReport& Report) {
 void TMainForm::UpdateFromFiles1Click() {
     if (!ChangesAllowed()) return;
     auto report = std::make_shared<TUpdateReport>();
-    BeginBusy(TBusy::Changes);
-    try {
-        FSongJobs->Run(
-            TSongJobKind::Update,
-            [library = FLibrary, report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
-                                         const std::atomic<bool>& Stop) {
-                *report = UpdateFromFiles(library, Engine, Media, &Progress, &Stop);
-            },
-            [this, report](const std::string& Failure) {
-                EndBusy();
-                if (!Failure.empty()) {
-                    ShowOutcome("The update from the files failed.");
-                    RefreshKeepingChoice();
-                    throw Exception(Failure);
-                }
-                const TJobReport text = UpdateJobReport(*report);
-                ShowOutcome(text.Summary);
-                RefreshKeepingChoice();
-                std::string summary = text.Summary;
-                if (!report->Missing.empty())
-                    summary += (report->Missing.size() == 1
-                                    ? std::string(" The file of 1 song is gone")
-                                    : " The files of " + std::to_string(report->Missing.size()) + " songs are gone") +
-                               ": Remove Missing Songs in the File menu takes them out of the library.";
-                ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, summary,
-                           text.Details);
-            });
-    } catch (...) {
-        EndBusy();
-        throw;
-    }
+    RunSongJob(
+        TSongJobKind::Update,
+        [library = FLibrary, report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
+                                     const std::stop_token& Stop) {
+            *report = UpdateFromFiles(library, Engine, Media, &Progress, Stop);
+        },
+        [this, report] {
+            const TJobReport text = UpdateJobReport(*report);
+            ShowOutcome(text.Summary);
+            RefreshKeepingChoice();
+            std::string summary = text.Summary;
+            if (!report->Missing.empty())
+                summary += (report->Missing.size() == 1
+                                ? std::string(" The file of 1 song is gone")
+                                : " The files of " + std::to_string(report->Missing.size()) + " songs are gone") +
+                           ": Remove Missing Songs in the File menu takes them out of the library.";
+            ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, summary,
+                       text.Details);
+        });
 }
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }

@@ -15,19 +15,13 @@
 
 #include "browser/LibraryBrowser.h"
 #include "import/FolderImport.h"
+#include "import/SongJob.h"
+#include "ui/DialogOwner.h"
+#include "ui/MainControls.h"
 #include "ui/QtListViews.h"
 #include "ui/WindowDisabler.h"
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QMimeData;
-class QPushButton;
-class QSlider;
-class QSplitter;
-class QStatusBar;
 
 namespace orvanta {
 
@@ -35,6 +29,7 @@ class TEditTagsForm;
 class TForm1;
 class TForm2;
 class TSongJobForm;
+enum class TSongJobKind;
 struct TListRow;
 struct TPathImportReport;
 struct TSongEditReport;
@@ -52,7 +47,9 @@ class TSortListView;
 // screen.
 QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, const QMargins& Frame);
 
-class TMainForm : public QMainWindow {
+// The main window, its controls (TMainControls) and the window its dialogs
+// work for (IDialogOwner).
+class TMainForm : public QMainWindow, public TMainControls, public IDialogOwner {
     Q_OBJECT
 
 public:
@@ -64,7 +61,8 @@ public:
     ~TMainForm() override;
 
     // The dialogs that the buttons open and the progress dialog of the jobs
-    // over many songs; they are created after this window.
+    // over many songs; they are created after this window, and this window
+    // takes what their OK and Save hand over.
     void SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags);
 
     // Browser (refresh and the list events).
@@ -129,7 +127,7 @@ public:
     // The window is busy from BeginBusy until EndBusy, whichever of those
     // ends first; a later BeginBusy takes the place of an earlier one.
     void BeginBusy(TBusy Kind = TBusy::Whole);
-    void EndBusy();
+    void EndBusy() override;
     // Whether an action that changes the library may start now.
     bool ChangesAllowed() const { return !FBusy && !FChangesLocked; }
 
@@ -138,38 +136,9 @@ public:
     void PlaceOnScreen(const QRect& Available);
 
     // The status bar's outcome of the last import or export (UTF-8).
-    void ShowOutcome(const std::string& Text);
+    void ShowOutcome(const std::string& Text) override;
+    QWidget& OwnerWindow() override { return *this; }
 
-    // Controls, under their design names; the filter, the splitter and the
-    // status bar's two panels are the window's own.
-    QSlider* TrackBar1;
-    TNameListView* GenreList;
-    TNameListView* ArtistList;
-    TNameListView* AlbumList;
-    QSplitter* ListSplitter;
-    QLineEdit* SongFilter;
-    TSortListView* SongList;
-    QPushButton* AddFolderBtn;
-    QPushButton* AddFileBtn;
-    QPushButton* LoadBtn;
-    QStatusBar* StatusBar;
-    QLabel* SongCountPanel;
-    QLabel* OutcomePanel;
-    QMenuBar* Menu;
-    QMenu* File1;
-    QAction* AddFile1;
-    QAction* Add1;
-    QAction* N3;
-    QAction* EditTags1;
-    QAction* Remove1;
-    QAction* RemoveMissing1;
-    QAction* UpdateFromFiles1;
-    QAction* N1;
-    QAction* SelectDestenationDisc1;
-    QAction* N2;
-    QAction* Close1;
-    QAction* FilterSongs1;  // Ctrl+F: to the filter field
-    QMenu* SongListMenu;    // the song list's context menu
     // The components that every import uses: the length service stands in for
     // the media player, the tag engine reads the tags.
     TOpenDialog* OpenDialog;
@@ -184,9 +153,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void CreateControls(QWidget* client);
-    void CreateMenu();
-    void CreateStatusBar();
+    // The controls' events to the handlers below.
+    void ConnectControls();
 
     // Runs Fill, which refills the song list, then (also when it fails) puts
     // the rows in the order the user chose, applies the filter and counts them.
@@ -198,8 +166,13 @@ private:
     void UpdateActions();
     void ShowNameSongs(TNameListView* List, const std::string& Caption);
     void SelectSongs(const std::vector<std::int64_t>& Ids);
+    // Runs Work as a job with the progress dialog while the window takes no
+    // changes; when it ends the window takes them again and, unless the work
+    // failed (the outcome says so, the lists are refreshed and the failure
+    // is reported), Done runs.
+    void RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done);
     void RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options);
-    void ImportJobEnded(const TPathImportReport& Report, const std::string& Failure);
+    void ImportJobEnded(const TPathImportReport& Report);
     void TagsSaved(const TSongEditReport& Report);
 
     TForm1* FSelectFolder = nullptr;

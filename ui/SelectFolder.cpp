@@ -10,13 +10,11 @@
 #include <QTreeView>
 
 #include "ui/Application.h"
-#include "ui/Main.h"
 #include "ui/QtText.h"
 
 namespace orvanta {
 
-TForm1::TForm1(TMainForm& MainForm)
-    : TDialogForm(QStringLiteral("Select Folder"), QSize(281, 329)), FMainForm(MainForm) {
+TForm1::TForm1(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select Folder"), QSize(281, 329)) {
     move(600, 355);
 
     Label1 = new QLabel(QStringLiteral("Add Folder to Library"), this);
@@ -80,10 +78,12 @@ TFolderScanOptions TForm1::Options() const {
     return {.IncludeSubFolders = SubFoldersBox->isChecked(), .SkipKnownSongs = SkipKnownBox->isChecked()};
 }
 
-void TForm1::OKBtnClick() { FMainForm.SelectFolderOK(); }
+void TForm1::OKBtnClick() {
+    if (OnOK) OnOK();
+}
 
 void TForm1::CancelBtnClick() {
-    FMainForm.EndBusy();
+    Owner().EndBusy();
     hide();
 }
 

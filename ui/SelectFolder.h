@@ -2,8 +2,10 @@
 // The Select Folder dialog of Add Folder: a tree of the computer's folders,
 // starting at the user's home folder and following changes of the disk, the
 // choices of sub-folders and of songs already in the library, OK to import
-// the chosen folder's songs, Cancel to go back.
+// the chosen folder's songs (its owner's SelectFolderOK, through OnOK),
+// Cancel to go back.
 
+#include <functional>
 #include <string>
 
 #include "import/FolderImport.h"
@@ -17,13 +19,11 @@ class QTreeView;
 
 namespace orvanta {
 
-class TMainForm;
-
 class TForm1 : public TDialogForm {
     Q_OBJECT
 
 public:
-    explicit TForm1(TMainForm& MainForm);
+    explicit TForm1(IDialogOwner& Owner);
 
     // The full path of the folder selected in the tree, without a trailing
     // "/" except for the root folder; empty when no folder is selected.
@@ -34,8 +34,11 @@ public:
     // them too.
     TFolderScanOptions Options() const;
 
+    // OK runs OnOK, which imports the chosen folder; the dialog stays open
+    // until it hides it.
     void OKBtnClick();
     void CancelBtnClick();
+    std::function<void()> OnOK;
 
     QLabel* Label1;
     QTreeView* ShellTreeView1;
@@ -48,9 +51,6 @@ public:
 protected:
     void CloseBoxClick() override;
     void showEvent(QShowEvent* event) override;
-
-private:
-    TMainForm& FMainForm;
 };
 
 }  // namespace orvanta

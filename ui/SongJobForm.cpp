@@ -1,6 +1,5 @@
 #include "ui/SongJobForm.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,11 +7,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "ui/Application.h"
-#include "ui/Main.h"
 #include "ui/ProgressLabel.h"
 #include "ui/QtText.h"
-#include "ui/QueuedCall.h"
 
 namespace orvanta {
 
@@ -40,7 +36,7 @@ public:
     TQueuedEvents(TSongJobForm& Form, int Job) : FForm(Form), FJob(Job) {}
 
     void Found(int Count) override {
-        Queue([Count](TSongJobForm& form, int job) { form.ShowFound(job, Count); });
+        Queue([Count](TSongJobForm& form) { form.ShowFound(Count); });
     }
     void Importing(int Done, const std::string& Shown) override {
         {
@@ -50,7 +46,7 @@ public:
             if (FLatest->Pending) return;
             FLatest->Pending = true;
         }
-        Queue([latest = FLatest](TSongJobForm& form, int job) {
+        Queue([latest = FLatest](TSongJobForm& form) {
             int done = 0;
             std::string shown;
             {
@@ -59,19 +55,17 @@ public:
                 shown = latest->Shown;
                 latest->Pending = false;
             }
-            form.ShowImporting(job, done, shown);
+            form.ShowImporting(done, shown);
         });
     }
     void Ended(const std::string& Failure) override {
-        Queue([Failure](TSongJobForm& form, int job) { form.ShowEnded(job, Failure); });
+        Queue([Failure](TSongJobForm& form) { form.ShowEnded(Failure); });
     }
 
 private:
-    // The dialog outlives this object's worker and drops the calls still
-    // queued when it goes.
     template <typename Change>
     void Queue(Change change) {
-        QueueToForm(FForm, FJob, change);
+        QueueReport(FForm, FJob, change);
     }
 
     // The song under way, as the worker last reported it.
@@ -87,48 +81,24 @@ private:
     std::shared_ptr<TLatest> FLatest = std::make_shared<TLatest>();
 };
 
-struct TSongJobForm::TJob {
-    // The worker reports to Events until it ends, so they go last.
-    std::unique_ptr<TQueuedEvents> Events;
-    std::unique_ptr<TSongJob> Worker;
-
-    ~TJob() { Worker.reset(); }
-};
-
-TSongJobForm::TSongJobForm(TMainForm& MainForm)
-    : TDialogForm(Caption(TSongJobKind::Import), kClientSize), FMainForm(MainForm) {
-    Label1 = new TProgressLabel(this);
+TSongJobForm::TSongJobForm(IDialogOwner& Owner) : TJobProgressForm(Owner, Caption(TSongJobKind::Import), kClientSize) {
     FileLabel = new TProgressLabel(this);
-    for (QLabel* label : {Label1, FileLabel}) label->setIndent(3);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setMinimumHeight(25);
-    ProgressBar1->setTextVisible(false);
-    CancelBTN = new QPushButton(QStringLiteral("Cancel"), this);
-    SetEscapeButton(CancelBTN);
-    connect(CancelBTN, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBTNClick(); }); });
-
+    FileLabel->setIndent(3);
     // The count, the file under way, the bar, and Cancel at the bottom right.
-    QVBoxLayout* layout = ColumnLayout(7);
-    layout->addWidget(Label1);
-    layout->addWidget(FileLabel);
-    layout->addWidget(ProgressBar1);
-    AddButtonRow(*layout, {CancelBTN}, 6);
+    LayOut({Label1, FileLabel, ProgressBar1});
     FitToContents();
 }
 
-TSongJobForm::~TSongJobForm() {
-    // Join the worker while this dialog, which its reports are queued to, lives.
-    FJob.reset();
-}
+// The job goes first, while this dialog, which its reports are queued to,
+// still lives.
+TSongJobForm::~TSongJobForm() = default;
 
 void TSongJobForm::Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(const std::string&)> Ended) {
     if (JobRunning()) throw ESongJobError("A job over the library's songs is still running.");
     // The earlier job has handed over its end: nothing of it is queued any more.
     FJob.reset();
-    const int id = FLastJob + 1;
-    auto job = std::make_unique<TJob>();
-    job->Events = std::make_unique<TQueuedEvents>(*this, id);
-    job->Worker = std::make_unique<TSongJob>(*job->Events);
+    const int id = NextJob();
+    auto job = std::make_unique<TJob>(*this, id);
     FKind = Kind;
     FFound = -1;
     FDone = 0;
@@ -138,12 +108,11 @@ void TSongJobForm::Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<vo
     ProgressBar1->setRange(0, 0);  // busy until the job has counted its files
     CancelBTN->setEnabled(true);
     ShowCount();
-    job->Worker->Start(std::move(Work));
-    FLastJob = id;
-    FCurrentJob = id;
+    job->Worker.Start(std::move(Work));
+    ShowJob(id);
     FEnded = std::move(Ended);
     FJob = std::move(job);
-    ShowAbove(FMainForm);
+    ShowAbove();
 }
 
 void TSongJobForm::CancelBTNClick() {
@@ -152,15 +121,17 @@ void TSongJobForm::CancelBTNClick() {
         return;
     }
     // The job ends after the song under way; its end is handed over as usual.
-    FJob->Worker->Stop();
+    FJob->Worker.Stop();
     CancelBTN->setEnabled(false);
     Label1->setText(QStringLiteral("Stopping after the current file..."));
 }
 
+std::stop_token TSongJobForm::JobStopToken() const { return FJob ? FJob->Worker.StopToken() : std::stop_token(); }
+
 void TSongJobForm::CloseBoxClick() { CancelBTNClick(); }
 
 void TSongJobForm::ShowCount() {
-    if (FJob && FJob->Worker->StopRequested()) return;  // "Stopping" stays
+    if (FJob && FJob->Worker.StopRequested()) return;  // "Stopping" stays
     QString text;
     if (FFound < 0)
         text = FKind == TSongJobKind::Import ? QStringLiteral("Looking for MP3 files...")
@@ -170,32 +141,29 @@ void TSongJobForm::ShowCount() {
     Label1->setText(text);
 }
 
-void TSongJobForm::ShowFound(int job, int count) {
-    if (job != FCurrentJob) return;
-    FFound = count;
-    ProgressBar1->setRange(0, std::max(count, 1));
+void TSongJobForm::ShowFound(int Count) {
+    FFound = Count;
+    ProgressBar1->setRange(0, std::max(Count, 1));
     ProgressBar1->setValue(0);
     ShowCount();
 }
 
-void TSongJobForm::ShowImporting(int job, int done, const std::string& shown) {
-    if (job != FCurrentJob) return;
-    FDone = done;
-    ProgressBar1->setValue(std::min(done, ProgressBar1->maximum()));
-    FileLabel->setText(FileNameText(shown));
+void TSongJobForm::ShowImporting(int Done, const std::string& Shown) {
+    FDone = Done;
+    ProgressBar1->setValue(std::min(Done, ProgressBar1->maximum()));
+    FileLabel->setText(FileNameText(Shown));
     FileLabel->setToolTip(FileLabel->text());  // whole, where the label has to shorten it
     ShowCount();
 }
 
-void TSongJobForm::ShowEnded(int job, const std::string& failure) {
-    if (job != FCurrentJob) return;
-    FCurrentJob = 0;
+void TSongJobForm::ShowEnded(const std::string& Failure) {
+    StopShowingJob();
     // The worker has made its last call: what it wrote is complete.
-    FJob->Worker->Wait();
+    FJob->Worker.Wait();
     hide();
     const auto ended = std::move(FEnded);
     FEnded = nullptr;
-    if (ended) ended(failure);
+    if (ended) ended(Failure);
 }
 
 }  // namespace orvanta

@@ -7,26 +7,21 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "import/SongJob.h"
-#include "ui/DialogForm.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "ui/JobProgressForm.h"
 
 namespace orvanta {
 
-class TMainForm;
-
 enum class TSongJobKind { Import, SaveTags, Update };
 
-class TSongJobForm : public TDialogForm {
+class TSongJobForm : public TJobProgressForm {
     Q_OBJECT
 
 public:
-    explicit TSongJobForm(TMainForm& MainForm);
+    explicit TSongJobForm(IDialogOwner& Owner);
     // Stops a job that still runs and waits for it.
     ~TSongJobForm() override;
 
@@ -35,36 +30,29 @@ public:
     // work's failure (empty when it returned); whatever the work wrote is
     // complete by then. Raises, and starts nothing, while a job runs.
     void Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(const std::string& Failure)> Ended);
-    void CancelBTNClick();
+    void CancelBTNClick() override;
 
-    // True from Run until the job's end has been handed over.
-    bool JobRunning() const { return FCurrentJob != 0; }
+    // The stop request of the job shown, for a watcher on another thread.
+    std::stop_token JobStopToken() const;
 
-    QLabel* Label1;     // files done of files found
-    QLabel* FileLabel;  // the file under way
-    QProgressBar* ProgressBar1;
-    QPushButton* CancelBTN;
+    QLabel* FileLabel;  // the file under way; Label1 holds the files done of files found
 
 protected:
     void CloseBoxClick() override;
 
 private:
     class TQueuedEvents;
-    struct TJob;
+    using TJob = TShownJob<TQueuedEvents, TSongJob>;
 
-    // The job's reports, carried out on the main thread in the order issued;
-    // those of a job that is no longer the current one are dropped.
-    void ShowFound(int job, int count);
-    void ShowImporting(int job, int done, const std::string& shown);
-    void ShowEnded(int job, const std::string& failure);
+    // The job's reports, carried out on the main thread in the order issued.
+    void ShowFound(int Count);
+    void ShowImporting(int Done, const std::string& Shown);
+    void ShowEnded(const std::string& Failure);
     void ShowCount();
 
-    TMainForm& FMainForm;
     TSongJobKind FKind = TSongJobKind::Import;
     int FFound = -1;  // none while the job has not counted its files yet
     int FDone = 0;
-    int FLastJob = 0;
-    int FCurrentJob = 0;  // 0 for none
     std::function<void(const std::string&)> FEnded;
     std::unique_ptr<TJob> FJob;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/LengthText.h"
+#include "browser/NumberText.h"
 #include "browser/SongListColumns.h"
 #include "browser/SongOrder.h"
 

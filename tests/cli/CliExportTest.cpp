@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -168,8 +168,8 @@ TEST(CliExport, InterruptStopsAfterTheCopyUnderWay) {
     TCliProcess process(sandbox.Program(), {"export", "player"}, sandbox.Dir().Path());
     ASSERT_TRUE(process.WaitForOutput("Copying Files: apple.mp3 (1/3)\n"));
     process.Signal(SIGINT);
-    // Give the program time to pass the request on before the copy can end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The program has passed the request on to the job before the copy can end.
+    ASSERT_TRUE(process.WaitForOutput("Stopping at the next check point"));
     {
         const int writer = open(pipe.c_str(), O_WRONLY);
         ASSERT_GE(writer, 0);

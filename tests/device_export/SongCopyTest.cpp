@@ -10,7 +10,7 @@
 
 #include "ExportFixture.h"
 #include "device_export/SongCopy.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 

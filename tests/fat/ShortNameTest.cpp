@@ -10,7 +10,7 @@
 #include "device_export/CreateDB.h"
 #include "device_export/SongCopy.h"
 #include "platform/ShortNames.h"
-#include "platform/ShortPathName.h"
+#include "platform/VolumeKind.h"
 
 namespace orvanta {
 

@@ -175,7 +175,7 @@ protected:
     }
 
     TFolderScanReport ScanTree(TFolderScanOptions Options, TImportProgress* Progress = nullptr,
-                               const std::atomic<bool>* Stop = nullptr) {
+                               const std::stop_token& Stop = {}) {
         return SelectFolderOK(FLibrary.Library(), FEngine, FMedia, FMusic.Path().string(), {}, Options, Progress, Stop);
     }
 
@@ -236,13 +236,13 @@ TEST_F(CollectionScan, ProgressAndAStopBetweenSongs) {
         void Found(int Count) override { Total = Count; }
         void Importing(int Done, const std::string& Shown) override {
             Seen.push_back(std::to_string(Done) + " " + Shown);
-            if (Done == 1) Stop = true;
+            if (Done == 1) Stop.request_stop();
         }
         int Total = 0;
         std::vector<std::string> Seen;
-        std::atomic<bool> Stop{false};
+        std::stop_source Stop;
     } progress;
-    const TFolderScanReport report = ScanTree({.IncludeSubFolders = true}, &progress, &progress.Stop);
+    const TFolderScanReport report = ScanTree({.IncludeSubFolders = true}, &progress, progress.Stop.get_token());
     EXPECT_EQ(progress.Total, 5);
     ASSERT_EQ(progress.Seen.size(), 2u);
     EXPECT_EQ(progress.Seen[0], "0 top.mp3");  // the chosen folder's own files come first

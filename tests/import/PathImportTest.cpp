@@ -165,15 +165,15 @@ TEST_F(PathImport, ProgressCountsEveryPathAndAStopEndsBeforeTheNextSong) {
         void Found(int Count) override { Total = Count; }
         void Importing(int Done, const std::string& Shown) override {
             Seen.push_back(Shown);
-            if (Done == 1) Stop = true;
+            if (Done == 1) Stop.request_stop();
         }
         int Total = 0;
         std::vector<std::string> Seen;
-        std::atomic<bool> Stop{false};
+        std::stop_source Stop;
     } progress;
     const TPathImportReport report =
         ImportPaths(FLibrary.Library(), FEngine, FMedia, {FMusic.Folder() + "single.mp3", FMusic.Folder() + "Album"},
-                    {}, &progress, &progress.Stop);
+                    {}, &progress, progress.Stop.get_token());
     EXPECT_EQ(progress.Total, 4);
     ASSERT_EQ(progress.Seen.size(), 2u);
     EXPECT_EQ(progress.Seen[0], "single.mp3");  // in the order handed over

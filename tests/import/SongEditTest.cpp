@@ -158,15 +158,15 @@ TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
         void Found(int Count) override { Total = Count; }
         void Importing(int Done, const std::string& Shown) override {
             Seen.push_back(Shown);
-            if (Done == 0) Stop = true;
+            if (Done == 0) Stop.request_stop();
         }
         int Total = 0;
         std::vector<std::string> Seen;
-        std::atomic<bool> Stop{false};
+        std::stop_source Stop;
     } progress;
     const TSongEditReport report =
         SaveTags(FLibrary.Library(), FEngine, {FMusic.Folder() + "a.mp3", FMusic.Folder() + "b.mp3"},
-                 {.Title = "Changed"}, &progress, &progress.Stop);
+                 {.Title = "Changed"}, &progress, progress.Stop.get_token());
     EXPECT_EQ(progress.Total, 2);
     EXPECT_EQ(progress.Seen, std::vector<std::string>{"a.mp3"});
     EXPECT_TRUE(report.Stopped);

@@ -75,8 +75,8 @@ protected:
     }
     TSongJob::TWork ImportMusic(TPathImportReport& Report) {
         return [this, &Report](TID3Engine& Engine, IMediaLength& Media, TImportProgress& Progress,
-                               const std::atomic<bool>& Stop) {
-            Report = ImportPaths(FLibrary.Library(), Engine, Media, {FMusic.Path().string()}, {}, &Progress, &Stop);
+                               const std::stop_token& Stop) {
+            Report = ImportPaths(FLibrary.Library(), Engine, Media, {FMusic.Path().string()}, {}, &Progress, Stop);
         };
     }
 };
@@ -132,13 +132,12 @@ TEST_F(SongJobTest, AFailureOfTheWorkEndsItWithItsMessageAndASecondStartWaits) {
     TSongJob job(events);
     std::mutex gate;
     std::unique_lock hold(gate);
-    job.Start([&gate](TID3Engine&, IMediaLength&, TImportProgress&, const std::atomic<bool>&) {
+    job.Start([&gate](TID3Engine&, IMediaLength&, TImportProgress&, const std::stop_token&) {
         const std::lock_guard wait(gate);
         throw std::runtime_error("The library cannot be opened.");
     });
     EXPECT_TRUE(job.Running());
-    EXPECT_THROW(job.Start([](TID3Engine&, IMediaLength&, TImportProgress&, const std::atomic<bool>&) {}),
-                 ESongJobError);
+    EXPECT_THROW(job.Start([](TID3Engine&, IMediaLength&, TImportProgress&, const std::stop_token&) {}), ESongJobError);
     hold.unlock();
     EXPECT_EQ(events.WaitForEnd(), std::vector<std::string>{"ended The library cannot be opened."});
 }

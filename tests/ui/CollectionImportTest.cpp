@@ -18,9 +18,10 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <stop_token>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -205,21 +206,22 @@ TEST_F(CollectionTest, TheWindowAnswersDuringTheJobAndCancelStopsAfterTheSongUnd
 }
 
 // The program closed while a job runs (held at its first song by another
-// writer, who lets go a moment later): the job stops after the song under way
-// before the windows go, and what it still reports goes nowhere.
+// writer, who lets go once closing has asked the job to stop): the job stops
+// after the song under way before the windows go, and what it still reports
+// goes nowhere.
 TEST_F(CollectionTest, ClosingTheProgramDuringAnImportStopsItFirst) {
     for (int i = 0; i < 20; ++i) WriteSong(Music / ("song" + std::to_string(i) + ".mp3"), "Song", "Artist");
-    std::atomic<bool> holding{false};
-    std::thread writer([&] {
-        TSqliteDatabase database(Library.DatabasePath());
-        database.RunStatement("BEGIN IMMEDIATE");
-        holding = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        database.RunStatement("COMMIT");
-    });
-    while (!holding) std::this_thread::yield();
+    auto database = std::make_unique<TSqliteDatabase>(Library.DatabasePath());
+    database->RunStatement("BEGIN IMMEDIATE");
     ImportFolder(Music.Path(), false, false);
     ASSERT_TRUE(WaitUntil([this] { return !Progress().FileLabel->text().isEmpty(); }));
+    const std::stop_token job_stop = Progress().JobStopToken();
+    ASSERT_TRUE(job_stop.stop_possible());
+    std::thread writer([&database, job_stop] {
+        while (!job_stop.stop_requested()) std::this_thread::yield();
+        database->RunStatement("COMMIT");
+        database.reset();
+    });
     Main().Close1->trigger();
     Forms.reset();
     writer.join();
@@ -243,6 +245,19 @@ TEST_F(CollectionTest, ManyFailedFilesGetAShortSummaryAndALineEach) {
     for (const QString& line : lines) EXPECT_TRUE(line.startsWith("broken")) << line.toStdString();
     EXPECT_EQ(Titles(), Texts{"Good"});
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song, 40 failed.");
+}
+
+// A file named with a line break is one line of the report, its name escaped
+// as the terminal shows it.
+TEST_F(CollectionTest, ANameWithALineBreakIsOneLineOfTheReport) {
+    WriteSong(Music / "good.mp3", "Good", "Artist");
+    WriteFile(Music / "broken\nImported 5 songs.mp3", "not audio");
+    ImportFolder(Music.Path(), false, false);
+    ASSERT_TRUE(WaitForTheJob());
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    const QStringList lines = ErrorBoxes.Boxes()[0].Details.split('\n');
+    ASSERT_EQ(lines.size(), 1) << ErrorBoxes.Boxes()[0].Details.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("broken\\nImported 5 songs.mp3: ")) << lines[0].toStdString();
 }
 
 // However many lines, the box fits on the screen: they scroll.

@@ -1,0 +1,16 @@
+#pragma once
+// The error of a song file whose tag cannot be read, raised wherever a song's
+// tag is read for the library (the import, the tag editor, the update).
+
+#include "common/Exception.h"
+
+namespace orvanta {
+
+// A song file whose tag cannot be read because the file is gone or cannot be
+// opened; the message names the file.
+class EImportError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,71 @@
+#pragma once
+// The main window's controls under their design names, and the building of
+// them: the track bar, the three name lists side by side, the song list with
+// its filter, the buttons at the bottom right, the File menu, the song list's
+// context menu and the status bar with its two panels. Only what the controls
+// do among themselves is wired here; the main window hands their events to
+// its handlers.
+
+#include <QSize>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QStatusBar;
+
+namespace orvanta {
+
+class TNameListView;
+class TSortListView;
+
+struct TMainControls {
+    // The client area of the design: everything below the menu bar, the
+    // status bar included.
+    static constexpr QSize kClientSize{969, 776};
+
+    // Builds every control into Window: its central widget, its menu bar and
+    // its status bar.
+    void CreateControls(QMainWindow& Window);
+
+    QSlider* TrackBar1 = nullptr;
+    TNameListView* GenreList = nullptr;
+    TNameListView* ArtistList = nullptr;
+    TNameListView* AlbumList = nullptr;
+    QSplitter* ListSplitter = nullptr;
+    QLineEdit* SongFilter = nullptr;
+    TSortListView* SongList = nullptr;
+    QPushButton* AddFolderBtn = nullptr;
+    QPushButton* AddFileBtn = nullptr;
+    QPushButton* LoadBtn = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* SongCountPanel = nullptr;  // the songs shown and in the library
+    QLabel* OutcomePanel = nullptr;    // how the last import or export went
+    QMenuBar* Menu = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* AddFile1 = nullptr;
+    QAction* Add1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* EditTags1 = nullptr;
+    QAction* Remove1 = nullptr;
+    QAction* RemoveMissing1 = nullptr;
+    QAction* UpdateFromFiles1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* SelectDestenationDisc1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* FilterSongs1 = nullptr;  // Ctrl+F: to the filter field
+    QMenu* SongListMenu = nullptr;    // the song list's context menu
+
+private:
+    void CreateLists(QMainWindow& Window);
+    void CreateMenu(QMainWindow& Window);
+    void CreateStatusBar(QMainWindow& Window);
+};
+
+}  // namespace orvanta
