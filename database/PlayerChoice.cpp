@@ -172,6 +172,47 @@ TPlayerTotals PlayerTotals(TSqliteDatabase& Database) {
     return totals;
 }
 
+TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database) {
+    const TPlayerChoice choice = TPlayerChoice::Read(Database);
+    // The names by id, and the marks they add up to.
+    const auto names = [&](const TStatementText& SQL) {
+        std::unordered_map<std::int64_t, std::string> by_id;
+        const auto rows = Database.OpenQuery(SQL);
+        for (; !rows->AtEnd(); rows->NextRow()) by_id.emplace(rows->ColumnInteger(0), rows->ColumnText(1));
+        return by_id;
+    };
+    const auto genres = names("SELECT id, Name FROM Genre");
+    const auto artists = names("SELECT id, Name FROM Artist");
+    const auto albums = names("SELECT id, Name FROM Album");
+    TChoiceMarks marks;
+    std::unordered_map<std::int64_t, TNameMark> genre_marks, artist_marks, album_marks;
+    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+        const bool goes = choice.Goes(song);
+        marks.Songs[song.Id] = goes;
+        ++marks.LibrarySongs;
+        for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
+            ++mark->Songs;
+            if (goes) ++mark->OnPlayer;
+        }
+        if (!goes) return;
+        ++marks.Totals.Songs;
+        if (has_size)
+            marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+        else
+            ++marks.Totals.WithoutSize;
+    });
+    const auto by_name = [](const std::unordered_map<std::int64_t, TNameMark>& by_id,
+                            const std::unordered_map<std::int64_t, std::string>& texts,
+                            std::unordered_map<std::string, TNameMark>& result) {
+        for (const auto& [id, mark] : by_id)
+            if (const auto it = texts.find(id); it != texts.end()) result[it->second] = mark;
+    };
+    by_name(genre_marks, genres, marks.Genres);
+    by_name(artist_marks, artists, marks.Artists);
+    by_name(album_marks, albums, marks.Albums);
+    return marks;
+}
+
 void ForgetRemovedFromChoice(TSqliteDatabase& Database) {
     if (HasTable(Database, "PlayerSongs"))
         Database.RunStatement("DELETE FROM PlayerSongs WHERE Song NOT IN (SELECT id FROM Songs)");

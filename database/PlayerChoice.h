@@ -113,6 +113,23 @@ struct TPlayerTotals {
 };
 TPlayerTotals PlayerTotals(TSqliteDatabase& Database);
 
+// What the window marks: each song whether it goes, each name how many of
+// its songs go, and the totals; read in one pass over the songs.
+struct TNameMark {
+    std::int64_t Songs = 0;
+    std::int64_t OnPlayer = 0;
+};
+struct TChoiceMarks {
+    std::unordered_map<std::int64_t, bool> Songs;
+    // By the names' texts, as the name lists show them.
+    std::unordered_map<std::string, TNameMark> Genres;
+    std::unordered_map<std::string, TNameMark> Artists;
+    std::unordered_map<std::string, TNameMark> Albums;
+    TPlayerTotals Totals;
+    std::int64_t LibrarySongs = 0;
+};
+TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database);
+
 // Takes out of the choice what the library no longer holds: songs removed and
 // names no song uses (their rows gone). Part of the caller's transaction; the
 // removal of songs and names calls it.

@@ -174,7 +174,27 @@ QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole)
         return row.FilePath.empty() ? TagText(row.Cell(index.column())) : FileNameText(row.FilePath);
     if (role == Qt::DecorationRole && index.column() == 0 && !row_icon_.isNull()) return row_icon_;
+    if (role == Qt::CheckStateRole && index.column() == 0 && check_state_) return check_state_(row);
     return QVariant();
+}
+
+void TListRowsModel::SetChecks(TCheckState State, TCheckToggle Toggle) {
+    check_state_ = std::move(State);
+    check_toggle_ = std::move(Toggle);
+    ChecksChanged();
+}
+
+void TListRowsModel::ChecksChanged() {
+    if (Count() == 0) return;
+    emit dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::CheckStateRole});
+}
+
+bool TListRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !check_toggle_ || !index.isValid() || index.column() != 0 ||
+        index.row() >= Count())
+        return false;
+    check_toggle_(Row(index.row()), value.toInt() == Qt::Checked);
+    return true;
 }
 
 QVariant TListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -187,8 +207,10 @@ QVariant TListRowsModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TListRowsModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    // Read-only: selectable, never editable in place.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Read-only: selectable, never editable in place; the check box, where
+    // there is one, changes what it stands for, not the row.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return check_state_ && index.column() == 0 ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 }  // namespace orvanta

@@ -34,6 +34,8 @@ class TListRowsModel : public QAbstractTableModel {
 
 public:
     using TRowFilter = std::function<bool(const TListRow&)>;
+    using TCheckState = std::function<Qt::CheckState(const TListRow&)>;
+    using TCheckToggle = std::function<void(const TListRow&, bool Checked)>;
 
     explicit TListRowsModel(QObject* parent = nullptr);
 
@@ -77,11 +79,19 @@ public:
     // order.
     void SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare);
 
+    // A check box at the start of each row: State gives it, a click or the
+    // space bar on it hands the new state to Toggle, which changes what the
+    // box stands for and then calls ChecksChanged.
+    void SetChecks(TCheckState State, TCheckToggle Toggle);
+    // The check boxes read again, every row's.
+    void ChecksChanged();
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     struct Column {
@@ -105,6 +115,8 @@ private:
     TRowFilter accept_;
     std::vector<int> shown_;  // places in rows_, ascending; kept only while accept_ is set
     QIcon row_icon_;
+    TCheckState check_state_;
+    TCheckToggle check_toggle_;
 };
 
 }  // namespace orvanta

@@ -30,6 +30,7 @@
 #include "browser/SongListColumns.h"
 #include "browser/SongOrder.h"
 #include "common/Exception.h"
+#include "database/PlayerChoice.h"
 #include "database/SongRemoval.h"
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
@@ -150,6 +151,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
     ShowSongCount();
+    ConnectPlayerChoice();
     UpdateActions();
 }
 
@@ -218,6 +220,7 @@ void TMainForm::FillSongs(const std::function<void()>& Fill) {
 
 void TMainForm::UpdateDatabaseView() {
     FillSongs([this] { FBrowser->UpdateDatabaseView(); });
+    RefreshPlayerMarks();
 }
 
 // A name chosen in one list takes the choice away from the other two, whose
@@ -389,12 +392,12 @@ void TMainForm::EndBusy() {
 
 void TMainForm::UpdateActions() {
     const bool free = !FChangesLocked;
-    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1})
+    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1,
+                            PutWholeLibrary1, PutNameOnPlayer1, TakeNameOffPlayer1})
         action->setEnabled(free);
     for (QPushButton* button : {AddFolderBtn, AddFileBtn, LoadBtn}) button->setEnabled(free);
     const bool chosen = free && SongList->selectionModel()->hasSelection();
-    EditTags1->setEnabled(chosen);
-    Remove1->setEnabled(chosen);
+    for (QAction* action : {EditTags1, Remove1, PutOnPlayer1, TakeOffPlayer1}) action->setEnabled(chosen);
 }
 
 void TMainForm::AddFolderBtnClick() {
@@ -447,10 +450,12 @@ void TMainForm::RefreshKeepingChoice() {
         for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
             FBrowser->UpdateNameList(table);
         // A name that went with the last of its songs leaves every song shown.
-        if (chosen_list->ChooseQuietly(chosen_name))
+        if (chosen_list->ChooseQuietly(chosen_name)) {
             ShowNameSongs(chosen_list, chosen_name);
-        else
+            RefreshPlayerMarks();
+        } else {
             UpdateDatabaseView();
+        }
     }
     SelectSongs(chosen_songs);
     SongList->verticalScrollBar()->setValue(scrolled);

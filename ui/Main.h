@@ -30,6 +30,7 @@ class TForm1;
 class TForm2;
 class TSongJobForm;
 enum class TSongJobKind;
+struct TChoiceMarks;
 struct TListRow;
 struct TPathImportReport;
 struct TSongEditReport;
@@ -97,6 +98,16 @@ public:
     // Export: the Select Drive dialog.
     void LoadBtnClick();
 
+    // What goes on the player (MainPlayer.cpp): the check box at the start of
+    // each song row and name entry, the context menus' Put on Player and Take
+    // off Player, File's Put Whole Library on Player, and the status bar's
+    // "On the player: …". Each change is one write of the library's choice,
+    // then the marks and the totals are read again; the lists stay as they are.
+    void PutOnPlayer1Click(bool OnPlayer);
+    void PutNameOnPlayer(TNameListView* List, const std::string& Caption, bool OnPlayer);
+    void PutWholeLibrary1Click();
+    void RefreshPlayerMarks();
+
     // The songs chosen in the song list, top to bottom.
     std::vector<const TListRow*> SelectedSongRows() const;
     // Removing songs from the library (never their files), each after a
@@ -146,6 +157,7 @@ public:
     std::unique_ptr<TID3Engine> ID3Engine;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -174,6 +186,10 @@ private:
     void RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options);
     void ImportJobEnded(const TPathImportReport& Report);
     void TagsSaved(const TSongEditReport& Report);
+    // The check boxes and menus of the player's choice.
+    void ConnectPlayerChoice();
+    void PutSongsOnPlayer(const std::vector<std::int64_t>& Ids, bool OnPlayer);
+    void ShowPlayerTotals();
 
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
@@ -187,6 +203,11 @@ private:
     std::unique_ptr<TQtListView> FArtistRows;
     std::unique_ptr<TQtListView> FAlbumRows;
     std::unique_ptr<TLibraryBrowser> FBrowser;
+    std::unique_ptr<TChoiceMarks> FMarks;
+    bool FSizesFilled = false;
+    // The name list and entry that the name lists' context menu was opened on.
+    TNameListView* FMenuList = nullptr;
+    std::string FMenuCaption;
     TLibraryLocation FLibrary;
 };
 

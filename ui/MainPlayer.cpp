@@ -1,0 +1,180 @@
+// The main window's part in what goes on the player: the check boxes of the
+// song rows and of the name entries, the context menus and File's entry that
+// change the player's choice, and the status bar's "On the player: …".
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+
+#include "browser/SongListColumns.h"
+#include "common/CountText.h"
+#include "database/NameRows.h"
+#include "database/PlayerChoice.h"
+#include "database/sqlite3dll.h"
+#include "import/SongSizeFill.h"
+#include "platform/MountedVolumes.h"
+#include "ui/Application.h"
+#include "ui/Main.h"
+#include "ui/NameListView.h"
+#include "ui/QtText.h"
+#include "ui/SortListViews.h"
+
+namespace orvanta {
+
+namespace {
+
+// The built-in first entry of each name list.
+const std::string kAllEntry = "All";
+
+Qt::CheckState MarkState(const TNameMark& Mark) {
+    if (Mark.OnPlayer == 0) return Qt::Unchecked;
+    return Mark.OnPlayer == Mark.Songs ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+}  // namespace
+
+void TMainForm::ConnectPlayerChoice() {
+    FMarks = std::make_unique<TChoiceMarks>();
+    SongList->Rows().SetChecks(
+        [this](const TListRow& Row) {
+            const auto it = FMarks->Songs.find(Row.SongId);
+            return it != FMarks->Songs.end() && it->second ? Qt::Checked : Qt::Unchecked;
+        },
+        [this](const TListRow& Row, bool Checked) {
+            RunHandler([&] { PutSongsOnPlayer({Row.SongId}, Checked); });
+        });
+    const std::pair<TNameListView*, std::unordered_map<std::string, TNameMark> TChoiceMarks::*> lists[] = {
+        {GenreList, &TChoiceMarks::Genres}, {ArtistList, &TChoiceMarks::Artists}, {AlbumList, &TChoiceMarks::Albums}};
+    for (const auto& [list, marks] : lists) {
+        list->Rows().SetChecks(
+            [this, marks = marks](const TListRow& Row) {
+                if (Row.Cell(0) == kAllEntry)
+                    return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
+                const auto& by_name = (*FMarks).*marks;
+                const auto it = by_name.find(Row.Cell(0));
+                return it == by_name.end() ? Qt::Unchecked : MarkState(it->second);
+            },
+            [this, list = list](const TListRow& Row, bool Checked) {
+                RunHandler([&] { PutNameOnPlayer(list, Row.Cell(0), Checked); });
+            });
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list = list](const QPoint& place) {
+            const QModelIndex entry = list->indexAt(place);
+            if (!entry.isValid()) return;
+            FMenuList = list;
+            FMenuCaption = list->Rows().Row(entry.row()).Cell(0);
+            NameListMenu->popup(list->viewport()->mapToGlobal(place));
+        });
+    }
+    connect(PutOnPlayer1, &QAction::triggered, this, [this] { RunHandler([this] { PutOnPlayer1Click(true); }); });
+    connect(TakeOffPlayer1, &QAction::triggered, this, [this] { RunHandler([this] { PutOnPlayer1Click(false); }); });
+    connect(PutNameOnPlayer1, &QAction::triggered, this,
+            [this] { RunHandler([this] { PutNameOnPlayer(FMenuList, FMenuCaption, true); }); });
+    connect(TakeNameOffPlayer1, &QAction::triggered, this,
+            [this] { RunHandler([this] { PutNameOnPlayer(FMenuList, FMenuCaption, false); }); });
+    connect(PutWholeLibrary1, &QAction::triggered, this, [this] { RunHandler([this] { PutWholeLibrary1Click(); }); });
+    // The space bar toggles the songs chosen, as a click toggles one.
+    SongList->installEventFilter(this);
+    ShowPlayerTotals();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SongList && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const std::vector<const TListRow*> rows = SelectedSongRows();
+        if (!rows.empty()) {
+            // All of them go where the first one does not.
+            const auto first = FMarks->Songs.find(rows.front()->SongId);
+            const bool on = first == FMarks->Songs.end() || !first->second;
+            RunHandler([&] { PutOnPlayer1Click(on); });
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::PutOnPlayer1Click(bool OnPlayer) {
+    std::vector<std::int64_t> ids;
+    for (const TListRow* row : SelectedSongRows()) ids.push_back(row->SongId);
+    PutSongsOnPlayer(ids, OnPlayer);
+}
+
+void TMainForm::PutSongsOnPlayer(const std::vector<std::int64_t>& Ids, bool OnPlayer) {
+    if (Ids.empty() || !ChangesAllowed()) return;
+    {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        ChangePlayerChoice(database, {.OnPlayer = OnPlayer, .Songs = Ids});
+    }
+    RefreshPlayerMarks();
+}
+
+void TMainForm::PutNameOnPlayer(TNameListView* List, const std::string& Caption, bool OnPlayer) {
+    if (List == nullptr || !ChangesAllowed()) return;
+    {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        if (Caption == kAllEntry) {
+            // Every song: back to the start, or a choice of none but the
+            // songs put on on their own.
+            if (OnPlayer)
+                PutWholeLibraryOnPlayer(database);
+            else
+                ChangePlayerChoice(database, {.OnPlayer = false, .Names = TNameRule{}});
+        } else {
+            const TNameTable table = List == GenreList    ? TNameTable::Genre
+                                     : List == ArtistList ? TNameTable::Artist
+                                                          : TNameTable::Album;
+            const std::int64_t id = FindNameId(database, table, Caption);
+            if (id == 0) return;
+            TNameRule names;
+            (table == TNameTable::Genre ? names.Genre : table == TNameTable::Artist ? names.Artist : names.Album) = id;
+            ChangePlayerChoice(database, {.OnPlayer = OnPlayer, .Names = names});
+        }
+    }
+    RefreshPlayerMarks();
+}
+
+void TMainForm::PutWholeLibrary1Click() {
+    if (!ChangesAllowed()) return;
+    {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        PutWholeLibraryOnPlayer(database);
+    }
+    RefreshPlayerMarks();
+}
+
+void TMainForm::RefreshPlayerMarks() {
+    try {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        // Songs imported before the library kept sizes get theirs once.
+        if (!FSizesFilled) {
+            FSizesFilled = true;
+            try {
+                FillMissingSongSizes(database);
+            } catch (const ESqliteException&) {
+                // A library that cannot be written: those songs count 0.
+            }
+        }
+        *FMarks = ReadChoiceMarks(database);
+    } catch (...) {
+        *FMarks = {};
+        ShowPlayerTotals();
+        throw;
+    }
+    for (TReportListView* list : std::initializer_list<TReportListView*>{SongList, GenreList, ArtistList, AlbumList})
+        list->Rows().ChecksChanged();
+    ShowPlayerTotals();
+}
+
+void TMainForm::ShowPlayerTotals() {
+    const QLocale locale;
+    const auto songs = static_cast<std::size_t>(FMarks->Totals.Songs);
+    PlayerPanel->setText(QStringLiteral("On the player: %1 %2, %3")
+                             .arg(locale.toString(static_cast<qulonglong>(songs)),
+                                  songs == 1 ? QStringLiteral("song") : QStringLiteral("songs"),
+                                  MessageText(SizeText(FMarks->Totals.Bytes))));
+}
+
+}  // namespace orvanta
