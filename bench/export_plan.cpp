@@ -141,9 +141,10 @@ int main(int argc, char** argv) {
         const double refresh = Seconds(refresh_start, BenchClock::now());
         std::printf("putting an artist of %d songs on the player: %.1f ms (aim: 50 ms)\n", kBigArtistSongs,
                     put_on * 1000);
-        std::printf("then every song's mark and the totals (%lld songs on the player): %.1f ms, beside the lists' "
-                    "refresh: %.1f ms\n",
-                    static_cast<long long>(totals.Songs), marks_time * 1000, refresh * 1000);
+        std::printf(
+            "then every song's mark and the totals (%lld songs on the player): %.1f ms, beside the lists' "
+            "refresh: %.1f ms\n",
+            static_cast<long long>(totals.Songs), marks_time * 1000, refresh * 1000);
         (void)marks;
         PutWholeLibraryOnPlayer(database);
     }
@@ -180,9 +181,9 @@ int main(int argc, char** argv) {
             best = std::min(best, seconds);
         }
     }
-    std::printf("export of %d chosen songs of %d kB out of %d: %.3f s; of a library of just those: %.3f s; ratio %.2f "
-                "(aim: 1.1 or less; best of 5, alternating)\n",
-                kChosenSongs, static_cast<int>(kChosenSize / 1024), kSongs, chosen_best, alone_best,
-                chosen_best / alone_best);
+    std::printf(
+        "export of %d chosen songs of %d kB out of %d: %.3f s; of a library of just those: %.3f s; ratio %.2f "
+        "(aim: 1.1 or less; best of 5, alternating)\n",
+        kChosenSongs, static_cast<int>(kChosenSize / 1024), kSongs, chosen_best, alone_best, chosen_best / alone_best);
     return 0;
 }

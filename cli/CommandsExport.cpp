@@ -1,18 +1,18 @@
 // export: the device export job, with its progress on the terminal.
 
 #include <chrono>
-#include <vector>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include "browser/NameOrder.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalText.h"
-#include "common/PathText.h"
-#include "browser/NameOrder.h"
 #include "common/CountText.h"
+#include "common/PathText.h"
 #include "database/LibrarySchema.h"
 #include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"

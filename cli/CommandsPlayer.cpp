@@ -48,8 +48,8 @@ std::optional<TNameRule> NameRule(TSqliteDatabase& Database, const TParsedArgume
         const std::string name = Utf8ToLatin1(it->second);
         const auto id = TSqliteStatement(Database, NameLookupStatement(option.Table)).QueryInteger({name});
         if (!id)
-            throw Exception("The library has no " + std::string(option.Kind) + " " +
-                            Quoted(TagTextForTerminal(name)) + ".");
+            throw Exception("The library has no " + std::string(option.Kind) + " " + Quoted(TagTextForTerminal(name)) +
+                            ".");
         rule.*option.Member = *id;
         Named += std::string(Named.empty() ? "" : " and ") + option.Kind + " " + Quoted(TagTextForTerminal(name));
         any = true;

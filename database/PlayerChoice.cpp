@@ -19,7 +19,8 @@ void EnsureChoiceTables(TSqliteDatabase& Database) {
     Database.RunStatement(
         "CREATE TABLE IF NOT EXISTS PlayerRules (id INTEGER PRIMARY KEY, OnPlayer INTEGER NOT NULL, Genre INTEGER, "
         "Artist INTEGER, Album INTEGER)");
-    Database.RunStatement("CREATE TABLE IF NOT EXISTS PlayerSongs (Song INTEGER PRIMARY KEY, OnPlayer INTEGER NOT NULL)");
+    Database.RunStatement(
+        "CREATE TABLE IF NOT EXISTS PlayerSongs (Song INTEGER PRIMARY KEY, OnPlayer INTEGER NOT NULL)");
 }
 
 TSqlValue Bound(const std::optional<std::int64_t>& Id) {
@@ -89,16 +90,18 @@ void ChangePlayerChoice(TSqliteDatabase& Database, const TChoiceChange& Change) 
     TTransaction transaction(Database);
     EnsureChoiceTables(Database);
     const bool chosen = Database.OpenQuery("SELECT COUNT(*) FROM PlayerRules")->ColumnInteger(0) > 0;
-    TSqliteStatement add_rule(Database, "INSERT INTO PlayerRules (id, OnPlayer, Genre, Artist, Album) VALUES (NULL, ?, ?, ?, ?)");
+    TSqliteStatement add_rule(Database,
+                              "INSERT INTO PlayerRules (id, OnPlayer, Genre, Artist, Album) VALUES (NULL, ?, ?, ?, ?)");
     // The choice's first rule covers every song: nothing of the library goes
     // but what is put on, or all of it but what is taken off.
-    if (!chosen) add_rule.Run({std::int64_t{Change.OnPlayer ? 0 : 1}, std::monostate{}, std::monostate{}, std::monostate{}});
+    if (!chosen)
+        add_rule.Run({std::int64_t{Change.OnPlayer ? 0 : 1}, std::monostate{}, std::monostate{}, std::monostate{}});
     if (Change.Names) {
         const TNameRule& names = *Change.Names;
         TSqliteStatement(Database, "DELETE FROM PlayerRules WHERE Genre IS ? AND Artist IS ? AND Album IS ?")
             .Run({Bound(names.Genre), Bound(names.Artist), Bound(names.Album)});
-        add_rule.Run({std::int64_t{Change.OnPlayer ? 1 : 0}, Bound(names.Genre), Bound(names.Artist),
-                      Bound(names.Album)});
+        add_rule.Run(
+            {std::int64_t{Change.OnPlayer ? 1 : 0}, Bound(names.Genre), Bound(names.Artist), Bound(names.Album)});
     }
     TSqliteStatement put_song(Database, "INSERT OR REPLACE INTO PlayerSongs (Song, OnPlayer) VALUES (?, ?)");
     for (const std::int64_t song : Change.Songs) put_song.Run({song, std::int64_t{Change.OnPlayer ? 1 : 0}});

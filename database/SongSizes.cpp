@@ -31,7 +31,8 @@ std::vector<TSongPath> SongsWithoutSize(TSqliteDatabase& Database) {
                                       "SELECT id, Directory, FileName FROM Songs WHERE id NOT IN (SELECT Song FROM "
                                       "SongSizes) ORDER BY id")
                                 : Database.OpenQuery("SELECT id, Directory, FileName FROM Songs ORDER BY id");
-    for (; !rows->AtEnd(); rows->NextRow()) songs.push_back({rows->ColumnInteger(0), rows->ColumnText(1) + rows->ColumnText(2)});
+    for (; !rows->AtEnd(); rows->NextRow())
+        songs.push_back({rows->ColumnInteger(0), rows->ColumnText(1) + rows->ColumnText(2)});
     return songs;
 }
 

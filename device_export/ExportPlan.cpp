@@ -122,10 +122,10 @@ private:
     std::size_t FAt = 0;
 };
 
-constexpr std::size_t kIndexLimit = 512 * 1024 * 1024;
+constexpr std::size_t kIndexLimit = std::size_t{512} * 1024 * 1024;
 
 std::uint64_t SongHash(std::int64_t Id, std::string_view Title) {
-    return std::hash<std::string_view>{}(Title) * 1000003 ^ std::hash<std::int64_t>{}(Id);
+    return std::hash<std::string_view>{}(Title)*1000003 ^ std::hash<std::int64_t>{}(Id);
 }
 
 // The songs that the player's Songs.bin lists now, as hashes of their ids and titles.
@@ -329,8 +329,8 @@ private:
         plan.PlayerSongs = FPlayerSongs.size();
         for (const std::uint64_t song : FPlayerSongs)
             if (!std::binary_search(listed.begin(), listed.end(), song)) ++plan.DroppedSongs;
-        plan.AsksFirst = plan.PlayerSongs > 0 &&
-                         (plan.DroppedSongs * 2 > plan.PlayerSongs || plan.DroppedSongs == plan.PlayerSongs);
+        plan.AsksFirst =
+            plan.PlayerSongs > 0 && (plan.DroppedSongs * 2 > plan.PlayerSongs || plan.DroppedSongs == plan.PlayerSongs);
         return plan;
     }
 
@@ -376,10 +376,12 @@ private:
                 it->second.Songs.push_back(id);
                 struct stat status {};
                 if (::stat(rows->ColumnText(2).c_str(), &status) == 0)
-                    it->second.Bytes += AllocatedSize(static_cast<std::uint64_t>(status.st_size), FSpace.AllocationUnit);
+                    it->second.Bytes +=
+                        AllocatedSize(static_cast<std::uint64_t>(status.st_size), FSpace.AllocationUnit);
             }
         }
         std::vector<std::string> names;
+        names.reserve(albums.size());
         for (const auto& [id, album] : albums) names.push_back(album.Name);
         std::sort(names.begin(), names.end());
         if (FOptions.SortAlbumNames) FOptions.SortAlbumNames(names);

@@ -69,7 +69,7 @@ public:
     static std::string RenderLines(const std::vector<TRecordedCopy>& Copies);
 
     // The largest record read; larger ones are damaged.
-    static constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024 * 1024;
 
 private:
     TState FState = TState::Absent;

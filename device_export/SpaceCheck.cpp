@@ -222,7 +222,8 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     std::uint64_t index = 0;
     for (const auto& list : kListFiles) {
         const auto [names, name_bytes] = NameTableSize(Database, list.Table);
-        index += AllocatedSize(4 + 16 * (Songs ? std::min(names, song_count) : names) + name_bytes + 8 * song_count, unit);
+        index +=
+            AllocatedSize(4 + 16 * (Songs ? std::min(names, song_count) : names) + name_bytes + 8 * song_count, unit);
     }
     index += AllocatedSize(4 + 28 * song_count + title_bytes, unit);      // Songs.bin
     index += AllocatedSize(4 + 8 * song_count + short_name_bytes, unit);  // Name.bin
@@ -256,9 +257,8 @@ std::string NoRoomText(const TDestinationFolder& Folder, const TSpaceNeed& Need,
            " bytes more than the destination holds now (the songs new to it, the index files, and "
            "room for the songs it replaces while they are copied), " +
            std::to_string(Need.Available) + " bytes are free" +
-           (Freed > 0 ? " and " + std::to_string(Freed) + " bytes come free from the copies it removes" : "") +
-           "; " + std::to_string(missing) + " bytes (" + Megabytes(missing) +
-           ") are missing. Nothing has been written.";
+           (Freed > 0 ? " and " + std::to_string(Freed) + " bytes come free from the copies it removes" : "") + "; " +
+           std::to_string(missing) + " bytes (" + Megabytes(missing) + ") are missing. Nothing has been written.";
 }
 
 }  // namespace orvanta

@@ -93,7 +93,7 @@ void Thread1::Start(const std::string& Destination, TExportOptions Options) {
         // This object's previous run, if any, has written its last byte and
         // at most still reports its end, which reads none of these.
         FDestination = WithTrailingSlash(Destination);
-        FOptions = Options;
+        FOptions = std::move(Options);
         FCopied = 0;
         FSkipped = 0;
         FRemoved = 0;
@@ -227,6 +227,7 @@ TExportPlan Thread1::Plan(const TDestinationFolder& Folder) {
 
 void Thread1::WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan) {
     std::vector<TIndexFile> index_files;
+    index_files.reserve(kListFiles.size() + 2);
     for (const auto& list : kListFiles)
         index_files.push_back(RunIndexPass(
             Folder, FLibrary, list.FileName, &Plan.Interim,
@@ -239,8 +240,7 @@ void Thread1::WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& P
                                            const auto songs = database.OpenQuery(kSongRecordsStatement);
                                            for (; !songs->AtEnd(); songs->NextRow()) {
                                                file.WriteInteger(songs->ColumnInteger(scId));
-                                               file.WriteText(
-                                                   GetShortName(short_names, songs->ColumnText(scFileName)));
+                                               file.WriteText(GetShortName(short_names, songs->ColumnText(scFileName)));
                                            }
                                        }));
     Folder.Flush();

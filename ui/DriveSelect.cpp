@@ -1,13 +1,13 @@
 #include "ui/DriveSelect.h"
 
 #include <QAbstractItemView>
-#include <QMessageBox>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileIconProvider>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -86,9 +86,8 @@ void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = Progr
 
 void TForm2::SetLibrary(const TLibraryLocation& Library) {
     FLibrary = Library;
-    FPlanner = std::make_unique<TPlanPreview>(Library, *this, [this](const TPlanPreview::TAnswer& Answer) {
-        ShowPlan(Answer.Plan, Answer.Failure);
-    });
+    FPlanner = std::make_unique<TPlanPreview>(
+        Library, *this, [this](const TPlanPreview::TAnswer& Answer) { ShowPlan(Answer.Plan, Answer.Failure); });
     UpdatePlan();
 }
 
@@ -116,8 +115,8 @@ void TForm2::UpdatePlan() {
     PlanLabel->setText(QStringLiteral("Working out what the export will do\u2026"));
     PlanLabel->setVisible(true);
     const TExportOptions options = ExportOptions();
-    FPlanner->Ask(drive, {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill,
-                          .SortAlbumNames = options.SortAlbumNames});
+    FPlanner->Ask(drive,
+                  {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
     FitToContents();
 }
 
@@ -168,9 +167,9 @@ void TForm2::OKBtnClick() {
             TSqliteDatabase database(FLibrary->DatabasePath());
             const TDestinationFolder folder(GetDrive(), TDestinationFolder::TExamineOnly{});
             const TExportOptions options = ExportOptions();
-            FPlan = MakeExportPlan(database, folder,
-                                   {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill,
-                                    .SortAlbumNames = options.SortAlbumNames});
+            FPlan = MakeExportPlan(
+                database, folder,
+                {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
         } catch (const std::exception&) {
             // The export itself reports what keeps it from the player.
         }

@@ -392,8 +392,8 @@ void TMainForm::EndBusy() {
 
 void TMainForm::UpdateActions() {
     const bool free = !FChangesLocked;
-    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1,
-                            PutWholeLibrary1, PutNameOnPlayer1, TakeNameOffPlayer1})
+    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1, PutWholeLibrary1,
+                            PutNameOnPlayer1, TakeNameOffPlayer1})
         action->setEnabled(free);
     for (QPushButton* button : {AddFolderBtn, AddFileBtn, LoadBtn}) button->setEnabled(free);
     const bool chosen = free && SongList->selectionModel()->hasSelection();

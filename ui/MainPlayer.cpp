@@ -42,16 +42,13 @@ void TMainForm::ConnectPlayerChoice() {
             const auto it = FMarks->Songs.find(Row.SongId);
             return it != FMarks->Songs.end() && it->second ? Qt::Checked : Qt::Unchecked;
         },
-        [this](const TListRow& Row, bool Checked) {
-            RunHandler([&] { PutSongsOnPlayer({Row.SongId}, Checked); });
-        });
+        [this](const TListRow& Row, bool Checked) { RunHandler([&] { PutSongsOnPlayer({Row.SongId}, Checked); }); });
     const std::pair<TNameListView*, std::unordered_map<std::string, TNameMark> TChoiceMarks::*> lists[] = {
         {GenreList, &TChoiceMarks::Genres}, {ArtistList, &TChoiceMarks::Artists}, {AlbumList, &TChoiceMarks::Albums}};
     for (const auto& [list, marks] : lists) {
         list->Rows().SetChecks(
             [this, marks = marks](const TListRow& Row) {
-                if (Row.Cell(0) == kAllEntry)
-                    return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
+                if (Row.Cell(0) == kAllEntry) return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
                 const auto& by_name = (*FMarks).*marks;
                 const auto it = by_name.find(Row.Cell(0));
                 return it == by_name.end() ? Qt::Unchecked : MarkState(it->second);

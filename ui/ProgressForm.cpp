@@ -85,7 +85,7 @@ void TForm3::CreateDB(const std::string& Destination, TExportOptions Options) {
     auto job = std::make_unique<TJob>(*this, id, FLibrary);
     ResetToDesign();
     // Start refuses an empty destination and a second export while one runs.
-    job->Worker.Start(Destination, Options);
+    job->Worker.Start(Destination, std::move(Options));
     FDestination = Destination;
     ShowJob(id);
     FJob = std::move(job);  // an earlier job has written its last byte by now

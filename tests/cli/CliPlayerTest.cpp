@@ -44,7 +44,9 @@ struct TRefusal {
 TEST_F(CliPlayer, RefusesWhatTheLibraryLacksAndChangesNothing) {
     const std::vector<TRefusal> refusals{
         {"UnknownGenre", {"player", "add", "--genre", "Jazz"}, 1, "The library has no genre \"Jazz\"."},
-        {"NoSongOfBoth", {"player", "add", "--genre", "Rock", "--artist", "Abba"}, 1,
+        {"NoSongOfBoth",
+         {"player", "add", "--genre", "Rock", "--artist", "Abba"},
+         1,
          "No song of the library is of genre \"Rock\" and artist \"Abba\"."},
         {"UnknownFile", {"player", "remove", "music/none.mp3"}, 1, "The library has no song of the file"},
         {"OptionTwice", {"player", "add", "--genre", "Pop", "--genre", "Rock"}, 2, "given twice"},

@@ -87,8 +87,8 @@ TEST_F(PlayerChoiceTest, NamesStayWholeAndCombineAsAnd) {
     Put(true, {.Genre = Id(TNameTable::Genre, "Pop"), .Artist = Id(TNameTable::Artist, "Abba")});
     EXPECT_EQ(Chosen(), (TIds{1, 2}));
     // Later songs follow the rule: Abba in Pop goes, Abba in Jazz does not.
-    InsertSongs(library.DatabasePath(), {{"A3", "3", "Silver", "Abba", "Pop", 1, "6.mp3"},
-                                         {"B2", "2", "Blue", "Abba", "Jazz", 1, "7.mp3"}});
+    InsertSongs(library.DatabasePath(),
+                {{"A3", "3", "Silver", "Abba", "Pop", 1, "6.mp3"}, {"B2", "2", "Blue", "Abba", "Jazz", 1, "7.mp3"}});
     EXPECT_EQ(Chosen(), (TIds{1, 2, 6}));
 }
 
@@ -99,8 +99,8 @@ TEST_F(PlayerChoiceTest, WhatLeavesTheLibraryLeavesTheChoice) {
     ASSERT_EQ(RemoveSongs(database, {4, 5}), 2);
     EXPECT_EQ(Chosen(), TIds{});
     // New rows take the ids of the removed ones; the choice does not pass to them.
-    InsertSongs(library.DatabasePath(), {{"E1", "1", "Elm", "Dee", "Folk", 1, "8.mp3"},
-                                         {"E2", "1", "Coal", "Dee", "Folk", 1, "9.mp3"}});
+    InsertSongs(library.DatabasePath(),
+                {{"E1", "1", "Elm", "Dee", "Folk", 1, "8.mp3"}, {"E2", "1", "Coal", "Dee", "Folk", 1, "9.mp3"}});
     EXPECT_EQ(ReadSongs(library.DatabasePath()).back().Id, 5);
     EXPECT_EQ(Chosen(), TIds{});
     EXPECT_TRUE(HasPlayerChoice(database));  // a choice of nothing, not the whole library

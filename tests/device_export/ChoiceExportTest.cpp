@@ -46,9 +46,10 @@ void FillLibrary(TExportLibrary& Library, Keep&& Wanted) {
         albums.insert(song.Album);
         artists.insert(song.Artist);
         genres.insert(song.Genre);
-        WriteFile(fs::path(Library.SongFolder()) / song.FileName, std::string(static_cast<std::size_t>(song.Id) * 100, static_cast<char>('a' + song.Id)));
-        Library.AddSong({song.Id, song.Album, song.Artist, song.Genre, song.Id, 60 * song.Id, song.Name,
-                         song.FileName, Library.SongFolder()});
+        WriteFile(fs::path(Library.SongFolder()) / song.FileName,
+                  std::string(static_cast<std::size_t>(song.Id) * 100, static_cast<char>('a' + song.Id)));
+        Library.AddSong({song.Id, song.Album, song.Artist, song.Genre, song.Id, 60 * song.Id, song.Name, song.FileName,
+                         Library.SongFolder()});
     }
     for (const int id : albums) Library.AddName("Album", id, "Album " + std::to_string(id));
     for (const int id : artists) Library.AddName("Artist", id, "Artist " + std::to_string(id));
