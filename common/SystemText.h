@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/EscapedText.h"
 
@@ -80,6 +81,19 @@ inline std::string FileErrorText(const TFileAction& Action, std::string_view Fil
 inline std::string FileErrorText(const TFileAction& Action, std::string_view File, int Error) {
     return FileErrorText(Action, File, SystemReason(Error));
 }
+
+// A failure on one file whose reason is known only where it happens:
+// Failure(errno), Failure("it is not a regular file").
+class TFileFailure {
+public:
+    TFileFailure(const TFileAction& Action, std::string File) : FAction(Action), FFile(std::move(File)) {}
+    std::string operator()(std::string_view Reason) const { return FileErrorText(FAction, FFile, Reason); }
+    std::string operator()(int Error) const { return FileErrorText(FAction, FFile, Error); }
+
+private:
+    TFileAction FAction;
+    std::string FFile;
+};
 
 // Another library's own message with the system's reason after it, where that
 // library's message already says what failed: "unable to open database file

@@ -6,7 +6,6 @@
 // original as it was or the new file whole.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -23,18 +22,6 @@
 namespace orvanta {
 
 namespace {
-
-std::string FolderOf(const std::string& FileName) {
-    const std::string folder = SplitAtLastSlash(FileName).Folder;
-    return folder.empty() ? std::string(".") : folder;
-}
-
-// The file's path with every symbolic link resolved; the path as it is when
-// that fails.
-std::string RealPath(const std::string& FileName) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : FileName;
-}
 
 // The state that writing changes, restored when it fails.
 struct TTagState {
@@ -179,8 +166,8 @@ void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, con
     const std::string failure = std::string("Cannot ") + What + " the tag of " + Quoted(FFileName) + ": ";
     TFileDescriptor replaced;
     try {
-        const std::string target = RealPath(FFileName);
-        const std::string folder = FolderOf(target);
+        const std::string target = ReplacementTarget(FFileName);
+        const std::string folder = FolderOfFile(target);
         RemoveTempFileLeftovers(folder);
         TTempFile temp(folder);
         Build(temp.Stream());

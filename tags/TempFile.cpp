@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -60,6 +63,16 @@ std::string MakeTempFileName(const std::string& Folder) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) return path;
     }
+}
+
+std::string ReplacementTarget(const std::string& FileName) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : FileName;
+}
+
+std::string FolderOfFile(const std::string& FileName) {
+    const std::string folder = SplitAtLastSlash(FileName).Folder;
+    return folder.empty() ? std::string(".") : folder;
 }
 
 void RemoveTempFileLeftovers(const std::string& Folder) {

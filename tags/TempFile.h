@@ -13,6 +13,14 @@ namespace orvanta {
 // where no file exists yet.
 std::string MakeTempFileName(const std::string& Folder = {});
 
+// The file a rewrite of FileName replaces: the path with every symbolic link
+// resolved, so that a song that is a link stays a link; the path as it is
+// when that fails.
+std::string ReplacementTarget(const std::string& FileName);
+
+// The folder of the file FileName, "." when the path names none.
+std::string FolderOfFile(const std::string& FileName);
+
 // Removes the files "ID3TMP<hex>.tmp" in Folder that no living writer holds:
 // what rewrites killed on a file system without unnamed files left behind.
 // A file that cannot be opened or locked is left alone.
