@@ -6,9 +6,13 @@
 // nothing; `orvanta-cli export --plan`, Select Drive and the export job share
 // it, and the job follows it step by step.
 //
-// The plan is made to grow: each song of it has an action (today a copy or a
-// copy kept as it is; a song to convert will be a third, counted by an upper
-// bound of its size), and the record has room for a converted copy's source.
+// The plan is made to grow. A song of the export is copied unless it is
+// kept as it is (Space.Unchanged); songs to convert will be a third kind
+// beside those: a list of their ids, which the space check counts by an
+// upper bound of their copies' size instead of their files' size, and which
+// PlanLines shows as "To convert: …". The record (PlayerRecord.h) already
+// reads past lines of a converted copy, which will carry its source's path,
+// size, time and the quality.
 
 #include <cstdint>
 #include <functional>
