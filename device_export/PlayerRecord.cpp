@@ -68,9 +68,13 @@ bool SameModificationTime(std::int64_t Recorded, std::int64_t Now) {
     constexpr std::int64_t kHour = 3600;
     constexpr std::int64_t kDay = 24 * kHour;
     constexpr std::int64_t kStep = 2;
-    // Far apart, the difference could overflow; no shift is more than a day.
-    if (Recorded > Now + kDay + kStep || Now > Recorded + kDay + kStep) return false;
-    const std::int64_t difference = Now - Recorded;
+    // The distance of any two times, without overflow (in unsigned 64-bit
+    // arithmetic it is exact); no shift is more than a day.
+    const auto distance = Now >= Recorded ? static_cast<std::uint64_t>(Now) - static_cast<std::uint64_t>(Recorded)
+                                          : static_cast<std::uint64_t>(Recorded) - static_cast<std::uint64_t>(Now);
+    if (distance > static_cast<std::uint64_t>(kDay + kStep)) return false;
+    const std::int64_t difference = Now >= Recorded ? static_cast<std::int64_t>(distance)
+                                                    : -static_cast<std::int64_t>(distance);
     const std::int64_t hours = (difference + (difference >= 0 ? kHour / 2 : -kHour / 2)) / kHour;
     const std::int64_t rest = difference - hours * kHour;
     return rest >= -kStep && rest <= kStep;

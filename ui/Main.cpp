@@ -155,7 +155,11 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     UpdateActions();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The lists outlive the marks their check boxes read.
+    for (TReportListView* list : std::initializer_list<TReportListView*>{SongList, GenreList, ArtistList, AlbumList})
+        list->Rows().SetChecks({}, {});
+}
 
 void TMainForm::ConnectControls() {
     GenreList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {

@@ -39,6 +39,7 @@ void TMainForm::ConnectPlayerChoice() {
     FMarks = std::make_unique<TChoiceMarks>();
     SongList->Rows().SetChecks(
         [this](const TListRow& Row) {
+            if (!FMarks) return Qt::Unchecked;
             const auto it = FMarks->Songs.find(Row.SongId);
             return it != FMarks->Songs.end() && it->second ? Qt::Checked : Qt::Unchecked;
         },
@@ -48,6 +49,7 @@ void TMainForm::ConnectPlayerChoice() {
     for (const auto& [list, marks] : lists) {
         list->Rows().SetChecks(
             [this, marks = marks](const TListRow& Row) {
+                if (!FMarks) return Qt::Unchecked;
                 if (Row.Cell(0) == kAllEntry) return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
                 const auto& by_name = (*FMarks).*marks;
                 const auto it = by_name.find(Row.Cell(0));
