@@ -73,8 +73,8 @@ bool SameModificationTime(std::int64_t Recorded, std::int64_t Now) {
     const auto distance = Now >= Recorded ? static_cast<std::uint64_t>(Now) - static_cast<std::uint64_t>(Recorded)
                                           : static_cast<std::uint64_t>(Recorded) - static_cast<std::uint64_t>(Now);
     if (distance > static_cast<std::uint64_t>(kDay + kStep)) return false;
-    const std::int64_t difference = Now >= Recorded ? static_cast<std::int64_t>(distance)
-                                                    : -static_cast<std::int64_t>(distance);
+    const std::int64_t difference =
+        Now >= Recorded ? static_cast<std::int64_t>(distance) : -static_cast<std::int64_t>(distance);
     const std::int64_t hours = (difference + (difference >= 0 ? kHour / 2 : -kHour / 2)) / kHour;
     const std::int64_t rest = difference - hours * kHour;
     return rest >= -kStep && rest <= kStep;
