@@ -1,5 +1,6 @@
 #include "ui/QtText.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 namespace orvanta {
@@ -13,6 +14,8 @@ std::optional<std::string> TagTextBytes(const QString& Text) {
     }
     return bytes;
 }
+
+std::string CountText(std::size_t Number) { return QLocale().toString(static_cast<qulonglong>(Number)).toStdString(); }
 
 QString MessageText(const std::string& Message) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

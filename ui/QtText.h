@@ -27,6 +27,10 @@ inline QString FileNameText(std::string_view Bytes) {
     return QFile::decodeName(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
 }
 
+// A count as the window writes it in a message, its thousands grouped as the
+// locale groups them ("19,953").
+std::string CountText(std::size_t Number);
+
 // A message of the core. One that is no valid UTF-8 (a file name in another
 // encoding) is shown as Latin-1, so that none of its bytes is lost.
 QString MessageText(const std::string& Message);
