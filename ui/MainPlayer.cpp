@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMenu>
 
+#include "browser/SongChoice.h"
 #include "browser/SongListColumns.h"
 #include "common/CountText.h"
 #include "database/NameRows.h"
@@ -19,14 +20,12 @@
 #include "ui/Main.h"
 #include "ui/NameListView.h"
 #include "ui/QtText.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
 
 namespace {
-
-// The built-in first entry of each name list.
-const std::string kAllEntry = "All";
 
 Qt::CheckState MarkState(const TNameMark& Mark) {
     if (Mark.OnPlayer == 0) return Qt::Unchecked;
@@ -37,33 +36,35 @@ Qt::CheckState MarkState(const TNameMark& Mark) {
 
 void TMainForm::ConnectPlayerChoice() {
     FMarks = std::make_unique<TChoiceMarks>();
-    SongList->Rows().SetChecks(
-        [this](const TListRow& Row) {
+    Songs().SetChecks(
+        [this](int Row) {
             if (!FMarks) return Qt::Unchecked;
-            const auto it = FMarks->Songs.find(Row.SongId);
+            const auto it = FMarks->Songs.find(Songs().SongId(Row));
             return it != FMarks->Songs.end() && it->second ? Qt::Checked : Qt::Unchecked;
         },
-        [this](const TListRow& Row, bool Checked) { RunHandler([&] { PutSongsOnPlayer({Row.SongId}, Checked); }); });
+        [this](int Row, bool Checked) { RunHandler([&] { PutSongsOnPlayer({Songs().SongId(Row)}, Checked); }); });
     const std::pair<TNameListView*, std::unordered_map<std::string, TNameMark> TChoiceMarks::*> lists[] = {
         {GenreList, &TChoiceMarks::Genres}, {ArtistList, &TChoiceMarks::Artists}, {AlbumList, &TChoiceMarks::Albums}};
     for (const auto& [list, marks] : lists) {
-        list->Rows().SetChecks(
-            [this, marks = marks](const TListRow& Row) {
+        list->Names().SetChecks(
+            [this, list = list, marks = marks](int Row) {
                 if (!FMarks) return Qt::Unchecked;
-                if (Row.Cell(0) == kAllEntry) return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
+                const std::string& name = list->Names().Entry(Row).Name;
+                if (Row == 0 && name == kAllEntry) return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
                 const auto& by_name = (*FMarks).*marks;
-                const auto it = by_name.find(Row.Cell(0));
+                const auto it = by_name.find(name);
                 return it == by_name.end() ? Qt::Unchecked : MarkState(it->second);
             },
-            [this, list = list](const TListRow& Row, bool Checked) {
-                RunHandler([&] { PutNameOnPlayer(list, Row.Cell(0), Checked); });
+            [this, list = list](int Row, bool Checked) {
+                const std::string name = Row == 0 ? kAllEntry : list->Names().Entry(Row).Name;
+                RunHandler([&] { PutNameOnPlayer(list, name, Checked); });
             });
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list = list](const QPoint& place) {
             const QModelIndex entry = list->indexAt(place);
             if (!entry.isValid()) return;
             FMenuList = list;
-            FMenuCaption = list->Rows().Row(entry.row()).Cell(0);
+            FMenuCaption = entry.row() == 0 ? kAllEntry : list->Names().Entry(entry.row()).Name;
             NameListMenu->popup(list->viewport()->mapToGlobal(place));
         });
     }
@@ -83,10 +84,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SongList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        const std::vector<const TListRow*> rows = SelectedSongRows();
+        const std::vector<int> rows = SelectedSongRows();
         if (!rows.empty()) {
             // All of them go where the first one does not.
-            const auto first = FMarks->Songs.find(rows.front()->SongId);
+            const auto first = FMarks->Songs.find(Songs().SongId(rows.front()));
             const bool on = first == FMarks->Songs.end() || !first->second;
             RunHandler([&] { PutOnPlayer1Click(on); });
         }
@@ -96,8 +97,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::PutOnPlayer1Click(bool OnPlayer) {
+    Songs().FinishLoading();
     std::vector<std::int64_t> ids;
-    for (const TListRow* row : SelectedSongRows()) ids.push_back(row->SongId);
+    for (const int row : SelectedSongRows()) ids.push_back(Songs().SongId(row));
     PutSongsOnPlayer(ids, OnPlayer);
 }
 
@@ -162,8 +164,8 @@ void TMainForm::RefreshPlayerMarks() {
         ShowPlayerTotals();
         throw;
     }
-    for (TReportListView* list : std::initializer_list<TReportListView*>{SongList, GenreList, ArtistList, AlbumList})
-        list->Rows().ChecksChanged();
+    SongList->Columns().ChecksChanged();
+    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().ChecksChanged();
     ShowPlayerTotals();
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ui/NameListModel.h"
 #include "ui/ReportListView.h"
 
 namespace orvanta {
@@ -22,6 +24,11 @@ public:
     TNameListView(const QString& Caption, QWidget* Owner = nullptr);
 
     TLVSelectItemEvent OnSelectItem;
+
+    TNameListModel& Names() { return *FNames; }
+    const TNameListModel& Names() const { return *FNames; }
+    // Replaces the entries, raising no selection event.
+    void SetEntries(std::vector<TNameEntry> Entries);
 
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;
@@ -39,6 +46,7 @@ public:
 private:
     void ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
 
+    TNameListModel* FNames;  // owned through Qt's parent
     bool FQuiet = false;
 };
 

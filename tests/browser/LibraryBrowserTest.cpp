@@ -53,9 +53,9 @@ TEST_F(BrowserTest, NameListsFollowTheirOrder) {
     for (const char* artist : {"Zappa", "Abba"}) AddName("Artist", artist);
     for (const char* album : {"beta", "Gamma", "Alpha"}) AddName("Album", album);
     browser.UpdateDatabaseView();
-    // The genre list sorts itself, "All" among the names; the others keep
-    // "All" first and the statements' byte order after it.
-    EXPECT_EQ(genreList.Captions(), (Captions{"Acid", "All", "Blues", "Rock"}));
+    // "All" first, then the names in the one order of names (under the C
+    // locale of the tests, their bytes' order).
+    EXPECT_EQ(genreList.Captions(), (Captions{"All", "Acid", "Blues", "Rock"}));
     EXPECT_EQ(artistList.Captions(), (Captions{"All", "Abba", "Zappa"}));
     EXPECT_EQ(albumList.Captions(), (Captions{"All", "Alpha", "Gamma", "beta"}));
     // A second refresh replaces the entries rather than adding to them.

@@ -65,7 +65,7 @@ TEST_F(KeyboardTest, ShortcutsOpenWhatTheButtonsOpenAndEscapeClosesEachDialogAsC
         ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Main(); }));
     }
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
-    EXPECT_EQ(Main().SongList->Rows().Count(), 0);
+    EXPECT_EQ(Main().SongList->model()->rowCount(), 0);
 }
 
 // A dialog that disables the main window gives the focus back where it was:

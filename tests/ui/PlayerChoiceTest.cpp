@@ -20,9 +20,10 @@
 #include "database/PlayerChoice.h"
 #include "database/sqlite3dll.h"
 #include "ui/DriveSelect.h"
-#include "ui/ListRowsModel.h"
+#include "ui/NameListModel.h"
 #include "ui/NameListView.h"
 #include "ui/ProgressForm.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -47,15 +48,18 @@ protected:
     }
     // The row of the song titled Title, and its check box's state.
     int RowOf(const std::string& Title) {
-        for (int row = 0; row < Main().SongList->Rows().Count(); ++row)
-            if (Main().SongList->Rows().Row(row).Cell(0) == Title) return row;
+        for (int row = 0; row < Main().Songs().Count(); ++row)
+            if (Main().Songs().CellText(row, 0) == Title) return row;
         return -1;
     }
     Qt::CheckState SongCheck(const std::string& Title) {
-        return Main().SongList->Rows().index(RowOf(Title), 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+        return Main().Songs().index(RowOf(Title), 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
     }
-    Qt::CheckState NameCheck(TNameListView& List, int Row) {
-        return List.Rows().index(Row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    Qt::CheckState NameCheck(TNameListView& List, const std::string& Name) {
+        for (int row = 0; row < List.Names().Count(); ++row)
+            if (List.Names().Entry(row).Name == Name)
+                return List.Names().index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+        return Qt::Unchecked;
     }
 
     // Opens Select Drive and chooses the player folder in it (the dialog
@@ -78,17 +82,14 @@ TEST_F(PlayerChoiceWindowTest, CheckBoxesAndMenusChangeTheChoiceAndTheTotal) {
     EXPECT_EQ(Main().PlayerPanel->text(), "On the player: 3 songs, 7.0 kB");
 
     // Unchecking a song takes it off: the first "take off" keeps the rest.
-    ASSERT_TRUE(Main().SongList->Rows().setData(Main().SongList->Rows().index(RowOf("Two"), 0), Qt::Unchecked,
-                                                Qt::CheckStateRole));
+    ASSERT_TRUE(Main().Songs().setData(Main().Songs().index(RowOf("Two"), 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(Chosen(), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(SongCheck("Two"), Qt::Unchecked);
     EXPECT_EQ(Main().PlayerPanel->text(), "On the player: 2 songs, 5.0 kB");
     // The genre Pop is half on the player, Jazz whole.
-    const auto genres = Main().GenreList->Captions();
-    const auto pop = std::find(genres.begin(), genres.end(), "Pop") - genres.begin();
-    const auto jazz = std::find(genres.begin(), genres.end(), "Jazz") - genres.begin();
-    EXPECT_EQ(NameCheck(*Main().GenreList, static_cast<int>(pop)), Qt::PartiallyChecked);
-    EXPECT_EQ(NameCheck(*Main().GenreList, static_cast<int>(jazz)), Qt::Checked);
+    EXPECT_EQ(NameCheck(*Main().GenreList, "Pop"), Qt::PartiallyChecked);
+    EXPECT_EQ(NameCheck(*Main().GenreList, "Jazz"), Qt::Checked);
+    EXPECT_EQ(NameCheck(*Main().GenreList, "All"), Qt::PartiallyChecked);
 
     // The space bar toggles the songs chosen together, all to where the
     // first of them ("One", on) is not.
