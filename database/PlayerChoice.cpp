@@ -191,7 +191,6 @@ TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database) {
     std::unordered_map<std::int64_t, TNameMark> genre_marks, artist_marks, album_marks;
     ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
         const bool goes = choice.Goes(song);
-        marks.Songs[song.Id] = goes;
         ++marks.LibrarySongs;
         for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
             ++mark->Songs;

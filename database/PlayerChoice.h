@@ -113,14 +113,14 @@ struct TPlayerTotals {
 };
 TPlayerTotals PlayerTotals(TSqliteDatabase& Database);
 
-// What the window marks: each song whether it goes, each name how many of
-// its songs go, and the totals; read in one pass over the songs.
+// What the window marks beside its songs (which it decides with the choice
+// itself): each name how many of its songs go, and the totals; read in one
+// pass over the songs.
 struct TNameMark {
     std::int64_t Songs = 0;
     std::int64_t OnPlayer = 0;
 };
 struct TChoiceMarks {
-    std::unordered_map<std::int64_t, bool> Songs;
     // By the names' texts, as the name lists show them.
     std::unordered_map<std::string, TNameMark> Genres;
     std::unordered_map<std::string, TNameMark> Artists;

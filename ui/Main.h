@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "database/LibraryPath.h"
 #include "import/FolderImport.h"
 #include "import/SongJob.h"
+#include "platform/Worker.h"
 #include "ui/DialogOwner.h"
 #include "ui/MainControls.h"
 #include "ui/WindowDisabler.h"
@@ -34,6 +36,7 @@ class TSongJobForm;
 enum class TSongJobKind;
 class TSongListModel;
 struct TChoiceMarks;
+class TPlayerChoice;
 struct TPathImportReport;
 struct TSongEditReport;
 struct TTagChanges;
@@ -207,6 +210,10 @@ private:
     void ConnectPlayerChoice();
     void PutSongsOnPlayer(const std::vector<std::int64_t>& Ids, bool OnPlayer);
     void ShowPlayerTotals();
+    // Whether the song of a row goes on the player.
+    bool SongGoes(int Row) const;
+    // The names' marks and the totals read on the worker, then shown.
+    void ReadPlayerMarks();
 
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
@@ -220,10 +227,15 @@ private:
     std::int64_t FLibrarySongCount = 0;
     TLibraryLocation FLibrary;
     std::unique_ptr<TChoiceMarks> FMarks;
+    std::unique_ptr<TPlayerChoice> FChoiceRules;
     bool FSizesFilled = false;
+    std::atomic<bool> FMarksAgain{false};
     // The name list and entry that the name lists' context menu was opened on.
     TNameListView* FMenuList = nullptr;
     std::string FMenuCaption;
+    // Reads the names' marks and the totals; last, so that it is joined
+    // before anything it uses goes.
+    TWorker FMarksWorker;
 };
 
 }  // namespace orvanta

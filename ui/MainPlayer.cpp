@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaObject>
+
+#include <memory>
 
 #include "browser/SongChoice.h"
 #include "browser/SongListColumns.h"
+#include "browser/SongSet.h"
 #include "common/CountText.h"
 #include "database/NameRows.h"
 #include "database/PlayerChoice.h"
@@ -36,12 +40,9 @@ Qt::CheckState MarkState(const TNameMark& Mark) {
 
 void TMainForm::ConnectPlayerChoice() {
     FMarks = std::make_unique<TChoiceMarks>();
+    FChoiceRules = std::make_unique<TPlayerChoice>();
     Songs().SetChecks(
-        [this](int Row) {
-            if (!FMarks) return Qt::Unchecked;
-            const auto it = FMarks->Songs.find(Songs().SongId(Row));
-            return it != FMarks->Songs.end() && it->second ? Qt::Checked : Qt::Unchecked;
-        },
+        [this](int Row) { return SongGoes(Row) ? Qt::Checked : Qt::Unchecked; },
         [this](int Row, bool Checked) { RunHandler([&] { PutSongsOnPlayer({Songs().SongId(Row)}, Checked); }); });
     const std::pair<TNameListView*, std::unordered_map<std::string, TNameMark> TChoiceMarks::*> lists[] = {
         {GenreList, &TChoiceMarks::Genres}, {ArtistList, &TChoiceMarks::Artists}, {AlbumList, &TChoiceMarks::Albums}};
@@ -87,8 +88,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         const std::vector<int> rows = SelectedSongRows();
         if (!rows.empty()) {
             // All of them go where the first one does not.
-            const auto first = FMarks->Songs.find(Songs().SongId(rows.front()));
-            const bool on = first == FMarks->Songs.end() || !first->second;
+            const bool on = !SongGoes(rows.front());
             RunHandler([&] { PutOnPlayer1Click(on); });
         }
         return true;
@@ -146,27 +146,70 @@ void TMainForm::PutWholeLibrary1Click() {
     RefreshPlayerMarks();
 }
 
+bool TMainForm::SongGoes(int Row) const {
+    const TSongSet* set = Songs().Set();
+    const int song = Songs().SongAt(Row);
+    if (!FChoiceRules || set == nullptr || song < 0) return false;
+    const auto id_of = [&](TNameTable table) -> std::int64_t {
+        const std::int32_t index = set->NameIndex(song, table);
+        return index < 0 ? 0 : set->Names().Of(table).Id(index);
+    };
+    return FChoiceRules->Goes(
+        {set->Id(song), id_of(TNameTable::Genre), id_of(TNameTable::Artist), id_of(TNameTable::Album)});
+}
+
 void TMainForm::RefreshPlayerMarks() {
-    try {
+    // The song rows follow the choice at once; the names' marks and the
+    // totals need every song read, which a worker does, so that a window over
+    // a million songs opens without waiting for it.
+    {
         TSqliteDatabase database(FLibrary.DatabasePath());
-        // Songs imported before the library kept sizes get theirs once.
-        if (!FSizesFilled) {
-            FSizesFilled = true;
-            try {
-                FillMissingSongSizes(database);
-            } catch (const ESqliteException&) {
-                // A library that cannot be written: those songs count 0.
-            }
-        }
-        *FMarks = ReadChoiceMarks(database);
-    } catch (...) {
-        *FMarks = {};
-        ShowPlayerTotals();
-        throw;
+        *FChoiceRules = TPlayerChoice::Read(database);
     }
     SongList->Columns().ChecksChanged();
-    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().ChecksChanged();
-    ShowPlayerTotals();
+    FMarksAgain = true;
+    ReadPlayerMarks();
+}
+
+void TMainForm::ReadPlayerMarks() {
+    if (FMarksWorker.Running()) return;  // it reads again before it ends, or its end starts it again
+    const auto work = [this, library = FLibrary, fill = !FSizesFilled](const std::stop_token& Stop) {
+        bool fill_sizes = fill;
+        while (FMarksAgain.exchange(false) && !Stop.stop_requested()) {
+            auto marks = std::make_shared<TChoiceMarks>();
+            try {
+                TSqliteDatabase database(library.DatabasePath());
+                // Songs imported before the library kept sizes get theirs once.
+                if (fill_sizes) {
+                    fill_sizes = false;
+                    try {
+                        FillMissingSongSizes(database);
+                    } catch (const ESqliteException&) {
+                        // A library that cannot be written: those songs count 0.
+                    }
+                }
+                *marks = ReadChoiceMarks(database);
+            } catch (const std::exception&) {
+                // The library's failure shows where the window reads it next.
+                continue;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, marks] {
+                    *FMarks = *marks;
+                    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().ChecksChanged();
+                    ShowPlayerTotals();
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    // A change asked for after the work's last look is read by a new run.
+    const auto report = [this] {
+        if (FMarksAgain.load())
+            QMetaObject::invokeMethod(
+                this, [this] { ReadPlayerMarks(); }, Qt::QueuedConnection);
+    };
+    if (FMarksWorker.Start(work, report)) FSizesFilled = true;
 }
 
 void TMainForm::ShowPlayerTotals() {

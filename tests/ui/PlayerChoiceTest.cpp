@@ -55,6 +55,11 @@ protected:
     Qt::CheckState SongCheck(const std::string& Title) {
         return Main().Songs().index(RowOf(Title), 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
     }
+    bool ShowsTotal(const QString& Text) {
+        const bool shown = WaitUntil([&] { return Main().PlayerPanel->text() == Text; });
+        if (!shown) ADD_FAILURE() << Main().PlayerPanel->text().toStdString();
+        return shown;
+    }
     Qt::CheckState NameCheck(TNameListView& List, const std::string& Name) {
         for (int row = 0; row < List.Names().Count(); ++row)
             if (List.Names().Entry(row).Name == Name)
@@ -79,13 +84,14 @@ protected:
 
 TEST_F(PlayerChoiceWindowTest, CheckBoxesAndMenusChangeTheChoiceAndTheTotal) {
     EXPECT_EQ(SongCheck("One"), Qt::Checked);
-    EXPECT_EQ(Main().PlayerPanel->text(), "On the player: 3 songs, 7.0 kB");
+    // The totals and the names' marks are read on a worker.
+    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 kB"));
 
     // Unchecking a song takes it off: the first "take off" keeps the rest.
     ASSERT_TRUE(Main().Songs().setData(Main().Songs().index(RowOf("Two"), 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(Chosen(), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(SongCheck("Two"), Qt::Unchecked);
-    EXPECT_EQ(Main().PlayerPanel->text(), "On the player: 2 songs, 5.0 kB");
+    EXPECT_TRUE(ShowsTotal("On the player: 2 songs, 5.0 kB"));
     // The genre Pop is half on the player, Jazz whole.
     EXPECT_EQ(NameCheck(*Main().GenreList, "Pop"), Qt::PartiallyChecked);
     EXPECT_EQ(NameCheck(*Main().GenreList, "Jazz"), Qt::Checked);
@@ -103,7 +109,7 @@ TEST_F(PlayerChoiceWindowTest, CheckBoxesAndMenusChangeTheChoiceAndTheTotal) {
     Main().PutNameOnPlayer(Main().GenreList, "Jazz", true);
     Main().PutWholeLibrary1->trigger();
     EXPECT_EQ(Chosen(), (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_EQ(Main().PlayerPanel->text(), "On the player: 3 songs, 7.0 kB");
+    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 kB"));
 }
 
 TEST_F(PlayerChoiceWindowTest, SelectDriveShowsThePlanAndAsksBeforeTakingMostSongsOff) {
