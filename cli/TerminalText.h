@@ -15,6 +15,11 @@ std::string TagTextForTerminal(std::string_view Latin1);
 // The same text appended to Out.
 void AppendTagTextForTerminal(std::string& Out, std::string_view Latin1);
 
+// A tag's own text (UTF-8) with the same escapes: the control characters,
+// C1 ones included, and the backslash; a byte that is no part of a character
+// as \xNN too.
+std::string UnicodeTagTextForTerminal(std::string_view Utf8);
+
 // A file name or path as the file system gives it, its control characters
 // (00-1F, 7F) and backslashes escaped: the rule by which messages quote
 // names too (EscapedText).

@@ -13,4 +13,12 @@ public:
     using Exception::Exception;
 };
 
+// A file that is no song for the library although its name is a song's: an
+// MP4 file that holds video. It is skipped, not failed; the message is the
+// reason alone ("video").
+class ESongSkipped : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace orvanta
