@@ -142,19 +142,29 @@ void TLibraryBrowser::AlbumListSelectItem(const std::string& Caption, [[maybe_un
 }
 
 void TLibraryBrowser::ShowPlayerSongs() {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
-    const TPlayerChoice Choice = TPlayerChoice::Read(Database);
-    TNameLookups Names(Database);
+    TSqliteDatabase database(FLibrary.DatabasePath());
     FSongList.Clear();
-    int Count = 0;
-    const auto Songs = Database.OpenQuery(kAllSongs);
-    for (; !Songs->AtEnd(); Songs->NextRow()) {
-        ++Count;
-        if (Choice.Goes({Songs->ColumnInteger(scId), Songs->ColumnInteger(scGenre), Songs->ColumnInteger(scArtist),
-                         Songs->ColumnInteger(scAlbum)}))
-            AddSongRow(Names, *Songs);
+    FLibrarySongCount = VisitPlayerSongs(database, [this](const TSongCells& Song) { AddSongRow(Song); });
+}
+
+void TLibraryBrowser::ReadPlayerSongs(const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitPlayerSongs(database, Visit);
+}
+
+int TLibraryBrowser::VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit) {
+    const TPlayerChoice choice = TPlayerChoice::Read(Database);
+    const auto songs = Database.OpenQuery(kAllSongs);
+    TNameLookups names(Database);
+    const TSongCells song(*songs, names);
+    int count = 0;
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        ++count;
+        if (choice.Goes({songs->ColumnInteger(scId), songs->ColumnInteger(scGenre), songs->ColumnInteger(scArtist),
+                         songs->ColumnInteger(scAlbum)}))
+            Visit(song);
     }
-    FLibrarySongCount = Count;
+    return count;
 }
 
 void TLibraryBrowser::SongListInsert() {

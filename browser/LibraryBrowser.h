@@ -86,6 +86,8 @@ public:
     // Refills the song list with the songs that go to the player (the
     // player's choice), by title, as UpdateDatabaseView shows them.
     void ShowPlayerSongs();
+    // The rows ShowPlayerSongs shows, handed to Visit as they are read.
+    void ReadPlayerSongs(const TSongVisitor& Visit);
 
     // How many songs the library held at the last refresh or selection (0
     // before the first): the song list shows that many or, after a
@@ -107,6 +109,9 @@ private:
     static void VisitInOrder(const TNamePool& Names, const TNameVisitor& Visit);
     // Hands each song of the cursor to Visit; returns how many.
     static int VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, const TSongVisitor& Visit);
+    // Hands each song that goes to the player to Visit; returns how many
+    // songs the library holds.
+    static int VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit);
     // Refills the song list with the songs of Caption in Table's list.
     void ShowFilteredSongs(TNameTable Table, const std::string& Caption);
     void FillNameList(TNameTable Table, TSqliteDatabase& Database);

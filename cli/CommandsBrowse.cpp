@@ -85,9 +85,9 @@ int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words
 }
 
 void PrintPlayerSongs(const TLibraryLocation& Library) {
-    TBrowserLists lists(Library);
-    lists.Browser.ShowPlayerSongs();
-    lists.SongList.PrintRow();
+    TBrowser browser(Library);
+    TBufferedOutput out;
+    browser.Browser.ReadPlayerSongs([&out](const TSongCells& Song) { PrintSong(out, Song); });
 }
 
 namespace {
