@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "browser/LengthText.h"
 #include "browser/NameLookups.h"
@@ -11,6 +11,7 @@
 #include "browser/SongChoice.h"
 #include "common/Utf8Text.h"
 #include "database/NameRows.h"
+#include "database/PlayerChoice.h"
 #include "database/TagTexts.h"
 #include "database/sqlite3dll.h"
 
@@ -32,6 +33,49 @@ constexpr TStatementText kAllSongsWithTagTexts =
 // genre follow it.
 constexpr int kOwnTitle = 9;
 
+// The songs of one name, its id bound where the statement once held it in
+// quotes, and as the integer it is.
+TStatementText SongsOf(TNameTable Table) {
+    switch (Table) {
+        case TNameTable::Genre: return "SELECT * FROM Songs WHERE Genre = ? ORDER BY Name";
+        case TNameTable::Artist: return "SELECT * FROM Songs WHERE Artist = ? ORDER BY Name";
+        case TNameTable::Album: break;
+    }
+    return "SELECT * FROM Songs WHERE Album = ? ORDER BY Name";
+}
+
+TStatementText SongsWithTagTextsOf(TNameTable Table) {
+    return kTagTextColumns + " WHERE Songs." + NameTableName(Table) + " = ? ORDER BY Songs.Name, Songs.id";
+}
+
+TStatementText NamesOf(TNameTable Table) {
+    switch (Table) {
+        case TNameTable::Genre: return "SELECT Name FROM Genre ORDER BY Name";
+        case TNameTable::Artist: return "SELECT Name FROM Artist ORDER BY Name";
+        case TNameTable::Album: break;
+    }
+    return "SELECT Name FROM Album ORDER BY Name";
+}
+
+// The songs of an entry of a name list: every song for "All", otherwise
+// those of the name's id, bound to the "?".
+// TagTexts: with the songs' own texts after their columns.
+struct TSongQuery {
+    TStatementText SQL;
+    std::optional<std::int64_t> Id;
+    bool TagTexts = false;
+};
+
+TSongQuery SongsOfEntry(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption, bool TagTexts) {
+    if (Caption == kAllEntry) return {TagTexts ? kAllSongsWithTagTexts : kAllSongs, std::nullopt, TagTexts};
+    // No matching row gives id 0, which no row has: no songs.
+    return {TagTexts ? SongsWithTagTextsOf(Table) : SongsOf(Table), FindNameId(Database, Table, Caption), TagTexts};
+}
+
+std::unique_ptr<TSqliteQueryResults> Open(TSqliteDatabase& Database, const TSongQuery& Query) {
+    return Query.Id ? Database.OpenQuery(Query.SQL, {*Query.Id}) : Database.OpenQuery(Query.SQL);
+}
+
 }  // namespace
 
 TLibraryBrowser::TLibraryBrowser(TLibraryLocation Library, IListView& SongList, IListView& GenreList,
@@ -42,26 +86,35 @@ TLibraryBrowser::TLibraryBrowser(TLibraryLocation Library, IListView& SongList, 
       FArtistList(ArtistList),
       FAlbumList(AlbumList) {}
 
-std::string TLibraryBrowser::ListText(const std::string& Latin1, const std::string& Own) const {
-    if (!FTagTexts) return Latin1;
-    return Own.empty() ? Utf8FromLatin1(Latin1) : Own;
-}
-
-std::unique_ptr<TSqliteQueryResults> TLibraryBrowser::OpenSongs(TSqliteDatabase& Database, const TStatementText& Songs,
-                                                                const TStatementText& TagTexts,
-                                                                std::initializer_list<TSqlValue> Values) {
-    // A library of Latin-1 texts alone reads its songs as ever.
-    FSongTagTexts = FTagTexts && HoldsTagTexts(Database);
-    return Database.OpenQuery(FSongTagTexts ? TagTexts : Songs, Values);
+std::string TLibraryBrowser::ListText(std::string_view Latin1, std::string_view Own) const {
+    if (!FTagTexts) return std::string(Latin1);
+    return Own.empty() ? Utf8FromLatin1(Latin1) : std::string(Own);
 }
 
 void TLibraryBrowser::UpdateDatabaseView() {
     TSqliteDatabase Database(FLibrary.DatabasePath());
-    TNameLookups Names(Database);
     FSongList.Clear();
-    FLibrarySongCount = FillSongList(Names, *OpenSongs(Database, kAllSongs, kAllSongsWithTagTexts, {}));
+    FLibrarySongCount =
+        VisitEntrySongs(Database, TNameTable::Genre, kAllEntry, [this](const TSongCells& Song) { AddSongRow(Song); });
     for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         FillNameList(Table, Database);
+}
+
+void TLibraryBrowser::ReadSongs(const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitEntrySongs(database, TNameTable::Genre, kAllEntry, Visit);
+}
+
+void TLibraryBrowser::ReadSongs(TNameTable Table, const std::string& Caption, const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitEntrySongs(database, Table, Caption, Visit);
+}
+
+int TLibraryBrowser::VisitEntrySongs(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption,
+                                     const TSongVisitor& Visit) {
+    // A library of Latin-1 texts alone reads its songs as ever.
+    const TSongQuery query = SongsOfEntry(Database, Table, Caption, FTagTexts && HoldsTagTexts(Database));
+    return VisitSongs(Database, *Open(Database, query), query.TagTexts, Visit);
 }
 
 void TLibraryBrowser::UpdateNameList(TNameTable Table) {
@@ -69,113 +122,181 @@ void TLibraryBrowser::UpdateNameList(TNameTable Table) {
     FillNameList(Table, Database);
 }
 
-void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
+void TLibraryBrowser::ReadNameList(TNameTable Table, const TNameVisitor& Visit) {
     if (FTagTexts) {
-        FillShownNameList(Table, Database);
+        const std::vector<std::string> names = [&] {
+            TSqliteDatabase database(FLibrary.DatabasePath());
+            return ReadShownNames(Table, database);
+        }();
+        Visit(kAllEntry);
+        for (const std::string& name : names) Visit(name);
         return;
     }
-    switch (Table) {
-        case TNameTable::Genre: FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database); break;
-        case TNameTable::Artist: FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database); break;
-        case TNameTable::Album: FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database); break;
+    // The connection goes before the names are sorted, and its cache with it.
+    const TNamePool names = [&] {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        return ReadNames(Table, database);
+    }();
+    Visit(kAllEntry);
+    VisitInOrder(names, Visit);
+}
+
+TNamePool TLibraryBrowser::ReadNames(TNameTable Table, TSqliteDatabase& Database) {
+    TNamePool names;
+    auto rows = Database.OpenQuery(NamesOf(Table));
+    for (; !rows->AtEnd(); rows->NextRow()) names.Add(rows->ColumnView(0));
+    return names;
+}
+
+void TLibraryBrowser::VisitInOrder(const TNamePool& Names, const TNameVisitor& Visit) {
+    for (const std::int32_t index : OrderOfNames(Names)) Visit(Names[static_cast<std::size_t>(index)]);
+}
+
+std::vector<std::string> TLibraryBrowser::ReadShownNames(TNameTable Table, TSqliteDatabase& Database) {
+    std::array<TNameSpellings, 3> spellings;
+    if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
+    const TNameSpellings& spelled = spellings[static_cast<std::size_t>(Table)];
+    std::vector<std::string> names;
+    auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(Table));
+    for (; !rows->AtEnd(); rows->NextRow()) {
+        const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(rows->ColumnInteger(0));
+        const std::string name = rows->ColumnText(1);
+        std::string shown = row == nullptr ? std::string() : ShownSpelling(spelled, *row, name);
+        names.push_back(shown.empty() ? Utf8FromLatin1(name) : std::move(shown));
     }
+    // In the order of the texts shown.
+    std::vector<std::string> ordered;
+    ordered.reserve(names.size());
+    for (const std::int32_t index : OrderOfUtf8Names(names))
+        ordered.push_back(std::move(names[static_cast<std::size_t>(index)]));
+    return ordered;
+}
+
+void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
+    IListView& list = NameList(Table);
+    // "All" first, then the names in the one order of names.
+    list.Clear();
+    list.AddRow().SetCaption(kAllEntry);
+    if (FTagTexts) {
+        for (const std::string& name : ReadShownNames(Table, Database)) list.AddRow().SetCaption(name);
+        return;
+    }
+    const TNamePool names = ReadNames(Table, Database);
+    VisitInOrder(names, [&list](std::string_view Name) { list.AddRow().SetCaption(std::string(Name)); });
+}
+
+IListView& TLibraryBrowser::NameList(TNameTable Table) {
+    switch (Table) {
+        case TNameTable::Genre: return FGenreList;
+        case TNameTable::Artist: return FArtistList;
+        case TNameTable::Album: break;
+    }
+    return FAlbumList;
 }
 
 // Selected is not looked at: the entry that lost the selection is filtered
-// for as well, so that its songs stay shown when nothing is selected. The
-// name's id is bound where the statement once held it in quotes, and as the
-// integer it is.
+// for as well, so that its songs stay shown when nothing is selected.
 void TLibraryBrowser::GenreListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Genre, "SELECT * FROM Songs WHERE Genre = ? ORDER BY Name",
-                      kTagTextColumns + " WHERE Songs.Genre = ? ORDER BY Songs.Name, Songs.id", Caption);
+    ShowFilteredSongs(TNameTable::Genre, Caption);
 }
 
 void TLibraryBrowser::ArtistListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Artist, "SELECT * FROM Songs WHERE Artist = ? ORDER BY Name",
-                      kTagTextColumns + " WHERE Songs.Artist = ? ORDER BY Songs.Name, Songs.id", Caption);
+    ShowFilteredSongs(TNameTable::Artist, Caption);
 }
 
 void TLibraryBrowser::AlbumListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Album, "SELECT * FROM Songs WHERE Album = ? ORDER BY Name",
-                      kTagTextColumns + " WHERE Songs.Album = ? ORDER BY Songs.Name, Songs.id", Caption);
+    ShowFilteredSongs(TNameTable::Album, Caption);
+}
+
+void TLibraryBrowser::ShowPlayerSongs() {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    FSongList.Clear();
+    FLibrarySongCount = VisitPlayerSongs(database, [this](const TSongCells& Song) { AddSongRow(Song); });
+}
+
+void TLibraryBrowser::ReadPlayerSongs(const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitPlayerSongs(database, Visit);
+}
+
+int TLibraryBrowser::VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit) {
+    const TPlayerChoice choice = TPlayerChoice::Read(Database);
+    const auto songs = Database.OpenQuery(kAllSongs);
+    TNameLookups names(Database);
+    const TSongCells song(*songs, names, false);
+    int count = 0;
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        ++count;
+        if (choice.Goes({songs->ColumnInteger(scId), songs->ColumnInteger(scGenre), songs->ColumnInteger(scArtist),
+                         songs->ColumnInteger(scAlbum)}))
+            Visit(song);
+    }
+    return count;
 }
 
 void TLibraryBrowser::SongListInsert() {
     FSongList.SetColumnWidth(0, FSongList.RowCount() < kNarrowRowCount ? kNameColumnWidth : kNarrowNameColumnWidth);
 }
 
-void TLibraryBrowser::AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs) {
+void TLibraryBrowser::AddSongRow(const TSongCells& Song) {
     IListRow& Row = FSongList.AddRow();
     SongListInsert();
-    const auto own = [&](int column) { return FSongTagTexts ? Songs.ColumnText(kOwnTitle + column) : std::string(); };
-    Row.SetCaption(ListText(Songs.ColumnText(scName), own(0)));
-    Row.AppendSubItem(ListText(Songs.ColumnText(scTrack)));
-    // Ids are held in 32 bits, as everywhere else in the program.
-    Row.AppendSubItem(ListText(Names.AlbumName(static_cast<std::int32_t>(Songs.ColumnInteger(scAlbum))), own(2)));
-    Row.AppendSubItem(ListText(Names.ArtistName(static_cast<std::int32_t>(Songs.ColumnInteger(scArtist))), own(1)));
-    Row.AppendSubItem(ListText(Names.GenreName(static_cast<std::int32_t>(Songs.ColumnInteger(scGenre))), own(3)));
-    Row.AppendSubItem(FormatLength(Songs.ColumnInteger(scLength)));
-    Row.SetFilePath(Songs.ColumnText(scDirectory) + Songs.ColumnText(scFileName));
-    Row.SetSongId(Songs.ColumnInteger(scId));
+    Row.SetCaption(ListText(Song.Name(), Song.OwnName()));
+    Row.AppendSubItem(ListText(Song.Track()));
+    // One name at a time: each is valid until the next lookup.
+    Row.AppendSubItem(ListText(Song.Album(), Song.OwnAlbum()));
+    Row.AppendSubItem(ListText(Song.Artist(), Song.OwnArtist()));
+    Row.AppendSubItem(ListText(Song.Genre(), Song.OwnGenre()));
+    Row.AppendSubItem(FormatLength(Song.Length()));
+    Row.SetFilePath(std::string(Song.Directory()).append(Song.FileName()));
+    Row.SetSongId(Song.Id());
 }
 
-void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const TStatementText& TagTexts,
-                                        const std::string& Caption) {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
-    const bool All = Caption == kAllEntry;
-    // No matching row gives id 0, which no row has: an empty list.
-    const std::int64_t Id = All ? 0 : FindNameId(Database, Table, Caption);
-    TNameLookups Names(Database);
+void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const std::string& Caption) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    // A name that cannot be looked up leaves the list as it was.
+    const TSongQuery query = SongsOfEntry(database, Table, Caption, FTagTexts && HoldsTagTexts(database));
     FSongList.Clear();
-    const int Shown = FillSongList(Names, *(All ? OpenSongs(Database, kAllSongs, kAllSongsWithTagTexts, {})
-                                                : OpenSongs(Database, Filter, TagTexts, {Id})));
-    if (All) {
-        FLibrarySongCount = Shown;
+    const int shown = VisitSongs(database, *Open(database, query), query.TagTexts,
+                                 [this](const TSongCells& Song) { AddSongRow(Song); });
+    if (!query.Id) {
+        FLibrarySongCount = shown;
     } else {
-        auto Count = Database.OpenQuery("SELECT COUNT(*) FROM Songs");
-        FLibrarySongCount = static_cast<int>(Count->ColumnInteger(0));
+        auto count = database.OpenQuery("SELECT COUNT(*) FROM Songs");
+        FLibrarySongCount = static_cast<int>(count->ColumnInteger(0));
     }
 }
 
-int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs) {
-    int Added = 0;
-    while (!Songs.AtEnd()) {
-        AddSongRow(Names, Songs);
-        ++Added;
-        Songs.NextRow();
+int TLibraryBrowser::VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, bool OwnTexts,
+                                const TSongVisitor& Visit) {
+    TNameLookups names(Database);
+    const TSongCells song(Songs, names, OwnTexts);
+    int visited = 0;
+    for (; !Songs.AtEnd(); Songs.NextRow()) {
+        Visit(song);
+        ++visited;
     }
-    return Added;
+    return visited;
 }
 
-void TLibraryBrowser::FillShownNameList(TNameTable Table, TSqliteDatabase& Database) {
-    IListView& list = Table == TNameTable::Genre ? FGenreList : Table == TNameTable::Artist ? FArtistList : FAlbumList;
-    std::array<TNameSpellings, 3> spellings;
-    if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
-    const TNameSpellings& spelled = spellings[static_cast<std::size_t>(Table)];
-    list.Clear();
-    list.AddRow().SetCaption(kAllEntry);
-    std::vector<std::string> names;
-    auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(Table));
-    for (; !rows->AtEnd(); rows->NextRow()) {
-        const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(rows->ColumnInteger(0));
-        const std::string name = rows->ColumnText(1);
-        names.push_back(ListText(name, row == nullptr ? std::string() : ShownSpelling(spelled, *row, name)));
-    }
-    // In the order of the texts shown.
-    for (const std::int32_t index : OrderOfUtf8Names(names))
-        list.AddRow().SetCaption(names[static_cast<std::size_t>(index)]);
+std::string_view TSongCells::Name() const { return FSongs.ColumnView(scName); }
+std::string_view TSongCells::Track() const { return FSongs.ColumnView(scTrack); }
+// Ids are held in 32 bits, as everywhere else in the program.
+std::string_view TSongCells::Album() const {
+    return FNames.AlbumName(static_cast<std::int32_t>(FSongs.ColumnInteger(scAlbum)));
 }
-
-void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database) {
-    // "All" first, then the names in the one order of names, as the window
-    // shows them.
-    List.Clear();
-    List.AddRow().SetCaption(kAllEntry);
-    std::vector<std::string> names;
-    auto rows = Database.OpenQuery(SQL);
-    for (; !rows->AtEnd(); rows->NextRow()) names.push_back(rows->ColumnText(0));
-    SortNames(names);
-    for (const std::string& name : names) List.AddRow().SetCaption(name);
+std::string_view TSongCells::Artist() const {
+    return FNames.ArtistName(static_cast<std::int32_t>(FSongs.ColumnInteger(scArtist)));
+}
+std::string_view TSongCells::Genre() const {
+    return FNames.GenreName(static_cast<std::int32_t>(FSongs.ColumnInteger(scGenre)));
+}
+std::int64_t TSongCells::Length() const { return FSongs.ColumnInteger(scLength); }
+std::string_view TSongCells::Directory() const { return FSongs.ColumnView(scDirectory); }
+std::string_view TSongCells::FileName() const { return FSongs.ColumnView(scFileName); }
+std::int64_t TSongCells::Id() const { return FSongs.ColumnInteger(scId); }
+std::string_view TSongCells::Own(int Column) const {
+    return FOwnTexts ? FSongs.ColumnView(kOwnTitle + Column) : std::string_view();
 }
 
 }  // namespace orvanta

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "browser/LengthText.h"
 #include "browser/LibraryBrowser.h"
+#include "cli/BufferedOutput.h"
 #include "cli/Commands.h"
 #include "cli/Latin1.h"
 #include "cli/TerminalText.h"
@@ -17,53 +19,8 @@ constexpr TOptionSpec kSongFilters[] = {
     {"--genre", true}, {"--artist", true}, {"--album", true}, {"--tag-texts", false}};
 constexpr TOptionSpec kNameListOptions[] = {{"--tag-texts", false}};
 
-// A list printed as the browser fills it: each row, its cells tab-separated,
-// as soon as it is complete, so that a library of any size takes no more
-// memory than one row. Its texts are the library's (Latin-1), or UTF-8 when
-// the browser shows the tags' own texts.
-class TPrintedList : public IListView, private IListRow {
-public:
-    explicit TPrintedList(bool Utf8 = false) : FUtf8(Utf8) {}
-
-    // Drops the row being filled; rows printed already stay printed.
-    void Clear() override {
-        FLine.clear();
-        FStarted = false;
-        FRows = 0;
-    }
-    IListRow& AddRow() override {
-        PrintRow();
-        FStarted = true;
-        ++FRows;
-        return *this;
-    }
-    int RowCount() const override { return FRows; }
-    void SetColumnWidth(int, int) override {}
-
-    // Prints the row being filled, if any; the browser has finished it. A row
-    // left pending by an error is not printed.
-    void PrintRow() {
-        if (!FStarted) return;
-        FLine += '\n';
-        PrintOut(FLine);
-        FLine.clear();
-        FStarted = false;
-    }
-
-private:
-    std::string Printed(const std::string& Text) const {
-        return FUtf8 ? UnicodeTagTextForTerminal(Text) : TagTextForTerminal(Text);
-    }
-    void SetCaption(const std::string& Caption) override { FLine.insert(0, Printed(Caption)); }
-    void AppendSubItem(const std::string& Text) override { FLine += "\t" + Printed(Text); }
-
-    bool FUtf8;
-    std::string FLine;
-    bool FStarted = false;
-    int FRows = 0;
-};
-
-// A list that nothing shows: the name lists while the songs are printed.
+// A list that nothing shows: the browser's lists, whose rows the commands
+// print as the browser reads them rather than keep.
 class TUnshownList : public IListView, private IListRow {
 public:
     void Clear() override { FRows = 0; }
@@ -80,19 +37,44 @@ private:
     int FRows = 0;
 };
 
-// The main window's four lists filled by the window's browser: the one that
-// the command shows is printed, the others go unshown.
-struct TBrowserLists {
-    TBrowserLists(const TLibraryLocation& Library, bool TagTexts) : TBrowserLists(Library, nullptr, TagTexts) {}
-    TBrowserLists(const TLibraryLocation& Library, TPrintedList* NameList, bool TagTexts)
-        : SongList(TagTexts), Browser(Library, SongList, Shown(NameList), Shown(NameList), Shown(NameList)) {
+// The window's browser over lists that nothing shows; TagTexts: with the
+// tags' own texts where the library keeps them.
+struct TBrowser {
+    explicit TBrowser(const TLibraryLocation& Library, bool TagTexts = false)
+        : Browser(Library, Unshown, Unshown, Unshown, Unshown) {
         if (TagTexts) Browser.ShowTagTexts();
     }
-    IListView& Shown(TPrintedList* Printed) { return Printed ? static_cast<IListView&>(*Printed) : Unshown; }
-    TPrintedList SongList;
     TUnshownList Unshown;
     TLibraryBrowser Browser;
 };
+
+// A cell: the tag's own text (UTF-8) where the song has one, else the
+// library's (Latin-1).
+void AppendCell(std::string& Line, std::string_view Latin1, std::string_view Own) {
+    if (Own.empty())
+        AppendTagTextForTerminal(Line, Latin1);
+    else
+        Line += UnicodeTagTextForTerminal(Own);
+}
+
+// Each song as a line of six tab-separated cells, as the song list shows
+// them.
+void PrintSong(TBufferedOutput& Out, const TSongCells& Song) {
+    std::string& line = Out.Line();
+    AppendCell(line, Song.Name(), Song.OwnName());
+    line += '\t';
+    AppendTagTextForTerminal(line, Song.Track());
+    line += '\t';
+    // One name at a time: each is valid until the next lookup.
+    AppendCell(line, Song.Album(), Song.OwnAlbum());
+    line += '\t';
+    AppendCell(line, Song.Artist(), Song.OwnArtist());
+    line += '\t';
+    AppendCell(line, Song.Genre(), Song.OwnGenre());
+    line += '\t';
+    AppendLength(line, Song.Length());
+    Out.EndLine();
+}
 
 }  // namespace
 
@@ -101,28 +83,32 @@ int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     const bool tag_texts = arguments->Has("--tag-texts");
-    if (arguments->Options.size() > (tag_texts ? 2u : 1u))
+    if (arguments->Options.size() > (tag_texts ? 2U : 1U))
         throw EUsageError("only one of --genre, --artist and --album may be given");
     EnsureLibraryDatabase(Library.DatabasePath());
 
-    TBrowserLists lists(Library, tag_texts);
+    TBrowser browser(Library, tag_texts);
+    TBufferedOutput out;
+    const auto print = [&out](const TSongCells& Song) { PrintSong(out, Song); };
     const auto filter = std::find_if(arguments->Options.begin(), arguments->Options.end(),
                                      [](const auto& option) { return option.first != "--tag-texts"; });
     if (filter == arguments->Options.end()) {
-        lists.Browser.UpdateDatabaseView();
+        browser.Browser.ReadSongs(print);
     } else {
         // Choosing the entry in its list, by the library's name of it.
         const auto& [option, name] = *filter;
         const TNameTable table = option == "--genre"    ? TNameTable::Genre
                                  : option == "--artist" ? TNameTable::Artist
                                                         : TNameTable::Album;
-        const std::string caption = LibraryNameOfTyped(Library, table, name);
-        if (table == TNameTable::Genre) lists.Browser.GenreListSelectItem(caption, true);
-        if (table == TNameTable::Artist) lists.Browser.ArtistListSelectItem(caption, true);
-        if (table == TNameTable::Album) lists.Browser.AlbumListSelectItem(caption, true);
+        browser.Browser.ReadSongs(table, LibraryNameOfTyped(Library, table, name), print);
     }
-    lists.SongList.PrintRow();
     return ecSuccess;
+}
+
+void PrintPlayerSongs(const TLibraryLocation& Library) {
+    TBrowser browser(Library);
+    TBufferedOutput out;
+    browser.Browser.ReadPlayerSongs([&out](const TSongCells& Song) { PrintSong(out, Song); });
 }
 
 namespace {
@@ -135,10 +121,16 @@ int RunNameList(const TLibraryLocation& library, const char* command, std::span<
     EnsureLibraryDatabase(library.DatabasePath());
     // The name table alone: the songs are not read.
     const bool tag_texts = arguments->Has("--tag-texts");
-    TPrintedList printed(tag_texts);
-    TBrowserLists lists(library, &printed, tag_texts);
-    lists.Browser.UpdateNameList(table);
-    printed.PrintRow();
+    TBrowser browser(library, tag_texts);
+    TBufferedOutput out;
+    browser.Browser.ReadNameList(table, [&out, tag_texts](std::string_view name) {
+        // Under --tag-texts the names are UTF-8.
+        if (tag_texts)
+            out.Line() += UnicodeTagTextForTerminal(name);
+        else
+            AppendTagTextForTerminal(out.Line(), name);
+        out.EndLine();
+    });
     return ecSuccess;
 }
 

@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "common/Utf8Text.h"
 
@@ -18,28 +19,26 @@ std::string IcuLocaleName(std::string_view Name) {
 }
 
 // Latin-1 bytes are the first 256 code points: each byte is its own UTF-16 unit.
-std::u16string Utf16OfLatin1(std::string_view Text) {
-    std::u16string units(Text.size(), u'\0');
-    for (std::size_t i = 0; i < Text.size(); ++i) units[i] = static_cast<unsigned char>(Text[i]);
-    return units;
+void Utf16OfLatin1(std::string_view Text, std::u16string& Units) {
+    Units.resize(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) Units[i] = static_cast<unsigned char>(Text[i]);
 }
 
 // A UTF-8 text as UTF-16; what is no valid UTF-8 as U+FFFD.
-std::u16string Utf16OfUtf8(std::string_view Text) {
-    std::u16string units;
-    units.reserve(Text.size());
+void Utf16OfUtf8(std::string_view Text, std::u16string& Units) {
+    Units.clear();
+    Units.reserve(Text.size());
     for (std::size_t at = 0; at < Text.size();) {
         const TUtf8Character character = DecodeUtf8Character(Text, at);
         at += character.Length;
         const char32_t code = character.Valid ? character.CodePoint : U'\uFFFD';
         if (code < 0x10000) {
-            units.push_back(static_cast<char16_t>(code));
+            Units.push_back(static_cast<char16_t>(code));
         } else {
-            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+            Units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            Units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
         }
     }
-    return units;
 }
 
 }  // namespace
@@ -65,6 +64,16 @@ TCollation::TCollation(std::string_view LocaleName) {
 
 TCollation::~TCollation() = default;
 
+std::unique_ptr<TCollation> TCollation::Copy() const {
+    auto copy = std::make_unique<TCollation>("C");  // the bytes' order, until it gets the collator
+    if (FCollator) {
+        UErrorCode status = U_ZERO_ERROR;
+        copy->FCollator.reset(ucol_clone(FCollator.get(), &status));
+        if (U_FAILURE(status)) throw std::bad_alloc();
+    }
+    return copy;
+}
+
 std::string TCollation::EnvironmentLocale() {
     for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -86,47 +95,41 @@ const TCollation& TCollation::Current() {
 
 int TCollation::Compare(std::string_view A, std::string_view B) const {
     if (FCollator) {
-        const std::u16string a = Utf16OfLatin1(A);
-        const std::u16string b = Utf16OfLatin1(B);
-        const UCollationResult result =
-            ucol_strcoll(FCollator.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        std::u16string b;
+        Utf16OfLatin1(A, FUnits);
+        Utf16OfLatin1(B, b);
+        const UCollationResult result = ucol_strcoll(
+            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
+            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
         if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
     }
     const int bytes = A.compare(B);
     return (bytes > 0) - (bytes < 0);
 }
 
-std::string TCollation::CollationKey(const std::u16string& Units) const {
-    const auto* source = reinterpret_cast<const UChar*>(Units.data());
-    const auto length = static_cast<int32_t>(Units.size());
-    std::string key(Units.size() * 4 + 16, '\0');
-    int32_t needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()),
-                                     static_cast<int32_t>(key.size()));
-    if (needed > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(needed));
-        needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()), needed);
-    }
-    key.resize(static_cast<std::size_t>(needed));
-    return key;
-}
-
 std::string TCollation::SortKey(std::string_view Text) const {
-    if (!FCollator) return std::string(Text);
     // The key ends in a zero byte that no key holds elsewhere, so that the
     // text's bytes after it break ties only between texts collated alike.
-    std::string key = CollationKey(Utf16OfLatin1(Text));
+    std::string key;
+    AppendCollationKey(key, Text);
     key.append(Text);
     return key;
 }
 
+void TCollation::AppendCollationKey(std::string& Keys, std::string_view Text) const {
+    if (!FCollator) return;
+    Utf16OfLatin1(Text, FUnits);
+    AppendKeyOfUnits(Keys);
+}
+
 int TCollation::CompareUtf8(std::string_view A, std::string_view B) const {
     if (FCollator) {
-        const std::u16string a = Utf16OfUtf8(A);
-        const std::u16string b = Utf16OfUtf8(B);
-        const UCollationResult result =
-            ucol_strcoll(FCollator.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        std::u16string b;
+        Utf16OfUtf8(A, FUnits);
+        Utf16OfUtf8(B, b);
+        const UCollationResult result = ucol_strcoll(
+            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
+            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
         if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
     }
     // UTF-8's bytes are in the order of the code points, as Latin-1's are.
@@ -135,10 +138,34 @@ int TCollation::CompareUtf8(std::string_view A, std::string_view B) const {
 }
 
 std::string TCollation::SortKeyOfUtf8(std::string_view Utf8) const {
-    if (!FCollator) return std::string(Utf8);
-    std::string key = CollationKey(Utf16OfUtf8(Utf8));
+    std::string key;
+    AppendCollationKeyOfUtf8(key, Utf8);
     key.append(Utf8);
     return key;
+}
+
+void TCollation::AppendCollationKeyOfUtf8(std::string& Keys, std::string_view Utf8) const {
+    if (!FCollator) return;
+    Utf16OfUtf8(Utf8, FUnits);
+    AppendKeyOfUnits(Keys);
+}
+
+void TCollation::AppendKeyOfUnits(std::string& Keys) const {
+    const auto* source = reinterpret_cast<const UChar*>(FUnits.data());
+    const auto length = static_cast<int32_t>(FUnits.size());
+    // Room for a key of Latin letters; a longer one is made again.
+    const std::size_t start = Keys.size();
+    const std::size_t room = FUnits.size() * 4 + 16;
+    Keys.resize(start + room);
+    auto needed = static_cast<std::size_t>(ucol_getSortKey(
+        FCollator.get(), source, length, reinterpret_cast<uint8_t*>(Keys.data() + start), static_cast<int32_t>(room)));
+    if (needed > room) {
+        Keys.resize(start + needed);
+        needed = static_cast<std::size_t>(ucol_getSortKey(FCollator.get(), source, length,
+                                                          reinterpret_cast<uint8_t*>(Keys.data() + start),
+                                                          static_cast<int32_t>(needed)));
+    }
+    Keys.resize(start + needed);
 }
 
 }  // namespace orvanta

@@ -26,6 +26,9 @@ public:
     TCollation(const TCollation&) = delete;
     TCollation& operator=(const TCollation&) = delete;
 
+    // The same collation, for another thread.
+    std::unique_ptr<TCollation> Copy() const;
+
     // The collation of the environment's locale now, for the calling thread;
     // made again when the environment names another locale.
     static const TCollation& Current();
@@ -43,20 +46,27 @@ public:
     // Compare: the collation's key, then the text's own bytes.
     std::string SortKey(std::string_view Text) const;
 
-    // The same two for texts in UTF-8 (the tags' own texts), in one order
+    // Appends the collation's key of Text to Keys, ending in the one zero
+    // byte it holds; texts collated alike have equal keys, which their bytes
+    // then order. Nothing under the bytes' order. For many keys in one pool.
+    void AppendCollationKey(std::string& Keys, std::string_view Text) const;
+
+    // The same three for texts in UTF-8 (the tags' own texts), in one order
     // with the Latin-1 ones: a text of Latin-1 has the same place in either
     // form, so that lists that show both kinds sort them together.
     int CompareUtf8(std::string_view A, std::string_view B) const;
     std::string SortKeyOfUtf8(std::string_view Utf8) const;
+    void AppendCollationKeyOfUtf8(std::string& Keys, std::string_view Utf8) const;
 
 private:
-    // The collation's part of a key of the UTF-16 text Units, ending in its zero byte.
-    std::string CollationKey(const std::u16string& Units) const;
+    // Appends the collation's key of FUnits to Keys, ending in its zero byte.
+    void AppendKeyOfUnits(std::string& Keys) const;
 
     struct TCloser {
         void operator()(UCollator* Collator) const;
     };
     std::unique_ptr<UCollator, TCloser> FCollator;  // none for the bytes' order
+    mutable std::u16string FUnits;                  // the text being collated, in UTF-16
 };
 
 }  // namespace orvanta

@@ -34,6 +34,7 @@
 #include "common/Exception.h"
 #include "database/LibraryFailure.h"
 #include "database/NameRows.h"
+#include "database/PlayerChoice.h"
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
@@ -168,10 +169,15 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
 
     for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->SetEntries({{kAllEntry}});
     ShowSongCount();
+    ConnectPlayerChoice();
     UpdateActions();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The lists outlive the marks their check boxes read.
+    SongList->Columns().SetChecks({}, {});
+    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().SetChecks({}, {});
+}
 
 void TMainForm::ConnectControls() {
     GenreList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {
@@ -276,6 +282,7 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
 void TMainForm::UpdateDatabaseView() {
     FChoice = {};
     ReadSongs(nullptr, kEveryList, {});
+    RefreshPlayerMarks();
 }
 
 // Selected is not looked at: the entry that lost the selection keeps its
@@ -438,12 +445,12 @@ void TMainForm::EndBusy() {
 
 void TMainForm::UpdateActions() {
     const bool free = !FChangesLocked;
-    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1})
+    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1, PutWholeLibrary1,
+                            PutNameOnPlayer1, TakeNameOffPlayer1})
         action->setEnabled(free);
     for (QPushButton* button : {AddFolderBtn, AddFileBtn, LoadBtn}) button->setEnabled(free);
     const bool chosen = free && SongList->selectionModel()->hasSelection();
-    EditTags1->setEnabled(chosen);
-    Remove1->setEnabled(chosen);
+    for (QAction* action : {EditTags1, Remove1, PutOnPlayer1, TakeOffPlayer1}) action->setEnabled(chosen);
 }
 
 void TMainForm::AddFolderBtnClick() {
@@ -483,6 +490,7 @@ void TMainForm::RefreshKeepingChoice() {
         SelectSongs(chosen_songs);
         SongList->verticalScrollBar()->setValue(scrolled);
     });
+    RefreshPlayerMarks();
 }
 
 void TMainForm::SelectSongs(const std::vector<std::int64_t>& Ids) {

@@ -35,6 +35,7 @@ QVariant TNameListModel::data(const QModelIndex& index, int role) const {
             if (own.empty()) return shown;
             return PlayerTextTip(entry.Name);
         case kTextBytesRole: return QByteArray(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
+        case Qt::CheckStateRole: return CheckData(index);
         default: return QVariant();
     }
 }

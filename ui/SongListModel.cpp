@@ -274,6 +274,7 @@ QVariant TSongListModel::data(const QModelIndex& index, int role) const {
             return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
         case kSongIdRole: return static_cast<qint64>(SongId(index.row()));
+        case Qt::CheckStateRole: return CheckData(index);
         case Qt::ToolTipRole: {
             const QString tip = ToolTip(index.row(), index.column());
             return tip.isEmpty() ? QVariant() : QVariant(tip);
