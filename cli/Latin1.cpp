@@ -34,10 +34,15 @@ std::string Utf8ToLatin1(std::string_view Utf8) {
 }
 
 std::string LibraryNameOfTyped(const TLibraryLocation& Library, TNameTable Table, std::string_view Utf8) {
-    if (Latin1FromUtf8(Utf8).StopAt != std::string_view::npos) {
-        TSqliteDatabase database(Library.DatabasePath());
-        if (std::optional<std::string> name = FindNameByTagText(database, Table, Utf8)) return std::move(*name);
-    }
+    // Only a text beyond Latin-1 can be a tag's own text: no connection for the others.
+    if (Latin1FromUtf8(Utf8).StopAt == std::string_view::npos) return Utf8ToLatin1(Utf8);
+    TSqliteDatabase database(Library.DatabasePath());
+    return LibraryNameOfTyped(database, Table, Utf8);
+}
+
+std::string LibraryNameOfTyped(TSqliteDatabase& Database, TNameTable Table, std::string_view Utf8) {
+    if (Latin1FromUtf8(Utf8).StopAt != std::string_view::npos)
+        if (std::optional<std::string> name = FindNameByTagText(Database, Table, Utf8)) return std::move(*name);
     return Utf8ToLatin1(Utf8);
 }
 

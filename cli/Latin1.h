@@ -9,6 +9,8 @@
 
 namespace orvanta {
 
+class TSqliteDatabase;
+
 // Every byte as the Unicode character of the same number, in UTF-8.
 std::string Latin1ToUtf8(std::string_view Latin1);
 // The same text appended to Utf8.
@@ -24,5 +26,6 @@ std::string Utf8ToLatin1(std::string_view Utf8);
 // whose songs' tags spell it so (their own text, beyond Latin-1), else its
 // Latin-1 spelling (Utf8ToLatin1).
 std::string LibraryNameOfTyped(const TLibraryLocation& Library, TNameTable Table, std::string_view Utf8);
+std::string LibraryNameOfTyped(TSqliteDatabase& Database, TNameTable Table, std::string_view Utf8);
 
 }  // namespace orvanta
