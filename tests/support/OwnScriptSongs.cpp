@@ -7,15 +7,13 @@ namespace orvanta {
 
 const std::vector<TOwnScriptSong>& OwnScriptSongs() {
     static const std::vector<TOwnScriptSong> songs = {
-        {"peter.mp3", "Петя и волк", "Пётр Ильич Чайковский", "Балеты", "Classical", "Petya i volk",
-         "P\xC3\xABtr Il'ich Chaykovskiy"},
-        {"kalimera.mp3", "Καλημέρα", "Μίκης Θεοδωράκης", "Ζορμπάς", "Λαϊκό", "Kaliméra",
-         "M\xC3\xADkis Theodhor\xC3\xA1kis"},
-        {"hanataba.mp3", "花束を君に", "宇多田ヒカル", "Fantôme", "J-Pop", "Hanataba o Kimi ni", "Utada Hikaru"},
-        {"hongdou.mp3", "红豆", "王菲", "唱游", "Pop", "Hong Dou", "Wang Fei"},
-        {"chuanqi.mp3", "传奇", "王菲", "唱游", "Pop", "Chuan Qi", "Wang Fei"},
-        {"rain.mp3", "Rain", "王飛", "Other", "Pop", "Rain", "Wang Fei"},
-        {"waterloo.mp3", "Waterloo", "Zappa", "Café", "Pop", "Waterloo", "Zappa"},
+        {"peter.mp3", "Петя и волк", "Пётр Ильич Чайковский", "Балеты", "Classical"},
+        {"kalimera.mp3", "Καλημέρα", "Μίκης Θεοδωράκης", "Ζορμπάς", "Λαϊκό"},
+        {"hanataba.mp3", "花束を君に", "宇多田ヒカル", "Fantôme", "J-Pop"},
+        {"hongdou.mp3", "红豆", "王菲", "唱游", "Pop"},
+        {"chuanqi.mp3", "传奇", "王菲", "唱游", "Pop"},
+        {"rain.mp3", "Rain", "王飛", "Other", "Pop"},
+        {"waterloo.mp3", "Waterloo", "Zappa", "Café", "Pop"},
     };
     return songs;
 }

@@ -15,9 +15,6 @@ struct TOwnScriptSong {
     std::string File;
     // As the tag holds them (UTF-8).
     std::string Title, Artist, Album, Genre;
-    // As the library keeps them (Latin-1, here all ASCII or Latin-1 in UTF-8
-    // where noted by the tests).
-    std::string PlayerTitle, PlayerArtist;
 };
 
 const std::vector<TOwnScriptSong>& OwnScriptSongs();
