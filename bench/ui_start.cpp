@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
         int Songs;
         bool Mixed;
     };
-    for (const TLibrary kind : {TLibrary{0, false}, TLibrary{100000, false}, TLibrary{1000000, false},
-                                TLibrary{1000000, true}}) {
+    for (const TLibrary kind :
+         {TLibrary{0, false}, TLibrary{100000, false}, TLibrary{1000000, false}, TLibrary{1000000, true}}) {
         const int songs = kind.Songs;
         const std::string library =
             (libraries / ("library" + std::to_string(songs) + (kind.Mixed ? "-mixed" : "") + ".db")).string();

@@ -33,7 +33,7 @@ public:
     bool Empty() const { return FRows.empty(); }
 
 private:
-    std::string FTexts;  // back to back
+    std::string FTexts;                                         // back to back
     std::vector<std::pair<std::int32_t, std::uint32_t>> FRows;  // each row with its text's end in FTexts
 };
 

@@ -129,8 +129,8 @@ private:
     mutable std::shared_ptr<const std::vector<std::int32_t>> FFirstOrder;
     std::vector<TOwn> FOwn;  // by song
     std::string FTagTitles;
-    std::string FTagNames;                 // the own names back to back
-    std::vector<std::uint32_t> FTagNameEnds;  // where each ends in FTagNames
+    std::string FTagNames;                                             // the own names back to back
+    std::vector<std::uint32_t> FTagNameEnds;                           // where each ends in FTagNames
     std::unordered_multimap<std::size_t, std::int32_t> FTagNameIndex;  // by hash, while texts are added
     mutable std::unique_ptr<TFoldedTagTexts> FFolded;
 };

@@ -124,8 +124,8 @@ void ForEachSongTagTexts(TSqliteDatabase& Database,
 }
 
 const TNameSpellings::TRow* TNameSpellings::Find(std::int64_t Name) const {
-    const auto found =
-        std::lower_bound(Rows.begin(), Rows.end(), Name, [](const TRow& row, std::int64_t name) { return row.Name < name; });
+    const auto found = std::lower_bound(Rows.begin(), Rows.end(), Name,
+                                        [](const TRow& row, std::int64_t name) { return row.Name < name; });
     return found != Rows.end() && found->Name == Name ? &*found : nullptr;
 }
 
@@ -158,7 +158,8 @@ std::array<TNameSpellings, 3> ReadNameSpellings(TSqliteDatabase& Database) {
                 const int column = static_cast<int>(table);
                 const std::string text = rows->ColumnText(3 + column);
                 if (!text.empty())
-                    pairs[static_cast<std::size_t>(table)].emplace_back(rows->ColumnInteger(column), intern(table, text));
+                    pairs[static_cast<std::size_t>(table)].emplace_back(rows->ColumnInteger(column),
+                                                                        intern(table, text));
             }
     }
     for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {

@@ -98,18 +98,18 @@ void ForEachSongTagTexts(TSqliteDatabase& Database,
 // tags, held compactly: a library of a million songs has tens of thousands.
 struct TNameSpellings {
     struct TRow {
-        std::int64_t Name = 0;   // the row's id
-        std::int64_t Plain = 0;  // its songs whose tag text is the row's own name
+        std::int64_t Name = 0;    // the row's id
+        std::int64_t Plain = 0;   // its songs whose tag text is the row's own name
         std::uint32_t First = 0;  // its texts: Counts[First] up to Counts[End]
         std::uint32_t End = 0;
     };
     struct TCount {
-        std::uint32_t Text;   // the own text, by index
+        std::uint32_t Text;  // the own text, by index
         std::int64_t Songs;  // how many of the row's songs carry it
     };
     std::vector<TRow> Rows;  // by id
     std::vector<TCount> Counts;
-    std::string Texts;                     // the distinct own texts back to back
+    std::string Texts;                    // the distinct own texts back to back
     std::vector<std::uint32_t> TextEnds;  // where each ends in Texts
 
     std::string_view Text(std::uint32_t Index) const {

@@ -271,7 +271,8 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
         const std::int64_t all = read ? Set.Count() : CountSongs(library(), scope);
         TNameListView* list = NameList(table);
         TShownNames shown;
-        std::vector<TNameEntry> entries = NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}, &shown);
+        std::vector<TNameEntry> entries =
+            NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}, &shown);
         list->SetEntries(std::move(entries), std::move(shown));
         if (Choice.Of(table)) list->ChooseQuietly(*Choice.Of(table));
     }

@@ -61,11 +61,11 @@ struct TMainControls {
     QAction* SelectDestenationDisc1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Close1 = nullptr;
-    QAction* FilterSongs1 = nullptr;  // Ctrl+F: to the filter field
-    QMenu* SongListMenu = nullptr;    // the song list's context menu
+    QAction* FilterSongs1 = nullptr;      // Ctrl+F: to the filter field
+    QMenu* SongListMenu = nullptr;        // the song list's context menu
     QMenu* SongListHeaderMenu = nullptr;  // its header's: which columns show
     QAction* ShowPlayerNames1 = nullptr;  // the column "On the player"
-    QAction* PutOnPlayer1 = nullptr;  // the songs chosen, put on the player
+    QAction* PutOnPlayer1 = nullptr;      // the songs chosen, put on the player
     QAction* TakeOffPlayer1 = nullptr;
     // The name lists' context menu, for the entry it was opened on.
     QMenu* NameListMenu = nullptr;

@@ -119,9 +119,10 @@ private:
     int FFirstSongs = kFirstSongs;
     std::optional<TLibraryLocation> FLibrary;
     std::shared_ptr<const TSongSet> FSet;
-    TSongNumbers FOrder = std::make_shared<const std::vector<std::int32_t>>();  // every song of FSet, in the order in force
-    TSongNumbers FShown = FOrder;  // those of FOrder that the filter lets through
-    int FRowCount = 0;                 // FShown's size, or the choice's count while the rest is read
+    // Every song of FSet, in the order in force; those of it that the filter lets through.
+    TSongNumbers FOrder = std::make_shared<const std::vector<std::int32_t>>();
+    TSongNumbers FShown = FOrder;
+    int FRowCount = 0;  // FShown's size, or the choice's count while the rest is read
     std::int64_t FChoiceCount = 0;
     int FSortColumn = -1;
     bool FAscending = true;

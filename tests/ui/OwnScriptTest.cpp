@@ -114,8 +114,8 @@ TEST_F(OwnScriptTest, ASortByAColumnGoesByTheTextsShown) {
     const Texts titles = ShownTitles();
     ASSERT_EQ(titles.size(), 7U);
     EXPECT_EQ(titles.front(), "Waterloo");  // Zappa
-    EXPECT_EQ(titles[1], "Καλημέρα");     // Μίκης Θεοδωράκης
-    EXPECT_EQ(titles[2], "Петя и волк");  // Пётр Ильич Чайковский
+    EXPECT_EQ(titles[1], "Καλημέρα");       // Μίκης Θεοδωράκης
+    EXPECT_EQ(titles[2], "Петя и волк");    // Пётр Ильич Чайковский
 }
 
 TEST_F(OwnScriptTest, TheFilterFindsATextInItsOwnScriptAndInThePlayersLetters) {
@@ -127,7 +127,7 @@ TEST_F(OwnScriptTest, TheFilterFindsATextInItsOwnScriptAndInThePlayersLetters) {
         {"chaykovsk", {"Петя и волк"}},
         {"Чайков", {"Петя и волк"}},
         {"чайковский", {"Петя и волк"}},  // without regard to case
-        {"καλημερα", {"Καλημέρα"}},      // nor to accents
+        {"καλημερα", {"Καλημέρα"}},       // nor to accents
         {"wang fei", {"传奇", "红豆", "Rain"}},
         {"唱游", {"传奇", "红豆"}},
     };
