@@ -191,8 +191,7 @@ TEST_P(CliTagLockBatch, CommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
     for (const std::string& name : names) {
         if (extension == ".mp3")
             WriteSong(sandbox.Dir() / name);
-        else
-        {
+        else {
             TTone tone;
             tone.Tags = {{"title", "Old"}};
             ASSERT_TRUE(MakeTone(sandbox.Dir() / name, tone));
@@ -224,7 +223,9 @@ TEST_P(CliTagLockBatch, CommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CliTagLockBatch, testing::Values(".mp3", ".flac"),
-                         [](const testing::TestParamInfo<const char*>& format) { return std::string(format.param + 1); });
+                         [](const testing::TestParamInfo<const char*>& format) {
+                             return std::string(format.param + 1);
+                         });
 
 // Two saves of the same songs in opposite orders, each holding the locks of
 // the songs it has saved until it commits them: neither waits for the other
