@@ -63,8 +63,8 @@ TSongTexts WriteMp3File(TID3Engine& Engine, const TTagChanges& Changes) {
 // Writes the changed texts into the tags of a file of another format;
 // returns its texts as TagLib reads them back.
 // The new file's lock is kept by Lock until the song's row is committed.
-TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
-                          const TTagChanges& Changes, TFileLock& Lock) {
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format, const TTagChanges& Changes,
+                          TFileLock& Lock) {
     TFileDescriptor written =
         WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
     if (written.IsOpen()) Lock.Keep(std::move(written));
