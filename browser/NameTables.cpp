@@ -12,7 +12,7 @@
 
 namespace orvanta {
 
-void TNameList::Add(std::int64_t Id, std::string Name, std::string Shown) {
+void TNameList::Add(std::int64_t Id, std::string Name, std::string_view Shown) {
     if (!Shown.empty()) {
         FShownTexts += Shown;
         FShown.emplace_back(static_cast<std::int32_t>(FNames.size()), static_cast<std::uint32_t>(FShownTexts.size()));
@@ -103,7 +103,7 @@ TNameTables ReadNameTables(TSqliteDatabase& Database) {
             std::string name = rows->ColumnText(1);
             const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(id);
             std::string shown = row == nullptr ? std::string() : ShownSpelling(spelled, *row, name);
-            list.Add(id, std::move(name), std::move(shown));
+            list.Add(id, std::move(name), shown);
         }
         list.Finish();
     }

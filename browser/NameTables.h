@@ -22,7 +22,7 @@ public:
     // Adds a row of the table; a repeated id keeps its first name, as a
     // lookup by id finds it. Shown: the text the name lists show for it in
     // UTF-8, where that is not Name itself.
-    void Add(std::int64_t Id, std::string Name, std::string Shown = {});
+    void Add(std::int64_t Id, std::string Name, std::string_view Shown = {});
     // Indexes the rows by id and puts every name in its place of the order
     // of names; run once all rows are added, before the lookups below.
     void Finish();
