@@ -176,24 +176,26 @@ void TMainForm::RefreshPlayerMarks() {
 
 void TMainForm::ReadPlayerMarks() {
     if (FMarksWorker.Running()) return;  // it reads again before it ends, or its end starts it again
-    // Not beside a read of the songs: at a million songs, the two at once
-    // would hold both their peaks. The songs' end starts it (SongsRead).
-    if (Songs().Loading()) return;
-    const auto work = [this, library = FLibrary, fill = !FSizesFilled](const std::stop_token& Stop) {
-        bool fill_sizes = fill;
-        while (FMarksAgain.exchange(false) && !Stop.stop_requested()) {
+    // The sizes' fill may run beside a read of the songs, but the marks wait
+    // for its end (SongsRead starts them): at a million songs, the two reads
+    // at once would hold both their peaks.
+    const bool marks_now = !Songs().Loading();
+    if (!marks_now && FSizesFilled) return;
+    const auto work = [this, library = FLibrary, fill = !FSizesFilled, marks_now](const std::stop_token& Stop) {
+        // Songs imported before the library kept sizes get theirs once.
+        if (fill) {
+            try {
+                TSqliteDatabase database(library.DatabasePath());
+                FillMissingSongSizes(database);
+            } catch (const std::exception&) {
+                // A library that cannot be written: those songs count 0; one
+                // that fails shows it where the window reads it next.
+            }
+        }
+        while (marks_now && FMarksAgain.exchange(false) && !Stop.stop_requested()) {
             auto marks = std::make_shared<TChoiceMarks>();
             try {
                 TSqliteDatabase database(library.DatabasePath());
-                // Songs imported before the library kept sizes get theirs once.
-                if (fill_sizes) {
-                    fill_sizes = false;
-                    try {
-                        FillMissingSongSizes(database);
-                    } catch (const ESqliteException&) {
-                        // A library that cannot be written: those songs count 0.
-                    }
-                }
                 *marks = ReadChoiceMarks(database);
             } catch (const std::exception&) {
                 // The library's failure shows where the window reads it next.
