@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "common/SizeText.h"
 #include "common/SystemText.h"
 #include "database/sqlite3dll.h"
 #include "device_export/CopyBatch.h"
@@ -127,12 +127,6 @@ std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database,
     return {static_cast<std::uint64_t>(result->ColumnInteger(0)), static_cast<std::uint64_t>(result->ColumnInteger(1))};
 }
 
-std::string Megabytes(std::uint64_t Bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(Bytes) / (1024.0 * 1024.0));
-    return text;
-}
-
 constexpr TStatementText kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
 
 }  // namespace
@@ -216,12 +210,10 @@ TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& F
     TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
     if (need.Required <= need.Available) return need;
     const std::uint64_t missing = need.Required - need.Available;
+    // In the units a person reads, so that the three figures add up as shown.
     throw EExportError("Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +
-                       std::to_string(need.Required) +
-                       " bytes more than the destination holds now (the songs new to it, the index files, and "
-                       "room for the songs it replaces while they are copied), " +
-                       std::to_string(need.Available) + " bytes are free; " + std::to_string(missing) + " bytes (" +
-                       Megabytes(missing) + ") are missing. Nothing has been written.");
+                       SizeText(need.Required) + ", " + FreeSpaceText(need.Available) + ": " + SizeText(missing) +
+                       " missing. Nothing has been written.");
 }
 
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
+#include "common/SizeText.h"
 #include "platform/FreeSpace.h"
 #include "support/SmallVolume.h"
 
@@ -41,9 +42,11 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
     Export();
 
     ASSERT_TRUE(progress->Failure());
-    EXPECT_NE(progress->Failure()->find(std::to_string(free_bytes) + " bytes are free"), std::string::npos)
+    // In the units a person reads, never a count of bytes.
+    EXPECT_NE(progress->Failure()->find("needs 1.2 MB, " + FreeSpaceText(free_bytes) + ": "), std::string::npos)
         << *progress->Failure();
-    EXPECT_NE(progress->Failure()->find("are missing. Nothing has been written."), std::string::npos);
+    EXPECT_NE(progress->Failure()->find(" missing. Nothing has been written."), std::string::npos);
+    EXPECT_EQ(progress->Failure()->find(std::to_string(free_bytes)), std::string::npos);
     EXPECT_EQ(ReadFile(FVolume.Path() / "Genre.bin"), "earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FVolume.Path()), {}), 1);
 }
