@@ -117,8 +117,9 @@ int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Song
 void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database,
                                    bool Ordered) {
     List.Clear();
+    // "All" stands first, whatever the names sort before it ("", "17").
     List.AddRow().SetCaption(kAllEntry);
-    std::vector<std::string> Captions{kAllEntry};
+    std::vector<std::string> Captions;
     auto Names = Database.OpenQuery(SQL);
     while (!Names->AtEnd()) {
         if (Ordered)
@@ -129,7 +130,6 @@ void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, T
     }
     if (!Ordered) return;
     SortNames(Captions);
-    List.Clear();
     for (const std::string& Caption : Captions) List.AddRow().SetCaption(Caption);
 }
 

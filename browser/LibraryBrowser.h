@@ -30,9 +30,8 @@ public:
                     IListView& AlbumList);
 
     // Refills the song list with all songs by title and each name list with
-    // "All" and the names of its table; the genre list in the order of
-    // CompareNames, "All" among the names, the other two as the statements
-    // return them, "All" first. On an error the lists keep what was added up
+    // "All" first and then the names of its table: the genre list's in the
+    // order of CompareNames, the other two's as the statements return them. On an error the lists keep what was added up
     // to the failing statement.
     void UpdateDatabaseView();
 

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/ErrorText.h"
+#include "import/JobReport.h"
 
 namespace orvanta {
 
@@ -66,7 +67,7 @@ constexpr TCommand kCommands[] = {
      RunSongs},
     {"genres", "", "List the genre names.",
      "Prints the genre list as the main window fills it, one name per line, the\n"
-     "entry \"All\" included.\n",
+     "entry \"All\" first.\n",
      RunGenres},
     {"artists", "", "List the artist names.",
      "Prints the artist list as the main window fills it, one name per line, the\n"
@@ -158,8 +159,12 @@ void PrintErr(const std::string& Text) {
     std::fputc('\n', stderr);
 }
 
-void PrintFileFailure(const std::string& Path, const std::string& Message) {
+void PrintFileFailure(const std::string& Path, const std::string& Message, const std::string& Reason) {
     const std::string text = ErrorMessageText(Message);
+    if (!Reason.empty() && Reason != text) {
+        PrintErr(FailureParagraph(FileNameForTerminal(Path), Message, Reason));
+        return;
+    }
     PrintErr(text.find(Path) == std::string::npos ? FileNameForTerminal(Path) + ": " + text : text);
 }
 

@@ -49,13 +49,13 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
 }
 
 TEST_F(BrowserTest, NameListsFollowTheirOrder) {
-    for (const char* genre : {"Rock", "Acid", "Blues"}) AddName("Genre", genre);
+    for (const char* genre : {"Rock", "Acid", "Blues", "", "17"}) AddName("Genre", genre);
     for (const char* artist : {"Zappa", "Abba"}) AddName("Artist", artist);
     for (const char* album : {"beta", "Gamma", "Alpha"}) AddName("Album", album);
     browser.UpdateDatabaseView();
-    // The genre list sorts itself, "All" among the names; the others keep
-    // "All" first and the statements' byte order after it.
-    EXPECT_EQ(genreList.Captions(), (Captions{"Acid", "All", "Blues", "Rock"}));
+    // "All" first in each, whatever sorts before it; the genre list sorts its
+    // names, the others keep the statements' byte order.
+    EXPECT_EQ(genreList.Captions(), (Captions{"All", "", "17", "Acid", "Blues", "Rock"}));
     EXPECT_EQ(artistList.Captions(), (Captions{"All", "Abba", "Zappa"}));
     EXPECT_EQ(albumList.Captions(), (Captions{"All", "Alpha", "Gamma", "beta"}));
     // A second refresh replaces the entries rather than adding to them.

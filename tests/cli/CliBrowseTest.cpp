@@ -77,8 +77,8 @@ TEST_F(CliBrowse, NameListsAreFilledAsTheWindowFillsThem) {
     const TCliResult artists = sandbox.Run({"artists"});
     const TCliResult albums = sandbox.Run({"albums"});
     ASSERT_EQ(genres.ExitCode, 0) << genres.Err;
-    // The genre list is sorted, "All" among the names; the others keep "All" first.
-    EXPECT_EQ(genres.Out, "Acid\nAll\nBlues\nRock\n");
+    // "All" first in each; the genre list's names sorted.
+    EXPECT_EQ(genres.Out, "All\nAcid\nBlues\nRock\n");
     EXPECT_EQ(artists.Out, "All\nAbba\nMot\xC3\xB6rhead\nZappa\n");
     EXPECT_EQ(albums.Out, "All\nOverkill\nRock 'n' Roll\nStripes\n");
 }

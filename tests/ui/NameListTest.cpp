@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong) {
-    EXPECT_EQ(Main().GenreList->Captions(), (Texts{"Acid", "All", "Blues", "Rock"}));
+    EXPECT_EQ(Main().GenreList->Captions(), (Texts{"All", "Acid", "Blues", "Rock"}));
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Rock"));
     EXPECT_EQ(Titles(), (Texts{"One", "Three"}));
     ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "O'Hara"));
@@ -153,7 +153,7 @@ TEST_F(ProgramTest, WindowAndTerminalListLatinOneGenresInOneOrder) {
 
     Start();
     const Texts window = Main().GenreList->Captions();
-    EXPECT_EQ(window, (Texts{"Acid", "All", "\xC9lectro", "\xE9tude", "Rock", "Zouk"}));
+    EXPECT_EQ(window, (Texts{"All", "Acid", "\xC9lectro", "\xE9tude", "Rock", "Zouk"}));
     const TCliResult listed = terminal.Run({"genres"});
     ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
     std::string shown;  // the terminal prints UTF-8

@@ -237,7 +237,7 @@ TEST_F(ProgramTest, StartShowsTheLibrarySongsAndNames) {
     Start();
     EXPECT_EQ(ColumnTexts(*Main().SongList, 0), (Texts{"Zebra", "apple"}));  // byte order of the titles
     EXPECT_EQ(Main().SongList->Rows().Row(0).Cells, (Texts{"Zebra", "2", "Stripes", "Abba", "Rock", "4:05"}));
-    EXPECT_EQ(Main().GenreList->Captions(), (Texts{"Acid", "All", "Rock"}));
+    EXPECT_EQ(Main().GenreList->Captions(), (Texts{"All", "Acid", "Rock"}));
     EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "Abba", "Zappa"}));
     EXPECT_EQ(Main().AlbumList->Captions(), (Texts{"All", "Fruit", "Stripes"}));
 }
