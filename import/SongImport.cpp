@@ -46,7 +46,7 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
     // The media file is closed again before the tag is read.
     const std::int64_t length = MeasureLength(FMedia, path);
 
-    const TSongTags tags = ReadSongTags(FEngine, path);
+    const TSongTags tags = ReadLibraryTags(FEngine, path);
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);

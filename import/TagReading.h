@@ -26,4 +26,18 @@ TSongTags SongTagsOf(const TID3Engine& Engine);
 // the tag raises.
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
 
+// The title of a song whose tag gives none: the name of its file (the last
+// part of Path) without its extension, through the text rules of a tag's
+// texts: read as UTF-8 where it is valid UTF-8, otherwise as Latin-1.
+std::string FileNameTitle(const std::string& Path);
+
+// Tags as the library keeps them for the file at Path: an empty title takes
+// FileNameTitle, so that no song is a blank row in the window or on the
+// player.
+TSongTags WithFileNameTitle(TSongTags Tags, const std::string& Path);
+
+// The texts that the library keeps for the file at Path (the import and the
+// update): ReadSongTags WithFileNameTitle.
+TSongTags ReadLibraryTags(TID3Engine& Engine, const std::string& Path);
+
 }  // namespace orvanta
