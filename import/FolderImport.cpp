@@ -11,6 +11,7 @@
 #include "common/CountText.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "import/JobReport.h"
 #include "import/SongImport.h"
 
 namespace orvanta {
@@ -26,7 +27,8 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
     if (!Failures.empty()) {
         if (!text.empty()) text += "\n\n";
         text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
-        for (const auto& failure : Failures) text += "\n\n" + failure.FileName + ": " + failure.Message;
+        for (const auto& failure : Failures)
+            text += "\n\n" + FailureParagraph(failure.FileName, failure.Message, failure.Reason);
     }
     return text;
 }
@@ -95,7 +97,13 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) 
     return listing;
 }
 
-std::string NoSongFilesText(const std::string& Folder) { return "No MP3 files were found in " + Quoted(Folder) + "."; }
+std::string NoSongFilesText(const std::string& Folder, std::size_t SongsBelow) {
+    std::string text = "No MP3 files were found in " + Quoted(Folder) + ".";
+    if (SongsBelow > 0)
+        text += " Its sub-folders hold " + CountOf(SongsBelow, "MP3 file", "MP3 files") +
+                ": turn on \"Include sub-folders\" to import them.";
+    return text;
+}
 
 std::string ListingErrorText(const std::string& Folder, const std::string& Reason) {
     return FileErrorText("Cannot list the folder %s", Folder, Reason);
@@ -120,7 +128,7 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
             Session.Addsong(song.FileName, song.Directory);
             ++result.Imported;
         } catch (const std::exception& failure) {
-            result.Failed.emplace_back(i, failure.what());
+            result.Failed.push_back({i, failure.what(), ImportFailureReason(failure)});
         }
     }
     return result;
@@ -147,7 +155,8 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     report.Stopped = done.Stopped;
     // The files after one that failed are still imported; running the scan
     // again would import those before it a second time.
-    for (const auto& [song, message] : done.Failed) report.Failures.push_back({listing.Songs[song].Shown, message});
+    for (const auto& failed : done.Failed)
+        report.Failures.push_back({listing.Songs[failed.Song].Shown, failed.Message, failed.Reason});
 
     if (ScanEnded) ScanEnded();
     if (!report.ListingError.empty() || !report.Failures.empty()) {

@@ -11,6 +11,7 @@
 #include "database/SongRowWriter.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/ImportError.h"
 #include "import/TagReading.h"
 #include "platform/MediaLength.h"
 
@@ -54,7 +55,7 @@ TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& R
     TStoredRow now = Row;
     // The media file is closed again before the tag is read.
     now.Length = MeasureLength(Media, Row.Path) / 1000;
-    now.Tags = ReadSongTags(Engine, Row.Path);
+    now.Tags = ReadLibraryTags(Engine, Row.Path);
     return now;
 }
 
@@ -118,7 +119,7 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
             if (!changes.empty() && UpdateRow(database, writer, now))
                 report.Updated.push_back({row.Path, std::move(changes)});
         } catch (const std::exception& error) {
-            report.Failures.push_back({row.Path, error.what()});
+            report.Failures.push_back({row.Path, error.what(), ImportFailureReason(error)});
         }
     }
     TTransaction transaction(database);
@@ -141,9 +142,9 @@ std::string UpdateSummary(const TUpdateReport& Report) {
 TJobReport UpdateJobReport(const TUpdateReport& Report) {
     TJobReport report;
     report.Summary = UpdateSummary(Report);
-    for (const std::string& path : Report.Missing) report.Details.push_back(path + ": the file is gone.");
+    for (const std::string& path : Report.Missing) report.Details.push_back(FailureLine(path, "the file is gone"));
     for (const TFolderImportFailure& failure : Report.Failures)
-        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));
+        AddFailure(report, SplitAtLastSlash(failure.FileName).Name, failure.Message, failure.Reason);
     return report;
 }
 

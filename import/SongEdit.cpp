@@ -58,7 +58,8 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    return SongTagsOf(Engine);
+    // A title cleared in the tag leaves the row as the import would make it.
+    return WithFileNameTitle(SongTagsOf(Engine), Path);
 }
 
 // The rows of a saved song, in a transaction of their own.
@@ -160,7 +161,7 @@ TJobReport SaveTagsReport(const TSongEditReport& Report) {
         report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
                           CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
     for (const TSongEditFailure& failure : Report.Failed)
-        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, ErrorMessageText(failure.Message)));
     return report;
 }
 

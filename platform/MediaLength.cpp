@@ -318,10 +318,12 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode))
         state.Size = static_cast<std::size_t>(info.st_size);
     mpg123_handle* handle = state.Handle.get();
+    // A file of no bytes is said to be empty, whatever libmpg123 makes of it.
+    const bool empty = state.Size == 0 && S_ISREG(info.st_mode);
     if (mpg123_open_handle(handle, &state) != MPG123_OK) {
         const std::string text = state.FailureText(mpg123_strerror(handle));
         Close();
-        throw EMediaLengthException(text);
+        throw EMediaLengthException(text, empty ? TMediaFault::Empty : TMediaFault::Other);
     }
     state.Open = true;
     // The first frame's format: libmpg123 searches the file for MPEG audio.
@@ -334,7 +336,9 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
             why += " (" + std::string(mpg123_strerror(handle)) + ")";
         const std::string text = state.FailureText(why);
         Close();
-        throw EMediaLengthException(text);
+        throw EMediaLengthException(text, empty                   ? TMediaFault::Empty
+                                          : result == MPG123_DONE ? TMediaFault::NoAudio
+                                                                  : TMediaFault::Other);
     }
 }
 

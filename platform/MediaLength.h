@@ -10,11 +10,24 @@
 
 namespace orvanta {
 
+// What kind of file a measure failed on, where a few words say it to a
+// person better than the service's own message.
+enum class TMediaFault {
+    Other,    // the message says it all: a file that cannot be opened, a length that cannot be read
+    Empty,    // a file of no bytes
+    NoAudio,  // a file that holds no audio the service plays
+};
+
 // Raised when a file cannot be opened as audio or reports no length. The
 // message names the file and says why.
 class EMediaLengthException : public Exception {
 public:
-    using Exception::Exception;
+    explicit EMediaLengthException(const std::string& Message, TMediaFault Fault = TMediaFault::Other)
+        : Exception(Message), FFault(Fault) {}
+    TMediaFault Fault() const { return FFault; }
+
+private:
+    TMediaFault FFault;
 };
 
 class IMediaLength {

@@ -328,7 +328,8 @@ void TMainForm::ImportJobEnded(const TPathImportReport& Report) {
         ShowReport(QMessageBox::Warning, failures.Summary, failures.Details);
     } else if (Report.Found == 0 && !Report.FoldersWithoutSongs.empty()) {
         QStringList texts;
-        for (const std::string& folder : Report.FoldersWithoutSongs) texts << MessageText(NoSongFilesText(folder));
+        for (const TFolderWithoutSongs& folder : Report.FoldersWithoutSongs)
+            texts << MessageText(NoSongFilesText(folder.Folder, folder.SongsBelow));
         ShowInformation(this, texts.join(QLatin1Char('\n')));
     }
 }
