@@ -112,6 +112,9 @@ public:
     // was (ChangedOnly); read once it has ended.
     int CopiedSongs() const { return FCopied; }
     int SkippedSongs() const { return FSkipped; }
+    // Whether the last job ran every step (a stop asked for after its last
+    // check point does not stop it); read once it has ended.
+    bool Completed() const { return FCompleted; }
 
 private:
     // The worker's work: Execute's steps, kept as their outcome for Report.

@@ -1,15 +1,19 @@
 #pragma once
 // The Select Drive dialog of the device export: the computer and the mounted
 // volumes a user would export to (each with its label, place and free
-// space), OK to export the library to the chosen one in the progress dialog,
-// Cancel to go back.
+// space; a read-only one greyed), the first of the user's own chosen at
+// first, Other Folder for any folder, OK (or Enter) to export the library to
+// the chosen one in the progress dialog, Cancel to go back.
 
 #include <string>
+
+#include <QStringList>
 
 #include "ui/DialogForm.h"
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QPushButton;
 
@@ -29,8 +33,13 @@ public:
     // The root folder of the chosen volume, ending in "/"; empty for the
     // computer entry and when nothing is chosen.
     std::string GetDrive() const;
-    // Lists the computer and the volumes mounted now, keeping the choice.
+    // Lists the computer, the volumes mounted now and the folders chosen with
+    // Other Folder, keeping the choice; without one, the first writable
+    // volume of the user's own places is chosen.
     void FillDrives();
+    // Adds Folder (a path, without a trailing "/" but the root's) to the list
+    // and chooses it, as Other Folder does once a folder is picked.
+    void ChooseFolder(const QString& Folder);
     // Whether the export copies only the songs that are new or changed on the
     // player (the check box; off at first, kept between exports).
     bool CopyOnlyChanged() const;
@@ -40,9 +49,13 @@ public:
     // refused leaves it open for another choice.
     void OKBtnClick();
     void CancelBtnClick();
+    // Other Folder: a folder dialog of its own, whose choice ChooseFolder takes.
+    void OtherFolderBtnClick();
 
     QLabel* Label1;
     QComboBox* ShellComboBox1;
+    QPushButton* OtherFolderBtn;
+    QFileDialog* FolderDialog = nullptr;  // while Other Folder's dialog is open
     QCheckBox* ChangedOnlyBox;
     QPushButton* CancelBtn;
     QPushButton* OKBtn;
@@ -50,10 +63,10 @@ public:
 protected:
     void CloseBoxClick() override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TForm3* FProgressDialog = nullptr;
+    QStringList FOtherFolders;  // chosen with Other Folder, offered again while the program runs
 };
 
 }  // namespace orvanta
