@@ -41,6 +41,11 @@ void TDialogForm::ShowAbove() {
     QWidget& owner_window = FOwner.OwnerWindow();
     winId();  // creates the native window, so that it can be tied to its owner
     if (QWindow* owner = owner_window.windowHandle()) windowHandle()->setTransientParent(owner);
+    if (FCentredOnOwner && owner_window.isVisible()) {
+        QRect place(QPoint(0, 0), frameGeometry().size());
+        place.moveCenter(owner_window.frameGeometry().center());
+        move(place.topLeft());
+    }
     // A place of the design beyond a small screen's edge moves onto it; a
     // dialog without one is centred by the window system.
     const QScreen* screen = owner_window.screen();

@@ -34,6 +34,9 @@ protected:
 
     // The button that Escape presses, as a click would.
     void SetEscapeButton(QPushButton* Button) { FEscapeButton = Button; }
+    // Each showing centres the dialog on its owner's window (within the
+    // screen), where the eye already is.
+    void SetCentredOnOwner(bool Centred) { FCentredOnOwner = Centred; }
     // Fixes the size: the design's client size, or larger where the layout's
     // controls need more for their texts.
     void FitToContents();
@@ -52,6 +55,7 @@ private:
     IDialogOwner& FOwner;
     QSize FDesignSize;
     QPushButton* FEscapeButton = nullptr;
+    bool FCentredOnOwner = false;
 };
 
 }  // namespace orvanta

@@ -69,10 +69,10 @@ QStringList FolderNames(const QFileSystemModel& Model, const QModelIndex& Parent
     return names;
 }
 
-TEST_F(CollectionTest, SelectFolderStartsAtHomeWithBothChoicesOffAndShowsFoldersMadeSince) {
+TEST_F(CollectionTest, SelectFolderStartsAtHomeWithSubFoldersAndShowsFoldersMadeSince) {
     Main().AddFolderBtn->click();
     EXPECT_EQ(Folders().GetDirectory(), QDir::homePath().toStdString());
-    EXPECT_FALSE(Folders().SubFoldersBox->isChecked());
+    EXPECT_TRUE(Folders().SubFoldersBox->isChecked());
     EXPECT_FALSE(Folders().SkipKnownBox->isChecked());
     EXPECT_EQ(Folders().SubFoldersBox->text(), "Include &sub-folders");
     EXPECT_EQ(Folders().SkipKnownBox->text(), "S&kip songs already in the library");
