@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -17,6 +18,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,10 +27,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "browser/LengthText.h"
 #include "browser/NameOrder.h"
 #include "browser/SongFilter.h"
 #include "browser/SongListColumns.h"
 #include "browser/SongOrder.h"
+#include "common/ErrorText.h"
 #include "common/Exception.h"
 #include "database/SongRemoval.h"
 #include "import/FolderImport.h"
@@ -107,6 +111,27 @@ std::string FailedJobOutcome(TSongJobKind Kind) {
     return "The job failed.";
 }
 
+// What Update from Files changed, a line a song: "/music/a.mp3 — title
+// "Old" → "New", length 1:00 → 0:30". Its path is the file system's, its
+// texts the library's.
+QStringList UpdatedSongLines(const TUpdateReport& Report) {
+    QStringList lines;
+    for (const TSongUpdate& song : Report.Updated) {
+        QStringList changes;
+        for (const TFieldChange& change : song.Changes) {
+            const bool length = change.Field == "length";
+            const auto shown = [&](const std::string& value) {
+                return length ? QString::fromStdString(FormatLength(std::stoll(value)))
+                              : QStringLiteral("\u201C%1\u201D").arg(TagText(value));
+            };
+            changes << QStringLiteral("%1 %2 \u2192 %3")
+                           .arg(QString::fromStdString(change.Field), shown(change.Old), shown(change.New));
+        }
+        lines << FileNameText(song.Path) + QStringLiteral(" \u2014 ") + changes.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
 // The texts of a song row, where its file cannot be read.
 TSongTags RowTags(const TListRow& row) {
     return {row.Cell(slName), row.Cell(slArtist), row.Cell(slAlbum), row.Cell(slGenre), row.Cell(slTrack)};
@@ -140,9 +165,6 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     MediaPlayer1 = std::make_unique<TMpg123MediaLength>();
     ID3Engine = ImportTagEngine();
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
-
     FSongRows = std::make_unique<TQtListView>(*SongList);
     FGenreRows = std::make_unique<TQtListView>(*GenreList);
     FArtistRows = std::make_unique<TQtListView>(*ArtistList);
@@ -151,9 +173,24 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
     ShowSongCount();
     UpdateActions();
+
+    // Where the keyboard was in this window, so that it can go back there
+    // when a dialog closes; the windows that close are seen on their way.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now == nullptr) return;
+        if (now->window() == this) FLastFocus = now;
+        // The window system may still activate a dialog that has hidden
+        // since (a quick Cancel), putting the keyboard into a window no one
+        // sees.
+        if (!now->window()->isVisible()) GiveFocusBackSoon();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now != nullptr && !now->isVisible()) GiveFocusBackSoon();
+    });
+    qApp->installEventFilter(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
 
 void TMainForm::ConnectControls() {
     GenreList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {
@@ -286,8 +323,20 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
     const TPathImportReport report = orvanta::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths, Options);
     ShowOutcome(ImportSummary(report));
     RefreshKeepingChoice();
-    if (!report.Failures.empty())
-        throw Exception(FailureText(report.Failures.front().Path, report.Failures.front().Message));
+    if (report.Failures.empty()) return;
+    // Its reason in a few words, as a report of many gives it; the whole
+    // message behind Show Details.
+    const TImportFailure& failure = report.Failures.front();
+    TJobReport text;
+    AddFailure(text, failure.Shown, failure.Message, failure.Reason);
+    if (text.FullReasons.empty()) throw Exception(FailureText(failure.Path, failure.Message));
+    QMessageBox box(
+        QMessageBox::Critical, ApplicationTitle(),
+        QStringLiteral("%1 could not be imported: %2.").arg(FileNameText(failure.Shown), MessageText(failure.Reason)),
+        QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(MessageText(ErrorMessageText(failure.Message)));
+    box.exec();
 }
 
 void TMainForm::RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done) {
@@ -325,7 +374,7 @@ void TMainForm::ImportJobEnded(const TPathImportReport& Report) {
     RefreshKeepingChoice();
     const TJobReport failures = ImportFailureReport(Report);
     if (!failures.Summary.empty()) {
-        ShowReport(QMessageBox::Warning, failures.Summary, failures.Details);
+        ShowReport(QMessageBox::Warning, failures.Summary, failures.Details, failures.FullReasons);
     } else if (Report.Found == 0 && !Report.FoldersWithoutSongs.empty()) {
         QStringList texts;
         for (const TFolderWithoutSongs& folder : Report.FoldersWithoutSongs)
@@ -334,7 +383,22 @@ void TMainForm::ImportJobEnded(const TPathImportReport& Report) {
     }
 }
 
-void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
+void TMainForm::NewOpenDialog() {
+    // A dialog once closed watches no folder any more and does not take up
+    // watching again: each Add File has a dialog of its own, which starts
+    // where the last one was.
+    const QString folder = OpenDialog != nullptr ? OpenDialog->directory().absolutePath() : QString();
+    delete OpenDialog;
+    OpenDialog = new TOpenDialog(this);
+    if (!folder.isEmpty()) OpenDialog->setDirectory(folder);
+    OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
+}
+
+void TMainForm::AddFileBtnClick() {
+    if (OpenDialog != nullptr && OpenDialog->isVisible()) return;
+    NewOpenDialog();
+    OpenDialog->open();
+}
 
 void TMainForm::OpenDialogCanClose(bool& /*CanClose*/) {
     std::vector<std::string> paths;
@@ -386,6 +450,36 @@ void TMainForm::EndBusy() {
     FBusy.reset();
     FChangesLocked = false;
     UpdateActions();
+    GiveFocusBackSoon();
+}
+
+void TMainForm::GiveFocusBackSoon() {
+    QTimer::singleShot(0, this, [this] { GiveFocusBack(); });
+}
+
+void TMainForm::GiveFocusBack() {
+    if (!isVisible() || !isEnabled() || QApplication::activeModalWidget() != nullptr) return;
+    // A dialog or a progress dialog still open keeps the keyboard.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible()) continue;
+        if (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) return;
+    }
+    // A window that hides leaves the keyboard with itself, and no window
+    // system gives it to a window that was disabled meanwhile.
+    if (QApplication::activeWindow() != this) activateWindow();
+    QWidget* target = FLastFocus;
+    if (target == nullptr || target->window() != this || !target->isVisible() || !target->isEnabled())
+        target = SongList;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            GiveFocusBackSoon();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::UpdateActions() {
@@ -596,7 +690,7 @@ void TMainForm::TagsSaved(const TSongEditReport& Report) {
     const TJobReport text = SaveTagsReport(Report);
     ShowOutcome(text.Summary);
     RefreshKeepingChoice();
-    if (!Report.Failed.empty()) ShowReport(QMessageBox::Warning, text.Summary, text.Details);
+    if (!Report.Failed.empty()) ShowReport(QMessageBox::Warning, text.Summary, text.Details, text.FullReasons);
 }
 
 void TMainForm::UpdateFromFiles1Click() {
@@ -618,8 +712,13 @@ void TMainForm::UpdateFromFiles1Click() {
                                 ? std::string(" The file of 1 song is gone")
                                 : " The files of " + std::to_string(report->Missing.size()) + " songs are gone") +
                            ": Remove Missing Songs in the File menu takes them out of the library.";
-            ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, summary,
-                       text.Details);
+            // The songs it changed, then the files gone and those it could not read.
+            QStringList details = UpdatedSongLines(*report);
+            for (const std::string& line : text.Details) details << MessageText(line);
+            QStringList full_reasons;
+            for (const std::string& line : text.FullReasons) full_reasons << MessageText(line);
+            ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, MessageText(summary),
+                       details, full_reasons);
         });
 }
 

@@ -5,6 +5,7 @@
 // last import or export went, and the components that those actions share.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -135,17 +136,26 @@ public:
     // Available (the show handler gives it the window's own screen's).
     void PlaceOnScreen(const QRect& Available);
 
+    // Gives the keyboard back to this window once nothing else of the
+    // program is open: to the control that had it last, or the song list
+    // when that one is gone, hidden or disabled. Runs whenever a dialog, a
+    // box or a progress dialog closes and when the window takes input again.
+    void GiveFocusBack();
+
     // The status bar's outcome of the last import or export (UTF-8).
     void ShowOutcome(const std::string& Text) override;
     QWidget& OwnerWindow() override { return *this; }
 
     // The components that every import uses: the length service stands in for
-    // the media player, the tag engine reads the tags.
-    TOpenDialog* OpenDialog;
+    // the media player, the tag engine reads the tags. The open-file dialog
+    // is the one of the last Add File (a new one for each; none before the
+    // first, since even a hidden one watches its folder).
+    TOpenDialog* OpenDialog = nullptr;
     std::unique_ptr<IMediaLength> MediaPlayer1;
     std::unique_ptr<TID3Engine> ID3Engine;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -155,6 +165,7 @@ protected:
 private:
     // The controls' events to the handlers below.
     void ConnectControls();
+    void NewOpenDialog();
 
     // Runs Fill, which refills the song list, then (also when it fails) puts
     // the rows in the order the user chose, applies the filter and counts them.
@@ -175,11 +186,16 @@ private:
     void ImportJobEnded(const TPathImportReport& Report);
     void TagsSaved(const TSongEditReport& Report);
 
+    // GiveFocusBack once the event under way is done: a dialog that ends
+    // gives the window its input back before it hides itself.
+    void GiveFocusBackSoon();
+
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
     TSongJobForm* FSongJobs = nullptr;
     TEditTagsForm* FEditTags = nullptr;
     bool FPlaced = false;
+    QPointer<QWidget> FLastFocus;  // the control of this window that had the keyboard last
     std::optional<TWindowDisabler> FBusy;
     bool FChangesLocked = false;
     std::unique_ptr<TQtListView> FSongRows;

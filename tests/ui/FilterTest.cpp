@@ -125,7 +125,7 @@ TEST_F(FilterTest, EachSongsToolTipIsItsFilePath) {
     const QVariant tip = Main().SongList->model()->data(Main().SongList->model()->index(0, 3), Qt::ToolTipRole);
     EXPECT_EQ(tip.toString(), QString::fromUtf8("/home/me/Music/caf\xC3\xA9 <b>.mp3"));  // file names are UTF-8 here
     // The name lists keep their entries' texts as tool tips.
-    EXPECT_EQ(Main().GenreList->model()->data(Main().GenreList->model()->index(0, 0), Qt::ToolTipRole).toString(),
+    EXPECT_EQ(Main().GenreList->model()->data(Main().GenreList->model()->index(1, 0), Qt::ToolTipRole).toString(),
               "Acid");
 }
 

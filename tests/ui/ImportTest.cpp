@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -86,7 +87,10 @@ TEST_F(ImportTest, AddFileTakesSeveralFilesAndReportsThoseThatFailedOnce) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QString report = ErrorBoxes.Boxes()[0].Text;
     EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported.")) << report.toStdString();
-    EXPECT_TRUE(report.contains(QString::fromStdString((Music / "broken.mp3").string()))) << report.toStdString();
+    // The reason in a few words; the whole message, naming the file, behind Show Details.
+    EXPECT_EQ(ErrorBoxes.Boxes()[0].Details, "broken.mp3 \u2014 not an MP3 file");
+    EXPECT_TRUE(ErrorBoxes.Boxes()[0].FullReasons.contains(QString::fromStdString((Music / "broken.mp3").string())))
+        << ErrorBoxes.Boxes()[0].FullReasons.toStdString();
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 2 songs, 1 failed.");
 }
 
@@ -117,7 +121,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersAreImportedWithOneReport) {
     fs::create_directories(Music / "Album" / "Disc 2");
     WriteSong(Music / "Album" / "a.mp3", "A", "Artist");
     WriteSong(Music / "Album" / "b.mp3", "B", "Artist");
-    WriteSong(Music / "Album" / "Disc 2" / "c.mp3", "C", "Artist");  // one level, as Add Folder
+    WriteSong(Music / "Album" / "Disc 2" / "c.mp3", "C", "Artist");  // below, as Add Folder takes it
     WriteSong(Music / "single.mp3", "Single", "Artist");
     WriteFile(Music / "broken.mp3", "not audio");
 
@@ -125,11 +129,11 @@ TEST_F(DropTest, DroppedFilesAndFoldersAreImportedWithOneReport) {
     ASSERT_TRUE(Enter(*data));
     ASSERT_TRUE(Drop(*data));
     ASSERT_TRUE(WaitUntil([this] { return !ErrorBoxes.Boxes().empty(); }));
-    EXPECT_EQ(Titles(), (Texts{"A", "B", "Single"}));
+    EXPECT_EQ(Titles(), (Texts{"A", "B", "C", "Single"}));
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(ErrorBoxes.Boxes()[0].Text.contains("broken.mp3")) << ErrorBoxes.Boxes()[0].Text.toStdString();
-    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 3 songs, 1 failed.");
-    EXPECT_EQ(Main().SongCountPanel->text(), "3 songs");
+    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 4 songs, 1 failed.");
+    EXPECT_EQ(Main().SongCountPanel->text(), "4 songs");
 }
 
 TEST_F(DropTest, OnlyLocalFilesAreTaken) {
@@ -190,6 +194,7 @@ TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBac
     EXPECT_TRUE(Folders().isVisible());
     EXPECT_FALSE(Main().isEnabled());
     EXPECT_EQ(Folders().GetDirectory(), Music.Path().string());
+    Folders().SubFoldersBox->setChecked(false);  // the Part's one level
     Folders().OKBtn->click();
     ASSERT_TRUE(WaitForTheJob());
     EXPECT_EQ(Titles(), (Texts{"A", "B"}));

@@ -25,6 +25,13 @@ protected:
         Start();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
     }
+
+public:
+    QWidget* OpenDialog() { return Main().OpenDialog; }
+    QWidget* SelectFolder() { return Forms->Form1.get(); }
+    QWidget* SelectDrive() { return Forms->Form2.get(); }
+
+protected:
     // A key pressed in the main window as the user presses it: to its widget
     // that has the focus.
     void Press(QKeyCombination key) {
@@ -37,31 +44,31 @@ TEST_F(KeyboardTest, ShortcutsOpenWhatTheButtonsOpenAndEscapeClosesEachDialogAsC
     struct Case {
         const char* Name;
         QKeyCombination Key;
-        QWidget* Dialog;
+        QWidget* (KeyboardTest::*Dialog)();  // Add File opens a new dialog each time
     };
     const Case cases[] = {
-        {"Add File", Qt::CTRL | Qt::Key_O, Main().OpenDialog},
-        {"Add Folder", Qt::CTRL | Qt::SHIFT | Qt::Key_O, Forms->Form1.get()},
-        {"Create Device DB", Qt::CTRL | Qt::Key_E, Forms->Form2.get()},
+        {"Add File", Qt::CTRL | Qt::Key_O, &KeyboardTest::OpenDialog},
+        {"Add Folder", Qt::CTRL | Qt::SHIFT | Qt::Key_O, &KeyboardTest::SelectFolder},
+        {"Create Device DB", Qt::CTRL | Qt::Key_E, &KeyboardTest::SelectDrive},
         // The buttons' mnemonics.
-        {"Alt+I", Qt::ALT | Qt::Key_I, Main().OpenDialog},
-        {"Alt+O", Qt::ALT | Qt::Key_O, Forms->Form1.get()},
-        {"Alt+C", Qt::ALT | Qt::Key_C, Forms->Form2.get()},
+        {"Alt+I", Qt::ALT | Qt::Key_I, &KeyboardTest::OpenDialog},
+        {"Alt+O", Qt::ALT | Qt::Key_O, &KeyboardTest::SelectFolder},
+        {"Alt+C", Qt::ALT | Qt::Key_C, &KeyboardTest::SelectDrive},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Press(c.Key);
         // A mnemonic presses its button as a click that lasts a moment.
-        ASSERT_TRUE(WaitUntil([&] { return c.Dialog->isVisible(); }, std::chrono::seconds(2)));
-        if (c.Dialog != Main().OpenDialog) {
+        ASSERT_TRUE(WaitUntil([&] { return (this->*c.Dialog)()->isVisible(); }, std::chrono::seconds(2)));
+        QWidget* dialog = (this->*c.Dialog)();
+        if (c.Dialog != &KeyboardTest::OpenDialog) {
             EXPECT_FALSE(Main().isEnabled());
         }
-        QWidget* focus = c.Dialog->focusWidget() != nullptr ? c.Dialog->focusWidget() : c.Dialog;
+        QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
         QTest::keyClick(focus, Qt::Key_Escape);
-        EXPECT_FALSE(c.Dialog->isVisible());
+        EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(Main().isEnabled());
-        // The offscreen platform leaves the activation with the hidden dialog.
-        Main().activateWindow();
+        // The keyboard is back in the main window.
         ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Main(); }));
     }
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
@@ -76,7 +83,7 @@ TEST_F(KeyboardTest, TheFocusComesBackToTheSongListAfterADialog) {
     ASSERT_TRUE(Forms->Form1->isVisible());
     EXPECT_EQ(Forms->Form1->focusWidget(), Forms->Form1->ShellTreeView1);  // Select Folder starts in its tree
     Forms->Form1->CancelBtn->click();
-    EXPECT_EQ(Main().focusWidget(), Main().SongList);
+    EXPECT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == Main().SongList; }));
 }
 
 TEST_F(KeyboardTest, AltFOpensTheFileMenuAndCtrlQClosesTheWindow) {
