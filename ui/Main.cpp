@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -47,6 +48,7 @@
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
 #include "ui/EditTags.h"
+#include "ui/HelpForm.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
 #include "ui/QtText.h"
@@ -62,6 +64,11 @@ namespace {
 // Where the window system has not told the frame yet (before the window is
 // first mapped): room for a title bar and thin borders.
 const QMargins kFrameAllowance(4, 30, 4, 4);
+
+// How often, and how many times, the first showing looks for the frame that
+// the window system gives the window.
+constexpr int kFrameLookInterval = 50;  // ms
+constexpr int kFrameLooks = 40;
 
 // Up to this many songs have their tags saved at once; more are saved by a
 // job, with the progress dialog.
@@ -222,6 +229,11 @@ void TMainForm::ConnectControls() {
     connect(Remove1, &QAction::triggered, this, [this] { RunHandler([this] { Remove1Click(); }); });
     connect(RemoveMissing1, &QAction::triggered, this, [this] { RunHandler([this] { RemoveMissing1Click(); }); });
     connect(UpdateFromFiles1, &QAction::triggered, this, [this] { RunHandler([this] { UpdateFromFiles1Click(); }); });
+    connect(Manual1, &QAction::triggered, this, [this] { RunHandler([this] { Manual1Click(); }); });
+    connect(About1, &QAction::triggered, this, [this] { RunHandler([this] { About1Click(); }); });
+    // A text field takes Ctrl+E for the end of its line; in this window it
+    // is the export's, from wherever the keyboard is.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
 }
 
 void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags) {
@@ -305,6 +317,7 @@ void TMainForm::ApplySongFilter() {
 
 void TMainForm::ShowSongCount() {
     SongCountPanel->setText(SongCountText(SongList->Rows().Count(), FBrowser->LibrarySongCount()));
+    EmptyLibraryNote->setVisible(FBrowser->LibrarySongCount() == 0);
 }
 
 void TMainForm::ShowOutcome(const std::string& Text) { OutcomePanel->setText(MessageText(Text)); }
@@ -474,6 +487,12 @@ void TMainForm::GiveFocusBack() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) != nullptr &&
+        watched->parent() != nullptr && static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (SelectDestenationDisc1->shortcut().matches(QKeySequence(key->keyCombination())) == QKeySequence::ExactMatch)
+            return true;  // not taken by the field: the shortcut follows
+    }
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
         const auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
@@ -724,16 +743,56 @@ void TMainForm::UpdateFromFiles1Click() {
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }
 
+void TMainForm::Manual1Click() {
+    if (FManual == nullptr) FManual = new THelpForm(this);
+    FManual->show();
+    FManual->raise();
+    FManual->activateWindow();
+}
+
+void TMainForm::About1Click() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About Orvanta Database Manager"),
+                    AboutText(FLibrary.DatabasePath()), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setIconPixmap(windowIcon().pixmap(64, 64));
+    box.exec();
+}
+
 void TMainForm::Close1Click() { close(); }
 
-void TMainForm::PlaceOnScreen(const QRect& Available) {
+QMargins TMainForm::Frame() const {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TMainForm::PlaceOnScreen(const QRect& Available) {
+    QMargins frame = Frame();
     if (frame.isNull()) frame = kFrameAllowance;
+    FPlacedFrame = frame;
     const QSize design(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     setGeometry(FirstWindowPlace(design, minimumSize(), Available, frame));
+}
+
+void TMainForm::PlaceWithTheRealFrame() {
+    // The window system tells the frame only once the window is on the
+    // screen, and without an event of its own; the first place counted an
+    // allowance for it. Where the real frame differs, the first place is made
+    // again with it, so that the whole window, frame included, is on the
+    // screen. A window system that draws no frame never tells one.
+    if (!FPlaced || FFrameKnown) return;
+    const QMargins frame = Frame();
+    if (frame.isNull()) {
+        if (++FFrameLooks >= kFrameLooks)
+            FFrameKnown = true;
+        else
+            QTimer::singleShot(kFrameLookInterval, this, [this] { PlaceWithTheRealFrame(); });
+        return;
+    }
+    FFrameKnown = true;
+    if (frame == FPlacedFrame) return;
+    if (const QScreen* place = screen()) PlaceOnScreen(place->availableGeometry());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -743,6 +802,7 @@ void TMainForm::showEvent(QShowEvent* event) {
         FPlaced = true;
         const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) PlaceOnScreen(screen->availableGeometry());
+        PlaceWithTheRealFrame();
     }
     RunHandler([this] { FormShow(); });
 }

@@ -27,6 +27,7 @@ class QMimeData;
 namespace orvanta {
 
 class TEditTagsForm;
+class THelpForm;
 class TForm1;
 class TForm2;
 class TSongJobForm;
@@ -115,6 +116,9 @@ public:
 
     void FormShow();
     void Close1Click();
+    // Help: the manual in a window of its own (F1), and the About box.
+    void Manual1Click();
+    void About1Click();
 
     // What the window takes while another window or a job is at work.
     enum class TBusy {
@@ -189,12 +193,22 @@ private:
     // GiveFocusBack once the event under way is done: a dialog that ends
     // gives the window its input back before it hides itself.
     void GiveFocusBackSoon();
+    // The window's frame as the window system reports it; none before the
+    // window is first on the screen.
+    QMargins Frame() const;
+    void PlaceWithTheRealFrame();
 
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
     TSongJobForm* FSongJobs = nullptr;
     TEditTagsForm* FEditTags = nullptr;
     bool FPlaced = false;
+    // The frame the first place counted, and whether the window system has
+    // told the real one since.
+    QMargins FPlacedFrame;
+    bool FFrameKnown = false;
+    int FFrameLooks = 0;
+    THelpForm* FManual = nullptr;
     QPointer<QWidget> FLastFocus;  // the control of this window that had the keyboard last
     std::optional<TWindowDisabler> FBusy;
     bool FChangesLocked = false;

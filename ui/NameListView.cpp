@@ -2,12 +2,36 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 #include "ui/Application.h"
 
 namespace orvanta {
 
+namespace {
+
+// Draws an entry without a name as "(none)" in the grey of a placeholder, so
+// that it is no blank line; what the entry holds stays as it is.
+class TNoNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.isEmpty()) return;
+        option->text = TNameListView::kNoName;
+        option->font.setItalic(true);
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+    }
+};
+
+}  // namespace
+
+const QString TNameListView::kNoName = QStringLiteral("(none)");
+
 TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportListView(Owner) {
+    setItemDelegate(new TNoNameDelegate(this));
     AddColumn(Caption, 0);
     header()->setStretchLastSection(true);
     header()->setSectionsClickable(false);
