@@ -75,8 +75,8 @@ constexpr int kFrameLooks = 40;
 constexpr std::size_t kDirectSaveLimit = 3;
 
 QString SongCountText(int shown, int library) {
-    const std::string songs = CountOf(static_cast<std::size_t>(library), "song", "songs");
-    return QString::fromStdString(shown == library ? songs : std::to_string(shown) + " of " + songs);
+    const QString songs = CountText(library, "song", "songs");
+    return shown == library ? songs : NumberText(shown) + QStringLiteral(" of ") + songs;
 }
 
 QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
@@ -320,7 +320,10 @@ void TMainForm::ShowSongCount() {
     EmptyLibraryNote->setVisible(FBrowser->LibrarySongCount() == 0);
 }
 
-void TMainForm::ShowOutcome(const std::string& Text) { OutcomePanel->setText(MessageText(Text)); }
+void TMainForm::ShowOutcome(const std::string& Text) {
+    OutcomePanel->setText(MessageText(Text));
+    OutcomePanel->setToolTip(OutcomePanel->text());  // whole, where the window is too narrow for it
+}
 
 void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
     orvanta::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);

@@ -22,7 +22,9 @@ protected:
         if (!option->text.isEmpty()) return;
         option->text = TNameListView::kNoName;
         option->font.setItalic(true);
-        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+        // A disabled list greys it as it greys every entry.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            option->palette.setColor(group, QPalette::Text, option->palette.color(group, QPalette::PlaceholderText));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "ui/ProgressForm.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -144,9 +143,8 @@ void TForm3::ShowLabelText(const std::string& Text) {
 void TForm3::ShowLabel() {
     QString text = MessageText(FLabelText);
     if (FCopying && FLabelText != kCopyingLabel) {
-        const QLocale locale;
-        text += QStringLiteral(" (%1 of %2)")
-                    .arg(locale.toString(ProgressBar1->value()), locale.toString(ProgressBar1->maximum()));
+        text +=
+            QStringLiteral(" (%1 of %2)").arg(NumberText(ProgressBar1->value()), NumberText(ProgressBar1->maximum()));
     }
     Label1->setText(text);
     Label1->setToolTip(text);  // whole, where the label has to shorten it
@@ -168,24 +166,22 @@ void TForm3::ShowStopped() {
     FStopWatch->stop();
     FJob->Worker.Wait();
     const std::string destination = DestinationText();
+    const auto songs = [](int count) { return CountText(count, "song", "songs").toStdString(); };
     if (FJob->Worker.Completed()) {
         // Cancel came after the job's last check point.
-        Owner().ShowOutcome("Export complete: " + CountOf(static_cast<std::size_t>(FSongCount), "song", "songs") +
-                            " to " + destination + ".");
+        Owner().ShowOutcome("Export complete: " + songs(FSongCount) + " to " + destination + ".");
         return;
     }
-    // A stopped job leaves the earlier index files; its copies are in place.
+    // A stopped job leaves the earlier index files; its copies are in place,
+    // to be listed by the next export that completes.
     const int copied = FJob->Worker.CopiedSongs();
     if (copied == 0) {
         Owner().ShowOutcome("Export to " + destination + " stopped: the player is as it was.");
         return;
     }
     const int done = copied + FJob->Worker.SkippedSongs();
-    Owner().ShowOutcome("Export to " + destination + " stopped after " + std::to_string(done) + " of " +
-                        CountOf(static_cast<std::size_t>(FSongCount), "song", "songs") +
-                        ": the player still lists the songs of its last complete export; the " +
-                        CountOf(static_cast<std::size_t>(copied), "song", "songs") +
-                        " copied are on it and listed after the next one.");
+    Owner().ShowOutcome("Export to " + destination + " stopped after " + NumberText(done).toStdString() + " of " +
+                        songs(FSongCount) + ": the player still lists the songs of its last complete export.");
 }
 
 std::string TForm3::DestinationText() const {
@@ -202,10 +198,10 @@ void TForm3::ShowCompleted() {
     const int copied = FJob->Worker.CopiedSongs();
     const int skipped = FJob->Worker.SkippedSongs();
     std::string outcome =
-        "Export complete: " +
-        CountOf(static_cast<std::size_t>(copied) + static_cast<std::size_t>(skipped), "song", "songs") + " to " +
-        DestinationText();
-    if (skipped > 0) outcome += " (" + std::to_string(copied) + " copied, " + std::to_string(skipped) + " unchanged)";
+        "Export complete: " + CountText(copied + skipped, "song", "songs").toStdString() + " to " + DestinationText();
+    if (skipped > 0)
+        outcome +=
+            " (" + NumberText(copied).toStdString() + " copied, " + NumberText(skipped).toStdString() + " unchanged)";
     Owner().ShowOutcome(outcome + ".");
     Owner().EndBusy();
     hide();

@@ -1,5 +1,6 @@
 #include "ui/QtText.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 
 namespace orvanta {
@@ -12,6 +13,12 @@ std::optional<std::string> TagTextBytes(const QString& Text) {
         bytes += static_cast<char>(c.unicode());
     }
     return bytes;
+}
+
+QString NumberText(long long Number) { return QLocale().toString(Number); }
+
+QString CountText(long long Number, const char* One, const char* Several) {
+    return NumberText(Number) + QLatin1Char(' ') + QLatin1String(Number == 1 ? One : Several);
 }
 
 QString MessageText(const std::string& Message) {

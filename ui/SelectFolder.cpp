@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 
 #include "platform/MountedVolumes.h"
@@ -127,7 +128,8 @@ void TForm1::FillPlaces() {
     for (const TExportVolume& volume : MountedExportVolumes()) {
         std::string root = volume.RootFolder;
         if (root.size() > 1 && root.back() == '/') root.pop_back();
-        if (FileNameText(root) == home) continue;
+        // The root file system is the computer's entry below.
+        if (root == "/" || FileNameText(root) == home) continue;
         PlacesBox->addItem(MessageText(volume.Label) + QStringLiteral(" \u2014 ") + FileNameText(root),
                            FileNameText(root));
     }
@@ -168,6 +170,11 @@ void TForm1::MakeFolderModel() {
     ShellTreeView1->expand(ShellFolders->index(QStringLiteral("/")));
     connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { TreeChoiceChanged(); });
+    // The model lists (and then sorts) the folders in the background: the
+    // chosen one is kept in sight as they arrive, until the user moves.
+    connect(ShellFolders, &QAbstractItemModel::layoutChanged, this, [this] { KeepChoiceInSight(); });
+    connect(ShellFolders, &QAbstractItemModel::rowsInserted, this, [this] { KeepChoiceInSight(); });
+    connect(ShellFolders, &QFileSystemModel::directoryLoaded, this, [this] { KeepChoiceInSight(); });
     ShowInTree(FChosen);
 }
 
@@ -181,19 +188,29 @@ void TForm1::DropFolderModel() {
 void TForm1::ShowInTree(const QString& Path) {
     if (ShellFolders == nullptr) return;
     FFollowingTree = true;
+    FKeepInSight = true;
     if (Path.isEmpty() || !QFileInfo(Path).isDir()) {
         ShellTreeView1->selectionModel()->clearSelection();
     } else {
         const QModelIndex folder = ShellFolders->index(Path);
-        ShellTreeView1->scrollTo(folder);
+        ShellTreeView1->scrollTo(folder, QAbstractItemView::PositionAtCenter);
         ShellTreeView1->selectionModel()->setCurrentIndex(
             folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     FFollowingTree = false;
 }
 
+void TForm1::KeepChoiceInSight() {
+    if (!FKeepInSight || ShellFolders == nullptr || FChosen.isEmpty()) return;
+    QTimer::singleShot(0, ShellTreeView1, [this] {
+        if (FKeepInSight && ShellFolders != nullptr)
+            ShellTreeView1->scrollTo(ShellFolders->index(FChosen), QAbstractItemView::PositionAtCenter);
+    });
+}
+
 void TForm1::TreeChoiceChanged() {
     if (FFollowingTree || ShellFolders == nullptr) return;
+    FKeepInSight = false;  // the user's own choice
     const QModelIndexList chosen = ShellTreeView1->selectionModel()->selectedRows();
     FChosen = chosen.isEmpty() ? QString() : ShellFolders->filePath(chosen.first());
     PathEdit->setText(FChosen);

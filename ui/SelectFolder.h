@@ -79,9 +79,11 @@ private:
     void TreeChoiceChanged();
     void PathTyped(const QString& Text);
     void ShowInTree(const QString& Path);
+    void KeepChoiceInSight();
 
     QString FChosen;  // the folder chosen, kept while the tree's model is gone
     bool FFollowingTree = false;
+    bool FKeepInSight = false;  // the folder chosen by a path stays in sight while the tree fills
 };
 
 }  // namespace orvanta

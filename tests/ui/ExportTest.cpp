@@ -298,9 +298,14 @@ TEST_F(ExportTest, TheProgressCountsTheSongsAsTheLocaleWritesNumbers) {
     ChoosePlayer();
     Drives().OKBtn->click();
     const bool ended = WaitForTheJob();
+    Main().RefreshKeepingChoice();
+    const QString count = Main().SongCountPanel->text();
     QLocale::setDefault(before);
     ASSERT_TRUE(ended);
     EXPECT_EQ(Progress().Label1->text(), "Copying Files: two.mp3 (1,202 of 1,202)");
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(),
+              "Export complete: 1,202 songs to " + Player.Path().string() + ".");
+    EXPECT_EQ(count, "1,202 songs");
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
@@ -320,8 +325,7 @@ TEST_F(ExportTest, AStoppedExportSaysWhatThePlayerHoldsNow) {
     ASSERT_TRUE(WaitUntil([this] { return !Main().OutcomePanel->text().startsWith("Stopping"); }));
     EXPECT_EQ(Main().OutcomePanel->text().toStdString(),
               "Export to " + Player.Path().string() +
-                  " stopped after 2 of 3 songs: the player still lists the songs of its last complete export; the 2 "
-                  "songs copied are on it and listed after the next one.");
+                  " stopped after 2 of 3 songs: the player still lists the songs of its last complete export.");
     EXPECT_EQ(ReadFile(Player / "slow.mp3"), "at last");
     EXPECT_FALSE(fs::exists(Player / "Songs.bin"));
 }
