@@ -3,9 +3,11 @@
 // doing the same work in the fewest steps (the tag engine and libmpg123, one
 // connection, statements prepared once, one transaction per song), each a
 // process of its own as a user runs it, in alternating rounds. Prints songs
-// per second of each and their ratio.
+// per second of each and their ratio. With --against, another build of
+// orvanta-cli (an earlier one, say) runs in the same rounds, and the ratio of
+// the two is printed too.
 //
-//   bench_import_collection [songs]
+//   bench_import_collection [songs] [--against OTHER-ORVANTA-CLI]
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +86,16 @@ bool RunCli(const std::filesystem::path& Program, const std::filesystem::path& F
     return std::system(command.c_str()) == 0;
 }
 
+// The seconds of one add-folder of Folder by a copy of Program with a fresh
+// Database.db beside it, or a negative number when it failed.
+double TimeCli(const std::filesystem::path& Program, const std::filesystem::path& Folder) {
+    TempDir program;
+    std::filesystem::copy_file(Program, program / "orvanta-cli");
+    const auto start = Clock::now();
+    if (!RunCli(program / "orvanta-cli", Folder)) return -1;
+    return SecondsSince(start);
+}
+
 }  // namespace
 
 }  // namespace orvanta
@@ -96,7 +108,14 @@ int main(int argc, char** argv) {
         EnsureLibraryDatabase(argv[2]);
         return PlainImport(argv[2], argv[3]) > 0 ? 0 : 1;
     }
-    const int songs = argc > 1 ? std::atoi(argv[1]) : 2000;
+    int songs = 2000;
+    std::string against;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--against" && i + 1 < argc)
+            against = argv[++i];
+        else
+            songs = std::atoi(argv[i]);
+    }
     TempDir music;
     WriteSongs(music.Path(), songs);
     std::printf("%d songs of %ju bytes in one folder\n", songs,
@@ -104,16 +123,21 @@ int main(int argc, char** argv) {
 
     double best_cli = 1e9;
     double best_plain = 1e9;
+    double best_other = 1e9;
     for (int round = 0; round < 5; ++round) {
-        {
-            TempDir program;  // orvanta-cli with a fresh Database.db beside it
-            std::filesystem::copy_file(ORVANTA_CLI_PATH, program / "orvanta-cli");
-            const auto start = Clock::now();
-            if (!RunCli(program / "orvanta-cli", music.Path())) {
-                std::fprintf(stderr, "orvanta-cli add-folder failed\n");
+        const double cli = TimeCli(ORVANTA_CLI_PATH, music.Path());
+        if (cli < 0) {
+            std::fprintf(stderr, "orvanta-cli add-folder failed\n");
+            return 1;
+        }
+        best_cli = std::min(best_cli, cli);
+        if (!against.empty()) {
+            const double other = TimeCli(against, music.Path());
+            if (other < 0) {
+                std::fprintf(stderr, "%s add-folder failed\n", against.c_str());
                 return 1;
             }
-            best_cli = std::min(best_cli, SecondsSince(start));
+            best_other = std::min(best_other, other);
         }
         {
             TempDir library;
@@ -135,5 +159,9 @@ int main(int argc, char** argv) {
     std::printf("orvanta-cli add-folder  %8.0f songs/s\n", songs / best_cli);
     std::printf("plain program           %8.0f songs/s\n", songs / best_plain);
     std::printf("ratio (orvanta-cli / plain): %.2f (aim: 1.00 or more)\n", best_plain / best_cli);
+    if (!against.empty()) {
+        std::printf("%s add-folder  %8.0f songs/s\n", against.c_str(), songs / best_other);
+        std::printf("ratio (orvanta-cli / the other): %.2f\n", best_other / best_cli);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 #include "import/JobReport.h"
 
 namespace orvanta {
@@ -96,7 +97,10 @@ constexpr TCommand kCommands[] = {
     {"tags", "FILE", "Show what the tag engine reads from a file.",
      "Prints the tag header (version, flags, size), every frame (identifier,\n"
      "flags, size, name, and the text of a text frame), then the texts the import\n"
-     "records: Title, Artist, Album, Genre, Track, Year. The file is not changed.\n",
+     "records: Title, Artist, Album, Genre, Track (where the ID3v2 tag has none,\n"
+     "from the ID3v1 record or an APE tag at the file's end), Year; last, a line\n"
+     "\"Skipped frame ID: reason\" for each frame that could not be read. The file\n"
+     "is not changed.\n",
      RunTags},
     {"length", "FILE", "Show the length of a song in milliseconds.",
      "Prints the length of FILE in milliseconds, as the import measures it.\n", RunLength},
@@ -165,7 +169,7 @@ void PrintFileFailure(const std::string& Path, const std::string& Message, const
         PrintErr(FailureParagraph(FileNameForTerminal(Path), Message, Reason));
         return;
     }
-    PrintErr(text.find(Path) == std::string::npos ? FileNameForTerminal(Path) + ": " + text : text);
+    PrintErr(MentionsFile(text, Path) ? text : FileNameForTerminal(Path) + ": " + text);
 }
 
 std::optional<TParsedArguments> ParseCommand(const char* Name, std::span<const std::string> Words,

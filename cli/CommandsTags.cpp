@@ -66,8 +66,9 @@ std::string FrameLine(const TID3Frames_Item& frame) {
                                         {frame.UnSynchronisation(), "UnSynchronisation"},
                                         {frame.DataLengthIndicator(), "DataLengthIndicator"}}) +
                        ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
-    // Text frames are the ones whose identifier begins with T.
-    if (frame.Name().starts_with('T')) line += ", text " + TagTextForTerminal(frame.AsText());
+    // Text frames are the ones whose identifier begins with T; a frame left
+    // unread has no text to show.
+    if (frame.Name().starts_with('T') && !frame.Stored()) line += ", text " + TagTextForTerminal(frame.AsText());
     return line + "\n";
 }
 
@@ -96,12 +97,19 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
 
     std::string text = HeaderLine(engine.Header());
     for (int i = 0; i < engine.Frames().Count(); ++i) text += FrameLine(engine.Frames().Items(i));
+    // The texts as the library would store them.
+    const TSongTags tags = SongTagsOf(engine);
     const std::pair<const char*, std::string> texts[] = {
-        {"Title", engine.Title()}, {"Artist", engine.Artist()}, {"Album", engine.Album()},
-        {"Genre", engine.Genre()}, {"Track", engine.Track()},   {"Year", engine.Year()},
+        {"Title", tags.Title}, {"Artist", tags.Artist}, {"Album", tags.Album},
+        {"Genre", tags.Genre}, {"Track", tags.Track},   {"Year", engine.Year()},
     };
     for (const auto& [name, value] : texts) {
         text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";
+    }
+    for (int i = 0; i < engine.Frames().Count(); ++i) {
+        const TID3Frames_Item& frame = engine.Frames().Items(i);
+        if (frame.Stored())
+            text += "Skipped frame " + TagTextForTerminal(frame.Name()) + ": " + frame.Stored()->Reason + "\n";
     }
     engine.SetActive(false);
     PrintOut(text);

@@ -14,11 +14,13 @@ namespace orvanta {
 std::string TagTextForTerminal(std::string_view Latin1);
 
 // A file name or path as the file system gives it, its control characters
-// (00-1F, 7F) and backslashes escaped.
+// (00-1F, 7F) and backslashes escaped: the rule by which messages quote
+// names too (EscapedText).
 std::string FileNameForTerminal(std::string_view Bytes);
 
-// A message (which names files and quotes texts): its control characters
-// escaped but for the line ends and tabs that lay it out.
+// A message, whose names and quoted texts were escaped when it was made: its
+// own control characters escaped but for the line ends and tabs that lay it
+// out.
 std::string MessageForTerminal(std::string_view Message);
 
 }  // namespace orvanta

@@ -34,6 +34,14 @@ inline void PutU32BE(Buffer& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
+// Least significant byte first, as APE tags have it.
+inline void PutU32LE(Buffer& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+}
+
 // 28 bits spread over four bytes of seven bits each, most significant first.
 inline void PutSyncSafe32(Buffer& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>((value >> 21) & 0x7F));
@@ -76,6 +84,11 @@ public:
     std::uint32_t U24BE() { return static_cast<std::uint32_t>(Unsigned(3, 8)); }
     std::uint32_t U32BE() { return static_cast<std::uint32_t>(Unsigned(4, 8)); }
     std::uint32_t SyncSafe32() { return static_cast<std::uint32_t>(Unsigned(4, 7)); }
+    std::uint32_t U32LE() {
+        std::uint32_t value = 0;
+        for (unsigned shift = 0; shift < 32; shift += 8) value |= std::uint32_t{Next()} << shift;
+        return value;
+    }
     // A sync-safe integer of Count bytes (ID3 uses four and five).
     std::uint64_t SyncSafe(std::size_t Count) { return Unsigned(Count, 7); }
     // A text field of Width bytes: its bytes up to the first zero byte, the

@@ -7,17 +7,27 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "common/EscapedText.h"
 
 namespace orvanta {
 
-// Text between double quotes, as messages name files and folders.
+// Text between double quotes, as messages name files and folders (and quote
+// texts), escaped by the one rule so that it stays on the message's line.
 inline std::string Quoted(std::string_view Text) {
     std::string quoted;
     quoted.reserve(Text.size() + 2);
     quoted += '"';
-    quoted += Text;
+    quoted += EscapedText(Text);
     quoted += '"';
     return quoted;
+}
+
+// Whether Message names the file at Path, quoted or in front of it, in the
+// form that messages give it.
+inline bool MentionsFile(std::string_view Message, std::string_view Path) {
+    return Message.find(EscapedText(Path)) != std::string_view::npos;
 }
 
 // The system's own words for an errno value ("No such file or directory"),
@@ -71,6 +81,19 @@ inline std::string FileErrorText(const TFileAction& Action, std::string_view Fil
 inline std::string FileErrorText(const TFileAction& Action, std::string_view File, int Error) {
     return FileErrorText(Action, File, SystemReason(Error));
 }
+
+// A failure on one file whose reason is known only where it happens:
+// Failure(errno), Failure("it is not a regular file").
+class TFileFailure {
+public:
+    TFileFailure(const TFileAction& Action, std::string File) : FAction(Action), FFile(std::move(File)) {}
+    std::string operator()(std::string_view Reason) const { return FileErrorText(FAction, FFile, Reason); }
+    std::string operator()(int Error) const { return FileErrorText(FAction, FFile, Error); }
+
+private:
+    TFileAction FAction;
+    std::string FFile;
+};
 
 // Another library's own message with the system's reason after it, where that
 // library's message already says what failed: "unable to open database file

@@ -14,8 +14,11 @@ namespace orvanta {
 
 namespace {
 
+// With the write-ahead log, NORMAL syncs at each checkpoint rather than at
+// each commit: a power cut may lose the last transactions, never the file
+// (OFF could leave it malformed).
 constexpr TStatementText kSettings[] = {
-    "pragma synchronous = off",
+    "pragma synchronous = normal",
     "pragma temp_store = memory",
 };
 

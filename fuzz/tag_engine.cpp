@@ -1,5 +1,5 @@
 // Arbitrary bytes as an audio file, through everything the import and the
-// terminal program ask of the engine, then through writing: a changed title
+// terminal program ask of the engine (the tags at the file's end included), then through writing: a changed title
 // is written back (into the scratch copy of the input), and reading it again
 // must give the same header, frames and texts, with the audio after the tag
 // unchanged. The first byte chooses options: 0x01 a full search for the tag,
@@ -19,6 +19,7 @@
 
 #include "support/TagSnapshot.h"
 #include "tags/ID3Engine.h"
+#include "tags/TrailingTags.h"
 
 namespace orvanta {
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         engine.SetActive(true);
     } catch (const EID3Exception&) {
-        // A damaged compressed frame: the engine stays active with what it read.
+        // No room for a temporary file: the engine stays active with what it read.
     }
     Touch(engine.Album());
     Touch(engine.Artist());
@@ -92,6 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TID3Frames_Item& frame = engine.Frames().Items(i);
         Touch(frame.DisplayName());
         Touch(frame.AsText());
+        if (frame.Stored()) Touch(frame.Stored()->Reason);
+    }
+    // The ID3v1 record and the APEv2 tag at the file's end, as the import
+    // reads them for the texts the ID3v2 tag lacks.
+    const TTrailingTags trailing = engine.ReadTrailingTags();
+    if (trailing.ID3V1) Touch(trailing.ID3V1->Title);
+    if (trailing.Ape) {
+        Touch(trailing.Ape->Title);
+        Touch(trailing.Ape->Artist);
+        Touch(trailing.Ape->Album);
+        Touch(trailing.Ape->Genre);
+        Touch(trailing.Ape->Track);
     }
     engine.SetGenre(engine.Title());
     Touch(engine.Genre());

@@ -28,7 +28,7 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
         if (!text.empty()) text += "\n\n";
         text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
         for (const auto& failure : Failures)
-            text += "\n\n" + FailureParagraph(failure.FileName, failure.Message, failure.Reason);
+            text += "\n\n" + FailureParagraph(EscapedText(failure.FileName), failure.Message, failure.Reason);
     }
     return text;
 }

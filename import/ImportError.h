@@ -24,13 +24,8 @@ public:
 // other failure by its whole message, which already says it plainly. The
 // whole message stays the details.
 inline std::string ImportFailureReason(const std::exception& Failure) {
-    if (const auto* media = dynamic_cast<const EMediaLengthException*>(&Failure)) {
-        switch (media->Fault()) {
-            case TMediaFault::Empty: return "the file is empty";
-            case TMediaFault::NoAudio: return "not an MP3 file";
-            case TMediaFault::Other: break;
-        }
-    }
+    if (const auto* no_audio = dynamic_cast<const ENoMpegAudio*>(&Failure))
+        return no_audio->Empty() ? "the file is empty" : "not an MP3 file";
     return ErrorMessageText(Failure.what());
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/CountText.h"  // CountOf, for the summaries
 #include "common/ErrorText.h"
+#include "common/SystemText.h"
 
 namespace orvanta {
 
@@ -21,10 +22,11 @@ struct TJobReport {
 
 // One line of the details: the file as the job showed it (its name, or its
 // path below the folder handed over), then the reason, so that a list of
-// many reads down its names: "empty.mp3 — the file is empty". A whole
+// many reads down its names: "empty.mp3 — the file is empty". The name is
+// escaped as messages quote names, so that each file is one line; a whole
 // message comes as ErrorMessageText gives it.
 inline std::string FailureLine(const std::string& Shown, const std::string& Reason) {
-    return Shown + " \u2014 " + Reason;
+    return EscapedText(Shown) + " \u2014 " + Reason;
 }
 
 // The details of a file that failed, its reason in a few words where the
@@ -37,12 +39,13 @@ inline void AddFailure(TJobReport& Report, const std::string& Shown, const std::
         return;
     }
     Report.Details.push_back(FailureLine(Shown, Reason));
-    Report.FullReasons.push_back(Shown + ": " + ErrorMessageText(Message));
+    Report.FullReasons.push_back(EscapedText(Shown) + ": " + ErrorMessageText(Message));
 }
 
 // A file that failed, as plain text says it (the terminal, a message of its
 // own): "empty.mp3: the file is empty", and where that is the reason in a
-// few words, the whole message on an indented line below it.
+// few words, the whole message on an indented line below it. Shown comes as
+// the caller shows names (escaped).
 inline std::string FailureParagraph(const std::string& Shown, const std::string& Message, const std::string& Reason) {
     const std::string whole = ErrorMessageText(Message);
     if (Reason.empty() || Reason == whole) return Shown + ": " + whole;
@@ -53,8 +56,8 @@ inline std::string FailureParagraph(const std::string& Shown, const std::string&
 // names the file, otherwise with the file's path in front.
 inline std::string FailureText(const std::string& Path, const std::string& Message) {
     std::string text = ErrorMessageText(Message);
-    if (text.find(Path) != std::string::npos) return text;
-    return Path + ": " + text;
+    if (MentionsFile(text, Path)) return text;
+    return EscapedText(Path) + ": " + text;
 }
 
 }  // namespace orvanta

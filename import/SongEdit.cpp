@@ -19,6 +19,8 @@
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
 #include "import/TagReading.h"
+#include "platform/FileLock.h"
+#include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
 
@@ -40,10 +42,21 @@ bool HasId3v1Record(const std::string& Path) {
     return found;
 }
 
-// The five texts a row holds, as the engine gives them after the save.
+// Refuses a file in which libmpg123 finds no MPEG audio frame, as the import
+// does, before anything is written into it.
+void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
+    try {
+        const TMediaLengthCloser closer(Media);
+        Media.Open(Path);
+    } catch (const ENoMpegAudio&) {
+        throw EImportError(Quoted(Path) + " is not an MP3 file.");
+    }
+}
+
+// The five texts a row holds, as the engine, active on Path, gives them after
+// the save.
 TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
-    const TActiveSong active(Engine, Path);
     if (Changes.Title) Engine.SetTitle(*Changes.Title);
     if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
     if (Changes.Album) Engine.SetAlbum(*Changes.Album);
@@ -114,6 +127,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     if (Progress) Progress->Found(report.Given);
     TSqliteDatabase database(Library.DatabasePath());
     TSongRowWriter rows(database);
+    TMpg123MediaLength media;
     int done = 0;
     for (const std::string& path : Paths) {
         if (Stop.stop_requested()) {
@@ -122,7 +136,16 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
         }
         if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
         TSongTags texts;
+        // The file stays locked, and the engine on it, from the re-read of its
+        // tag until its row is committed: another edit of the file waits for
+        // this one and then works on what it wrote, and the row follows the
+        // file. An atomic replace's new file is locked through the engine.
+        std::optional<TFileLock> lock;
+        std::optional<TActiveSong> song;
         try {
+            lock.emplace(path);
+            RequireMpegAudio(media, path);
+            song.emplace(Engine, path);
             texts = WriteFile(Engine, path, Changes);
         } catch (const std::exception& error) {
             report.Failed.push_back({path, error.what()});

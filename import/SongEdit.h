@@ -66,12 +66,16 @@ struct TSongEditReport {
 };
 
 // Writes Changes into the files at Paths and updates the rows of Library that
-// hold them. Each file is read first (so that what another program wrote
-// since the import is kept), written, and only then its rows updated, in one
-// transaction with the name rows found or inserted as the import does and
-// those no song uses any more removed. A file that cannot be written (read
-// only, gone, a full disk) is reported with the reason and its rows stay as
-// they were; the others are saved. A file that is a symbolic link is written
+// hold them. Each file is locked (TFileLock), read (so that what another
+// program wrote since the import is kept), written, and only then its rows
+// updated, in one transaction with the name rows found or inserted as the
+// import does and those no song uses any more removed; the lock goes once the
+// rows are committed, so that an edit of the same file by another program
+// waits and then starts from what this one wrote. A file in which no MPEG
+// audio frame is found is refused before anything is written (""…" is not an
+// MP3 file."). A file that cannot be written (read only, gone, a full disk)
+// is reported with the reason and its rows stay as they were; the others are
+// saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is
 // written (Found: the number of paths); Stop, once requested, ends the
 // save before the next file.

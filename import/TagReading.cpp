@@ -7,8 +7,20 @@
 #include "import/ActiveSong.h"
 #include "tags/ID3Engine.h"
 #include "tags/TextPayload.h"
+#include "tags/TrailingTags.h"
 
 namespace orvanta {
+
+namespace {
+
+// "0" is the track that an ID3v1 record without one gives.
+bool IsMissing(const std::string& Text, bool Track) { return Text.empty() || (Track && Text == "0"); }
+
+void Fill(std::string& Text, const std::string& From, bool Track = false) {
+    if (IsMissing(Text, Track) && !IsMissing(From, Track)) Text = From;
+}
+
+}  // namespace
 
 std::unique_ptr<TID3Engine> ImportTagEngine() {
     auto engine = std::make_unique<TID3Engine>();
@@ -18,7 +30,30 @@ std::unique_ptr<TID3Engine> ImportTagEngine() {
 }
 
 TSongTags SongTagsOf(const TID3Engine& Engine) {
-    return {Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+    TSongTags tags{Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
+    // The common file has all five in its ID3v2 tag: nothing more is read.
+    if (!IsMissing(tags.Title, false) && !IsMissing(tags.Artist, false) && !IsMissing(tags.Album, false) &&
+        !IsMissing(tags.Genre, false) && !IsMissing(tags.Track, true))
+        return tags;
+    const TTrailingTags trailing = Engine.ReadTrailingTags();
+    // ID3 first: the ID3v1 record's texts, then the APEv2 tag's. The record's
+    // genre is left out here: its byte cannot say "none" (0 is Blues, and
+    // writers put 0 for a genre without a number), so a tag that names no
+    // genre would gain one.
+    if (trailing.ID3V1) {
+        Fill(tags.Title, trailing.ID3V1->Title);
+        Fill(tags.Artist, trailing.ID3V1->Artist);
+        Fill(tags.Album, trailing.ID3V1->Album);
+        Fill(tags.Track, std::to_string(trailing.ID3V1->Track), true);
+    }
+    if (trailing.Ape) {
+        Fill(tags.Title, trailing.Ape->Title);
+        Fill(tags.Artist, trailing.Ape->Artist);
+        Fill(tags.Album, trailing.Ape->Album);
+        Fill(tags.Genre, trailing.Ape->Genre);
+        Fill(tags.Track, trailing.Ape->Track, true);
+    }
+    return tags;
 }
 
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {

@@ -18,7 +18,9 @@ class TID3Engine;
 std::unique_ptr<TID3Engine> ImportTagEngine();
 
 // The texts of the active Engine's tag (the genre reference "(17)" as its
-// name); empty texts when it is inactive.
+// name); a text that its ID3v2 tag lacks comes from the file's ID3v1 record,
+// then from an APEv2 tag at the file's end (read only then). Empty texts
+// when it is inactive.
 TSongTags SongTagsOf(const TID3Engine& Engine);
 
 // The texts of the file at Path, the engine active on it only meanwhile.

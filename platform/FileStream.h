@@ -3,6 +3,7 @@
 // Every failure raises EFileStreamError with a message naming the file.
 
 #include <string>
+#include <utility>
 
 #include "common/Exception.h"
 #include "common/SystemText.h"
@@ -52,6 +53,8 @@ public:
 
     const std::string& FileName() const { return FFileName; }
     int Handle() const { return FDescriptor.Handle(); }
+    // Hands the open file over, its locks with it; the stream is closed then.
+    TFileDescriptor Release() { return std::move(FDescriptor); }
 
 private:
     [[noreturn]] void Fail(const TFileAction& What, int Error) const;

@@ -322,8 +322,10 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     const bool empty = state.Size == 0 && S_ISREG(info.st_mode);
     if (mpg123_open_handle(handle, &state) != MPG123_OK) {
         const std::string text = state.FailureText(mpg123_strerror(handle));
+        const bool read_failed = state.ReadError != 0;
         Close();
-        throw EMediaLengthException(text, empty ? TMediaFault::Empty : TMediaFault::Other);
+        if (!read_failed) throw ENoMpegAudio(text, empty);
+        throw EMediaLengthException(text);
     }
     state.Open = true;
     // The first frame's format: libmpg123 searches the file for MPEG audio.
@@ -335,10 +337,10 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
         if (result == MPG123_DONE && mpg123_errcode(handle) != MPG123_OK)
             why += " (" + std::string(mpg123_strerror(handle)) + ")";
         const std::string text = state.FailureText(why);
+        const bool read_failed = state.ReadError != 0;
         Close();
-        throw EMediaLengthException(text, empty                   ? TMediaFault::Empty
-                                          : result == MPG123_DONE ? TMediaFault::NoAudio
-                                                                  : TMediaFault::Other);
+        if (!read_failed) throw ENoMpegAudio(text, empty);
+        throw EMediaLengthException(text);
     }
 }
 

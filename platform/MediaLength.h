@@ -10,24 +10,24 @@
 
 namespace orvanta {
 
-// What kind of file a measure failed on, where a few words say it to a
-// person better than the service's own message.
-enum class TMediaFault {
-    Other,    // the message says it all: a file that cannot be opened, a length that cannot be read
-    Empty,    // a file of no bytes
-    NoAudio,  // a file that holds no audio the service plays
-};
-
 // Raised when a file cannot be opened as audio or reports no length. The
 // message names the file and says why.
 class EMediaLengthException : public Exception {
 public:
-    explicit EMediaLengthException(const std::string& Message, TMediaFault Fault = TMediaFault::Other)
-        : Exception(Message), FFault(Fault) {}
-    TMediaFault Fault() const { return FFault; }
+    using Exception::Exception;
+};
+
+// Raised by Open when the file could be read but holds no MPEG audio frame
+// (an empty file, a text, random bytes): no MP3 file at all.
+class ENoMpegAudio : public EMediaLengthException {
+public:
+    ENoMpegAudio(const std::string& Message, bool Empty) : EMediaLengthException(Message), FEmpty(Empty) {}
+    // Whether the file has no bytes at all, which a person is told in so
+    // many words.
+    bool Empty() const { return FEmpty; }
 
 private:
-    TMediaFault FFault;
+    bool FEmpty;
 };
 
 class IMediaLength {
@@ -35,7 +35,8 @@ public:
     virtual ~IMediaLength() = default;
 
     // Opens the file at FileName, closing any file opened before. Raises
-    // EMediaLengthException when the file holds no audio the service can play.
+    // EMediaLengthException when the file holds no audio the service can play
+    // (ENoMpegAudio when it was read and holds no MPEG audio frame).
     virtual void Open(const std::string& FileName) = 0;
     // The open file's playing time in milliseconds, truncated. Raises
     // EMediaLengthException when no file is open or it reports no length.

@@ -9,6 +9,10 @@ packages=(
   # Texts beyond Latin-1 in Latin letters (ICU), Japanese by its own reading
   # (MeCab and its IPA dictionary, which the package only recommends).
   libicu-dev libmecab-dev mecab-ipadic-utf8
+  # The formats other than MP3: their tags (TagLib), their conversion to MP3
+  # (FFmpeg's libraries to decode, LAME to encode), and the ffmpeg command
+  # that makes the tests' songs in those formats.
+  libtag1-dev libavformat-dev libavcodec-dev libswresample-dev libmp3lame-dev ffmpeg
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
@@ -19,6 +23,8 @@ packages=(
   # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
   mtools user-mode-linux kmod
+  # The power cut under that kernel: the library on ext4 in an image.
+  e2fsprogs
 )
 
 missing=()

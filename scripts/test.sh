@@ -6,7 +6,9 @@
 # In each of the two passes the FAT tests (tests_fat, not part of CTest) run
 # first: on this machine's kernel when it mounts FAT images, under the
 # user-mode kernel of scripts/with-fat-kernel.sh otherwise; a FAT test that
-# finds no FAT volume fails there rather than being skipped. That kernel has
+# finds no FAT volume fails there rather than being skipped. The plain pass
+# then cuts an import off three times under that kernel, as a power cut
+# would (scripts/power-cut.sh). That kernel has
 # too little address space for AddressSanitizer, so under it the sanitizer pass
 # runs the FAT tests with UndefinedBehaviorSanitizer alone (build-ubsan/).
 set -euo pipefail
@@ -24,6 +26,9 @@ cmake --build build -j "$jobs"
 # clang-tidy's fault-finding checks over the program's sources and headers.
 bash scripts/lint.sh --tidy
 bash scripts/with-fat-kernel.sh --if-needed build/tests/tests_fat
+# A few power cuts in the middle of an import under that kernel; the script
+# run on its own makes many (README, "Power cuts").
+bash scripts/power-cut.sh --cuts 3 --songs 3000 --library 200 build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BUILD_BENCH=OFF

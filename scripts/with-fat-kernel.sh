@@ -28,6 +28,12 @@
 # COMMAND's standard output and standard error are terminals in the kernel (its
 # consoles); TERM is carried over as the caller has it, or left unset.
 #
+# A disk image can be attached as the kernel's first block device, and the
+# kernel can be cut off at a given moment as a power cut ends a machine (every
+# process of it killed at once; what it had not yet written to the image is
+# lost): see FAT_KERNEL_DISK and FAT_KERNEL_CUT_AFTER. Either always uses the
+# user-mode kernel, --if-needed or not. The kernel has ext4 built in.
+#
 # Carried into the kernel: PATH, HOME, USER, TMPDIR, TERM, LANG, TZ, CI,
 # QT_QPA_PLATFORM, the sanitizer options (ASAN_OPTIONS, UBSAN_OPTIONS,
 # LSAN_OPTIONS), every GTEST_*, LC_* and ORVANTA_* variable, and the names
@@ -39,6 +45,12 @@
 #                       build runs in it as it is)
 #   FAT_KERNEL_VERBOSE  1: print the kernel's console after the command
 #   FAT_KERNEL_ENV      further variable names to carry in, separated by spaces
+#   FAT_KERNEL_DISK     an image file attached as the kernel's block device ubd0;
+#                       COMMAND finds the device at the path in ORVANTA_KERNEL_DISK
+#   FAT_KERNEL_CUT_AFTER seconds (decimals allowed) after which the kernel is cut
+#                       off; the script then returns 137 and COMMAND's status is lost
+#   FAT_KERNEL_CUT_FROM a file whose appearance (COMMAND makes it) starts the count
+#                       of FAT_KERNEL_CUT_AFTER instead of the kernel's start
 set -euo pipefail
 
 me="with-fat-kernel.sh"
@@ -74,9 +86,17 @@ if [ "$query" = 1 ]; then
   machine_mounts_fat
   exit $?
 fi
-if [ "$if_needed" = 1 ] && machine_mounts_fat; then
+if [ "$if_needed" = 1 ] && [ -z "${FAT_KERNEL_DISK:-}${FAT_KERNEL_CUT_AFTER:-}" ] && machine_mounts_fat; then
   exec "$@"
 fi
+disk="${FAT_KERNEL_DISK:-}"
+cut_after="${FAT_KERNEL_CUT_AFTER:-}"
+cut_from="${FAT_KERNEL_CUT_FROM:-}"
+if [ -n "$disk" ]; then
+  [ -f "$disk" ] && [ -w "$disk" ] || fail "FAT_KERNEL_DISK=$disk is no writable image file"
+  disk="$(realpath "$disk")"
+fi
+[ -z "$cut_after" ] || [[ "$cut_after" =~ ^[0-9]+(\.[0-9]+)?$ ]] || fail "FAT_KERNEL_CUT_AFTER=$cut_after is no number of seconds"
 
 timeout_seconds="${FAT_KERNEL_TIMEOUT:-1800}"
 memory="${FAT_KERNEL_MEM:-1536M}"
@@ -123,7 +143,9 @@ done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/fat-kernel.XXXXXX")" || fail "cannot create a temporary folder"
 kernel_pid=""
+cutter_pid=""
 cleanup() {
+  if [ -n "$cutter_pid" ]; then kill -TERM "$cutter_pid" 2>/dev/null || true; fi
   if [ -n "$kernel_pid" ]; then kill -TERM "$kernel_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -142,6 +164,7 @@ trap 'exit 143' TERM
   done
   [ -n "${TERM+set}" ] || echo 'unset TERM'
   printf 'export PATH=%q\n' "${PATH:+$PATH:}/usr/sbin:/usr/bin:/sbin:/bin"
+  [ -z "$disk" ] || printf 'export ORVANTA_KERNEL_DISK=%q\n' "$work/dev/ubda"
   printf 'cd %q || { echo "%s: cannot enter %q in the kernel" >&2; exit 125; }\n' "$PWD" "$me" "$PWD"
   printf '%q ' "$@"
   echo
@@ -164,6 +187,12 @@ mount -t proc proc /proc && mount -t sysfs sysfs /sys || { echo "$me: cannot mou
 for m in ${module_files[*]}; do
   $insmod $modules/\$m || { echo "$me: cannot load \$m"; finish; }
 done
+# The kernel's own device nodes, the attached disk's among them, in a folder of
+# the work folder: the machine's /dev has none of them.
+if [ -n $(printf '%q' "$disk") ]; then
+  mkdir -p $(printf '%q' "$work/dev") && mount -t devtmpfs devtmpfs $(printf '%q' "$work/dev") &&
+    [ -b $(printf '%q' "$work/dev/ubda") ] || { echo "$me: the disk is missing in the kernel"; finish; }
+fi
 # Plain newlines on the consoles: no carriage returns added.
 stty -opost </dev/tty1 && stty -opost </dev/tty2 || { echo "$me: the consoles are missing"; finish; }
 bash $(printf '%q' "$work/command") </dev/null >/dev/tty1 2>/dev/tty2
@@ -174,16 +203,57 @@ chmod +x "$work/init"
 
 # con0, the kernel's own console, goes to a log; con1 and con2 carry the
 # command's output to the caller's standard output and standard error.
+disk_option=()
+[ -z "$disk" ] || disk_option=("ubd0=$disk")
 set +e
 TMPDIR="$memory_dir" timeout --kill-after=10 "$timeout_seconds" \
   "$kernel" "mem=$memory" root=/dev/root rootfstype=hostfs rootflags=/ rw "init=$work/init" quiet \
-  con=null ssl=null con0=null,fd:3 con1=null,fd:1 con2=null,fd:2 \
+  con=null ssl=null con0=null,fd:3 con1=null,fd:1 con2=null,fd:2 "${disk_option[@]}" \
   </dev/null 3>"$work/console" &
 kernel_pid=$!
+if [ -n "$cut_after" ]; then
+  # The cut: the kernel leads a process group of its own (below timeout), and
+  # the whole group goes at once, so that no process of the kernel (its
+  # disk's writer neither) outlives another.
+  (
+    if [ -n "$cut_from" ]; then
+      while [ ! -e "$cut_from" ]; do sleep 0.01; done
+    fi
+    sleep "$cut_after"
+    touch "$work/cut"
+    groups=()
+    for child in $(cat "/proc/$kernel_pid/task/"*/children 2>/dev/null); do
+      group="$(sed 's/.*) //' "/proc/$child/stat" 2>/dev/null | awk '{ print $3 }')"
+      [ -z "$group" ] || groups+=("$group")
+    done
+    for group in "${groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null; done
+    kill -KILL "$kernel_pid" 2>/dev/null
+    # Returns once none of them runs any more (the next boot may take the disk).
+    for _ in $(seq 1000); do
+      running=0
+      for group in "${groups[@]}"; do
+        ps -e -o pgid=,stat= | awk -v g="$group" '$1 == g && $2 !~ /^Z/ { found = 1 } END { exit !found }' && running=1
+      done
+      [ "$running" = 0 ] && break
+      sleep 0.01
+    done
+  ) &
+  cutter_pid=$!
+fi
 wait "$kernel_pid"
 kernel_status=$?
 kernel_pid=""
+if [ -n "$cutter_pid" ]; then
+  # A cutter that cut waits for the kernel's last process to stop.
+  [ -e "$work/cut" ] || kill -TERM "$cutter_pid" 2>/dev/null
+  wait "$cutter_pid" 2>/dev/null
+  cutter_pid=""
+fi
 set -e
+if [ -e "$work/cut" ]; then
+  [ "${FAT_KERNEL_VERBOSE:-0}" = 1 ] && cat "$work/console" >&2
+  exit 137
+fi
 
 if [ "${FAT_KERNEL_VERBOSE:-0}" = 1 ]; then cat "$work/console" >&2; fi
 if [ -s "$work/status" ]; then

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include "tags/ID3Exception.h"
 #include "tags/StreamCopy.h"
 #include "tags/TempFile.h"
 
@@ -13,7 +12,9 @@ namespace {
 constexpr std::size_t BlockSize = 4096;
 
 [[noreturn]] void ZlibError(const z_stream& stream) {
-    throw EID3Exception(stream.msg ? std::string("Error: ") + stream.msg : std::string("Error"));
+    const std::string reason = "its compressed data cannot be unpacked";
+    if (stream.msg == nullptr) throw EFrameDataError("Error", reason);
+    throw EFrameDataError(std::string("Error: ") + stream.msg, reason + " (" + stream.msg + ")");
 }
 
 // inflateEnd/deflateEnd run however the work ends.
@@ -84,9 +85,11 @@ void DecompressFrameData(TMemoryStream& Stream, std::size_t Limit) {
         inflater.Stream.avail_out = sizeof out;
         const int result = inflate(&inflater.Stream, Z_NO_FLUSH);
         const std::size_t produced = sizeof out - inflater.Stream.avail_out;
-        if (static_cast<std::size_t>(Stream.Size()) + produced > Limit)
-            throw EID3Exception("Error: the compressed frames unpack to more than " +
-                                std::to_string(MaxDecompressedFrameSize >> 20) + " MiB");
+        if (static_cast<std::size_t>(Stream.Size()) + produced > Limit) {
+            const std::string reason = "the tag's compressed frames unpack to more than " +
+                                       std::to_string(MaxDecompressedFrameSize >> 20) + " MiB";
+            throw EFrameDataError("Error: " + reason, reason);
+        }
         Stream.Write(out, produced);
         if (result == Z_STREAM_END) break;
         // Data that ends early gives what was inflated so far.

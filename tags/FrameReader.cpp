@@ -2,15 +2,16 @@
 // and 4), ID3v2.3's and ID3v2.2's.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "common/Bytes.h"
-#include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/FrameCompression.h"
 #include "tags/FrameLayout.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
+#include "tags/SyncSafe.h"
 #include "tags/TagBytes.h"
 #include "tags/Unsynchronisation.h"
 
@@ -140,17 +141,26 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
         }
         std::uint8_t group_id = 0;
         std::uint8_t encryption_id = 0;
+        // Not used, unless the frame cannot be unpacked and is kept as stored.
+        std::array<std::uint8_t, 4> length_field{};
         const std::size_t extras_start = pos;
         if (Version == 3) {
-            if ((format & frame_flags::Compress) != 0)
-                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // the decompressed size, not needed
+            if ((format & frame_flags::Compress) != 0) {
+                // The decompressed size, a plain integer; the engine's layout writes it sync-safe.
+                for (std::uint8_t& b : length_field) b = TakeByte(Bytes, pos);
+                const auto length = static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(bytes::GetU32BE(length_field.data()), MaxSyncSafe32));
+                bytes::Buffer sync_safe;
+                bytes::PutSyncSafe32(sync_safe, length);
+                std::copy(sync_safe.begin(), sync_safe.end(), length_field.begin());
+            }
             if ((format & frame_flags::Encrypted) != 0) encryption_id = TakeByte(Bytes, pos);
             if ((format & frame_flags::Grouping) != 0) group_id = TakeByte(Bytes, pos);
         } else {
             if ((format & frame_flags::Grouping) != 0) group_id = TakeByte(Bytes, pos);
             if ((format & frame_flags::Encrypted) != 0) encryption_id = TakeByte(Bytes, pos);
             if ((format & frame_flags::DataLengthIndicator) != 0)
-                for (int i = 0; i < 4; ++i) TakeByte(Bytes, pos);  // read and not used
+                for (std::uint8_t& b : length_field) b = TakeByte(Bytes, pos);
         }
         const std::uint64_t extras = pos - extras_start;
         const std::uint64_t size =
@@ -167,7 +177,11 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
         if (item.Encrypted()) item.SetEncryptionID(encryption_id);
         CopyData(Bytes, pos, size, item.Data());
         // In version 4 the header's flag stands for every frame's.
-        if (Version != 3 && (item.UnSynchronisation() || Unsynchronised)) {
+        const bool unsynchronised = Version != 3 && (item.UnSynchronisation() || Unsynchronised);
+        // The bytes as stored, for a frame that turns out not to unpack.
+        std::vector<std::uint8_t> stored;
+        if (item.Compress()) stored = item.Data().Bytes();
+        if (unsynchronised) {
             auto& data = item.Data().Bytes();
             data = Resynchronise(data.data(), data.size());
         }
@@ -180,8 +194,12 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
             try {
                 DecompressFrameData(item.Data(), inflate_budget);
                 inflate_budget -= static_cast<std::size_t>(item.Data().Size());
-            } catch (const EID3Exception& error) {
-                throw EID3Exception(std::string(error.what()) + " in frame " + Quoted(item.Name()));
+            } catch (const EFrameDataError& error) {
+                // One damaged frame costs only itself: the others are read,
+                // and this one is written back as it was.
+                item.Data().Bytes() = std::move(stored);
+                item.Data().SetPosition(0);
+                item.KeepAsStored({error.Reason(), length_field, unsynchronised});
             }
         }
     }

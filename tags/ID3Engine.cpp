@@ -43,7 +43,7 @@ void TID3Engine::SetFileName(const std::string& Value) {
 
 void TID3Engine::FailWithFile(const std::exception& Error) const {
     const std::string message = Error.what();
-    if (message.find(FFileName) != std::string::npos) throw EID3Exception(message);
+    if (MentionsFile(message, FFileName)) throw EID3Exception(message);
     throw EID3Exception(message + " (file " + Quoted(FFileName) + ")");
 }
 
@@ -201,11 +201,19 @@ void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
         frame = &FFrames.Add();
         frame->SetName(Id);
     }
-    WriteTextPayload(0, Value, frame->Data());
+    frame->SetAsText(Value);
 }
 
 std::string TID3Engine::Genre() const {
     std::string text = TextOf("TCON");
+    // A bare decimal number refers to the genre table as "(n)" does: ID3v2.4
+    // says so, and ID3v2.3 taggers write it that way too.
+    if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        unsigned number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && number < GenreCount) return GenreName(static_cast<int>(number));
+        return text;
+    }
     if (text.empty() || text[0] != '(') return text;
     const std::size_t close = text.find(')');
     if (close == std::string::npos) return text;
@@ -227,7 +235,7 @@ std::string TID3Engine::Genre() const {
 std::string TID3Engine::Comment() const {
     if (!Active()) return {};
     const TID3Frames_Item* frame = FFrames.FindFrame("COMM");
-    if (frame == nullptr) return {};
+    if (frame == nullptr || frame->Stored()) return {};
     const auto& data = frame->Data().Bytes();
     if (data.size() <= 4) return {};
     const std::uint8_t encoding = data[0];

@@ -19,6 +19,8 @@
 namespace orvanta {
 
 class TFileStream;
+struct TID3V1Placement;
+struct TTrailingTags;
 
 class TID3Engine {
 public:
@@ -55,7 +57,8 @@ public:
     void SetArtist(const std::string& Value) { SetTextOf("TPE1", Value); }
     std::string EncodedBy() const { return TextOf("TENC"); }
     void SetEncodedBy(const std::string& Value) { SetTextOf("TENC", Value); }
-    // The text of "TCON" with a leading genre reference "(n)" resolved; never raises.
+    // The text of "TCON" with a leading genre reference "(n)", or a bare
+    // number n, of the genre table resolved to its name; never raises.
     std::string Genre() const;
     void SetGenre(const std::string& Value) { SetTextOf("TCON", Value); }
     std::string SubTitle() const { return TextOf("TIT3"); }
@@ -88,7 +91,13 @@ public:
     bool ReadOnlyFile() const { return FReadOnlyFile; }
 
     // Writes the in-memory tag into the file (and the ID3v1 record when
-    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive.
+    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive. A tag
+    // that fits over the old one is written there in one write; otherwise,
+    // and whenever the ID3v1 record changes, the whole new file is built
+    // beside the old one and renamed into its place, so that a writer killed
+    // at any moment leaves the old file or the new one. The engine then works
+    // on the new file, which stays locked (flock) while the engine is active
+    // on it, so that an edit holding the old file's lock holds the new one.
     virtual void WriteTag();
     // Removes the ID3v2 tag's bytes from the file, then calls OnEraseTag.
     // Nothing when inactive.
@@ -96,6 +105,11 @@ public:
     // Reads the open file's tag again, replacing the in-memory tag, then calls
     // OnReadTag. Nothing when inactive.
     virtual void ReadTag();
+
+    // The tags after the audio at the end of the open file (its ID3v1 record
+    // and an APEv2 tag), read through the open file on each call; for the
+    // texts that the ID3v2 tag lacks. Empty when inactive.
+    TTrailingTags ReadTrailingTags() const;
 
     // Appends a "COMM" frame; returns the number of "COMM" frames before it,
     // or -1 when inactive.
@@ -123,13 +137,13 @@ private:
     void EnsureWritable(const char* What) const;
     std::vector<std::uint8_t> RenderTag();
     void WriteInPlace(const std::vector<std::uint8_t>& Tag);
-    void RewriteWithTag(const std::vector<std::uint8_t>& Tag);
+    void RewriteWithTag(const std::vector<std::uint8_t>& Tag, const TID3V1Placement* Record);
     void ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What);
     void CopyRange(TStream& Out, std::int64_t From, std::int64_t To);
 
     // The ID3v1 record (ID3V1Record.cpp).
     void ImportID3V1();
-    void WriteID3V1Record();
+    TID3V1Placement PlaceID3V1Record() const;
 
     std::string FFileName;
     bool FFullID3TagSeek = false;

@@ -25,6 +25,7 @@ void TID3Frames_Item::Assign(const TID3Frames_Item& Source) {
     FTagAlterDiscardable = Source.FTagAlterDiscardable;
     FUnSynchronisation = Source.FUnSynchronisation;
     FDataLengthIndicator = Source.FDataLengthIndicator;
+    FStored = Source.FStored;
     FData.Bytes() = Source.FData.Bytes();
     FData.SetPosition(0);
 }
@@ -61,9 +62,12 @@ void TID3Frames_Item::SetGroupID(std::uint8_t Value) {
     FGrouping = true;
 }
 
-std::string TID3Frames_Item::AsText() const { return ReadTextPayload(FData).Text; }
+std::string TID3Frames_Item::AsText() const { return FStored ? std::string() : ReadTextPayload(FData).Text; }
 
-void TID3Frames_Item::SetAsText(const std::string& Value) { WriteTextPayload(0, Value, FData); }
+void TID3Frames_Item::SetAsText(const std::string& Value) {
+    FStored.reset();
+    WriteTextPayload(0, Value, FData);
+}
 
 std::uint8_t TID3Frames_Item::StatusFlags() const {
     namespace bit = frame_flags;

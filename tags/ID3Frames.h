@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace orvanta {
 class TID3Engine;
 class TID3Frames;
 class TTagBytes;
+
+// A frame that reading could not unpack (its compressed data is damaged, or
+// would unpack past the engine's limit). Its item keeps the frame's data as
+// it lies in the file, so that writing the tag back puts the same bytes back.
+struct TStoredFrame {
+    std::string Reason;                         // why it was not read, for the user
+    std::array<std::uint8_t, 4> LengthField{};  // its data length indicator, sync-safe, as stored
+    bool Unsynchronised = false;                // whether the kept data is still unsynchronised
+};
 
 class TID3Frames_Item {
 public:
@@ -62,8 +72,15 @@ public:
     std::int32_t DataSize() const { return static_cast<std::int32_t>(FData.Size()); }
     void SetDataSize(std::int32_t) {}  // the size follows the data
 
+    // Empty for a frame kept as stored. Setting a text makes the item an
+    // ordinary text frame again.
     std::string AsText() const;
     void SetAsText(const std::string& Value);
+
+    // Set for a frame that reading could not unpack; Data then holds its bytes
+    // as stored (compressed, encrypted), and writing puts them back as they are.
+    const std::optional<TStoredFrame>& Stored() const { return FStored; }
+    void KeepAsStored(TStoredFrame Stored) { FStored = std::move(Stored); }
 
     TMemoryStream& Data() { return FData; }
     const TMemoryStream& Data() const { return FData; }
@@ -91,6 +108,7 @@ private:
     bool FTagAlterDiscardable = false;
     bool FUnSynchronisation = false;
     bool FDataLengthIndicator = false;
+    std::optional<TStoredFrame> FStored;
     mutable TMemoryStream FData;
 };
 

@@ -3,6 +3,7 @@
 
 #include "tags/ID3V1Record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -111,8 +112,10 @@ void TID3Engine::ImportID3V1() {
 }
 
 // The texts of the frames, an empty comment, the track's low byte and the
-// number between the first "(" and ")" of the raw "TCON" text.
-void TID3Engine::WriteID3V1Record() {
+// number between the first "(" and ")" of the raw "TCON" text; over the
+// file's own record (the last 128 bytes, when they start with "TAG" and lie
+// after the tag), or after the file's end.
+TID3V1Placement TID3Engine::PlaceID3V1Record() const {
     TID3V1Record fields{Title(), Artist(), Album(), Year(), {}};
     long long track = 0;
     if (ParseInteger(Track(), track)) fields.Track = static_cast<std::uint8_t>(track & 0xFF);
@@ -125,30 +128,22 @@ void TID3Engine::WriteID3V1Record() {
             ParseInteger(text.substr(open + 1, close - open - 1), number))
             fields.Genre = static_cast<std::uint8_t>(number & 0xFF);
     }
-    const bytes::Buffer record = RenderID3V1Record(fields);
+    TID3V1Placement placement{RenderID3V1Record(fields), 0, true};
 
     const auto record_size = static_cast<std::int64_t>(id3::RecordSize);
-    std::int64_t size = -1;
-    std::int64_t at = -1;
     try {
-        size = FFile->Size();
-        at = size;
+        const std::int64_t size = FFile->Size();
+        placement.Offset = size;
         std::uint8_t last[id3::RecordSize];
         if (size >= record_size && size - record_size >= (FTagInFile ? FTagEnd : 0) &&
-            FFile->ReadAt(size - record_size, last, sizeof last) == sizeof last && IsID3V1Record(last))
-            at = size - record_size;
-        FFile->SetPosition(at);
-        FFile->Write(record.data(), record.size());
-    } catch (const EFileStreamError& error) {
-        // A record appended only in part (a full medium) is taken back, so
-        // that the file ends with its audio as before.
-        if (at >= 0 && at == size) {
-            try {
-                FFile->SetSize(size);
-            } catch (const EFileStreamError&) {}
+            FFile->ReadAt(size - record_size, last, sizeof last) == sizeof last && IsID3V1Record(last)) {
+            placement.Offset = size - record_size;
+            placement.Changes = !std::equal(placement.Record.begin(), placement.Record.end(), last);
         }
+    } catch (const EFileStreamError& error) {
         throw EID3Exception("Cannot write the ID3v1 record of " + Quoted(FFileName) + ": " + error.what());
     }
+    return placement;
 }
 
 }  // namespace orvanta

@@ -39,6 +39,15 @@ inline constexpr std::array<TID3V1FieldLayout, 7> ID3V1Fields = {{
     {TID3V1Field::Genre, 127, 1},
 }};
 
+// The record that writing puts into a file, and where: Offset is that of the
+// file's own record, or the file's end when it has none. Changes is false
+// when the file holds these very bytes there already.
+struct TID3V1Placement {
+    bytes::Buffer Record;
+    std::int64_t Offset = 0;
+    bool Changes = true;
+};
+
 // Whether RecordSize bytes start with "TAG".
 bool IsID3V1Record(const std::uint8_t* Bytes);
 // The fields of RecordSize bytes: the texts up to their first zero byte,

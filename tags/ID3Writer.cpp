@@ -1,17 +1,20 @@
 // Writing the in-memory tag back into the file, and erasing it. A tag that
-// fits is written over the old one; otherwise the new file is built whole in
-// a temporary file beside the original and then takes its place, so that a
-// failure at any point leaves the original as it was.
+// fits is written over the old one in one write; otherwise, and whenever the
+// ID3v1 record changes too (two places of a file cannot change in one write),
+// the new file is built whole in a temporary file beside the original and
+// then takes its place, so that a failure or a kill at any point leaves the
+// original as it was or the new file whole.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
+#include "tags/ID3V1Record.h"
 #include "tags/StreamCopy.h"
 #include "tags/SyncSafe.h"
 #include "tags/TempFile.h"
@@ -19,18 +22,6 @@
 namespace orvanta {
 
 namespace {
-
-std::string FolderOf(const std::string& FileName) {
-    const std::string folder = SplitAtLastSlash(FileName).Folder;
-    return folder.empty() ? std::string(".") : folder;
-}
-
-// The file's path with every symbolic link resolved; the path as it is when
-// that fails.
-std::string RealPath(const std::string& FileName) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : FileName;
-}
 
 // The state that writing changes, restored when it fails.
 struct TTagState {
@@ -78,7 +69,11 @@ void TID3Engine::WriteTag() {
         std::vector<std::uint8_t> tag = RenderTag();
         const std::int64_t old_length = FTagInFile ? FTagEnd - FTagOffset : 0;
         const auto new_length = static_cast<std::int64_t>(tag.size());
-        if (FTagInFile && new_length <= old_length && (new_length == old_length || !FHeader.FooterPresent())) {
+        const std::optional<TID3V1Placement> record =
+            FWriteID3V1 ? std::optional<TID3V1Placement>(PlaceID3V1Record()) : std::nullopt;
+        const bool record_changes = record && record->Changes;
+        if (FTagInFile && !record_changes && new_length <= old_length &&
+            (new_length == old_length || !FHeader.FooterPresent())) {
             // Shorter: the padding grows over the rest of the old tag, so that
             // none of its bytes is left in front of the audio.
             const std::int64_t grow = old_length - new_length;
@@ -91,7 +86,7 @@ void TID3Engine::WriteTag() {
             }
             WriteInPlace(tag);
         } else {
-            RewriteWithTag(tag);
+            RewriteWithTag(tag, record_changes ? &*record : nullptr);
             FTagOffset = 0;
         }
         FTagLength = static_cast<std::int64_t>(tag.size());
@@ -104,7 +99,6 @@ void TID3Engine::WriteTag() {
         FPadding = saved.Padding;
         throw;
     }
-    if (FWriteID3V1) WriteID3V1Record();
     if (OnWriteTag) OnWriteTag(*this);
 }
 
@@ -117,18 +111,20 @@ void TID3Engine::WriteInPlace(const std::vector<std::uint8_t>& Tag) {
     }
 }
 
-// The new tag at the start, then the file without its old tag.
-void TID3Engine::RewriteWithTag(const std::vector<std::uint8_t>& Tag) {
+// The new tag at the start, then the file without its old tag; with Record,
+// the file up to the record's place and then the new record.
+void TID3Engine::RewriteWithTag(const std::vector<std::uint8_t>& Tag, const TID3V1Placement* Record) {
     ReplaceFile(
         [&](TStream& out) {
             out.Write(Tag.data(), Tag.size());
-            const std::int64_t size = FFile->Size();
+            const std::int64_t end = Record ? Record->Offset : FFile->Size();
             if (FTagInFile) {
                 CopyRange(out, 0, FTagOffset);
-                CopyRange(out, FTagEnd, size);
+                CopyRange(out, FTagEnd, end);
             } else {
-                CopyRange(out, 0, size);
+                CopyRange(out, 0, end);
             }
+            if (Record) out.Write(Record->Record.data(), Record->Record.size());
         },
         "write");
 }
@@ -159,32 +155,27 @@ void TID3Engine::CopyRange(TStream& Out, std::int64_t From, std::int64_t To) {
 }
 
 // Builds the new content in a temporary file beside the song and puts it in
-// the song's place in one step (TTempFile::Replace); the engine then reopens
-// the song. A song that is a symbolic link is replaced at the link's target,
-// so that the link stays a link. A rewrite killed on the way leaves no
-// temporary file where the file system has unnamed files; elsewhere the next
-// rewrite in the folder removes what it left.
+// the song's place in one step (TTempFile::Replace); the engine then works on
+// the new file through the temporary file's own descriptor, whose lock it
+// keeps while active. A song that is a symbolic link is replaced at the
+// link's target, so that the link stays a link. A rewrite killed on the way
+// leaves no temporary file where the file system has unnamed files (but for
+// the moment between naming the finished file and the rename); elsewhere, and
+// then, the next rewrite in the folder removes what it left.
 void TID3Engine::ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What) {
     const std::string failure = std::string("Cannot ") + What + " the tag of " + Quoted(FFileName) + ": ";
+    TFileDescriptor replaced;
     try {
-        const std::string target = RealPath(FFileName);
-        const std::string folder = FolderOf(target);
+        const std::string target = ReplacementTarget(FFileName);
+        const std::string folder = FolderOfFile(target);
         RemoveTempFileLeftovers(folder);
         TTempFile temp(folder);
         Build(temp.Stream());
-        temp.Replace(target);
+        replaced = temp.Replace(target);
     } catch (const EFileStreamError& error) {
         throw EID3Exception(failure + error.what());
     }
-    try {
-        FFile = std::make_unique<TFileStream>(FFileName, TFileMode::fmOpenReadWrite);
-    } catch (const EFileStreamError& error) {
-        // The new file is in place but cannot be opened again: the engine
-        // closes rather than keep the old, replaced file.
-        FFile.reset();
-        Reset();
-        throw EID3Exception(failure + error.what());
-    }
+    FFile = std::make_unique<TFileStream>(std::move(replaced), FFileName);
 }
 
 }  // namespace orvanta

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -60,6 +63,16 @@ std::string MakeTempFileName(const std::string& Folder) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) return path;
     }
+}
+
+std::string ReplacementTarget(const std::string& FileName) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(FileName.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : FileName;
+}
+
+std::string FolderOfFile(const std::string& FileName) {
+    const std::string folder = SplitAtLastSlash(FileName).Folder;
+    return folder.empty() ? std::string(".") : folder;
 }
 
 void RemoveTempFileLeftovers(const std::string& Folder) {
@@ -140,7 +153,7 @@ void TTempFile::LinkIntoFolder() {
     }
 }
 
-void TTempFile::Replace(const std::string& Target) {
+TFileDescriptor TTempFile::Replace(const std::string& Target) {
     const int handle = FStream->Handle();
     struct stat info {};
     if (::stat(Target.c_str(), &info) == 0) {
@@ -154,7 +167,9 @@ void TTempFile::Replace(const std::string& Target) {
     if (!FNamed) LinkIntoFolder();
     if (::rename(FFileName.c_str(), Target.c_str()) != 0) Fail("Cannot replace file %s", Target, errno);
     FNamed = false;
+    TFileDescriptor replaced = FStream->Release();
     FStream.reset();
+    return replaced;
 }
 
 }  // namespace orvanta

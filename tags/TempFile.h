@@ -13,13 +13,22 @@ namespace orvanta {
 // where no file exists yet.
 std::string MakeTempFileName(const std::string& Folder = {});
 
+// The file a rewrite of FileName replaces: the path with every symbolic link
+// resolved, so that a song that is a link stays a link; the path as it is
+// when that fails.
+std::string ReplacementTarget(const std::string& FileName);
+
+// The folder of the file FileName, "." when the path names none.
+std::string FolderOfFile(const std::string& FileName);
+
 // Removes the files "ID3TMP<hex>.tmp" in Folder that no living writer holds:
 // what rewrites killed on a file system without unnamed files left behind.
 // A file that cannot be opened or locked is left alone.
 void RemoveTempFileLeftovers(const std::string& Folder);
 
 // A new temporary file in a folder, open for reading and writing, and locked
-// while it lives so that no cleaner takes it for a leftover. Where the file
+// (flock) from its creation, so that no cleaner takes it for a leftover and
+// no edit of the file it replaces takes it before its writer is done. Where the file
 // system can, the file has no name until Replace gives it one, so that a
 // process killed meanwhile leaves nothing behind; elsewhere (FAT, say) it is
 // created under its name at once. Deleted when the object goes, whatever
@@ -40,9 +49,10 @@ public:
     // Puts the finished file in the place of Target, a file in the same
     // folder: gives it Target's permissions (and, for root, its owner),
     // forces its bytes onto the medium, and renames it over Target, so that
-    // Target is either the old file or the whole new one. The file then
-    // belongs to Target and is closed. Raises EFileStreamError.
-    void Replace(const std::string& Target);
+    // Target is either the old file or the whole new one. Returns the file,
+    // open for reading and writing and still locked, so that no other edit
+    // can take it before its writer lets go. Raises EFileStreamError.
+    TFileDescriptor Replace(const std::string& Target);
 
 private:
     void CreateNamed();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ApeFixtures.h"
 #include "support/Id3Fixtures.h"
 #include "support/TempDir.h"
 
@@ -69,6 +70,14 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
                    audio + v1},
         {"size_past_end", Id3v2Header(4, 0, 0x0FFFFFFF) + TextFrame(4, "TIT2", "Long")},
         {"late_tag", audio + audio + Id3v2Tag(4, {TextFrame(4, "TIT2", "Late")}) + audio},
+        {"v4_unreadable",
+         Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), Frame(4, "TXXX", "not zlib", 0, 0x0B, std::string("\0\0\0\x10", 4))}) +
+             audio},
+        {"v3_unreadable", Id3v2Tag(3, {Frame(3, "TCON", "broken", 0, 0xC0, std::string("\0\0\0\x10\x01", 5))}) + audio},
+        {"ape", audio + ApeTag({{"Title", "Caf\xC3\xA9"}, {"Artist", std::string("A\0B", 3)}, {"Track", "3"}})},
+        {"ape_id3v1", Id3v2Tag(4, {TextFrame(4, "TIT2", "T")}) + audio +
+                          ApeTag({{"Cover Art (Front)", std::string(100, '\xFF'), 2}, {"Album", "Al"}}, false, 1000) +
+                          v1},
     };
     return seeds;
 }

@@ -44,6 +44,51 @@ TEST(CliSetTags, WritesTheFilesAndTheirRows) {
     EXPECT_EQ(sandbox.Run({"set-tags", "a.mp3"}).ExitCode, 2);  // nothing to write
 }
 
+struct TNotMp3Case {
+    const char* Name;
+    const char* FileName;
+    std::string Bytes;
+};
+
+// Files without an MPEG audio frame: a text, an empty file, random bytes.
+const TNotMp3Case kNotMp3Cases[] = {
+    {"Text", "notes.txt", "Shopping: milk, bread\n"},
+    {"Empty", "empty.mp3", ""},
+    {"RandomBytes", "noise.mp3", AudioBytes(100000, 7)},
+};
+
+class CliSetTagsNotMp3 : public ::testing::TestWithParam<TNotMp3Case> {};
+
+// Refused as the import refuses it, and nothing is written into it.
+TEST_P(CliSetTagsNotMp3, IsRefusedBeforeAnythingIsWritten) {
+    TCliSandbox sandbox;
+    const auto path = sandbox.Dir() / GetParam().FileName;
+    WriteFile(path, GetParam().Bytes);
+    const TCliResult result = sandbox.Run({"set-tags", GetParam().FileName, "--title", "X"});
+    EXPECT_EQ(result.ExitCode, 1);
+    const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
+    EXPECT_EQ(result.Err,
+              "\"" + home + "/" + GetParam().FileName + "\" is not an MP3 file.\n1 of 1 file could not be saved.\n");
+    EXPECT_EQ(ReadFile(path), GetParam().Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSetTagsNotMp3, ::testing::ValuesIn(kNotMp3Cases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+// A song of the library whose file was damaged since is refused the same way.
+TEST(CliSetTags, DamagedSongOfTheLibraryIsRefused) {
+    TCliSandbox sandbox;
+    WriteSong(sandbox.Dir() / "a.mp3", "First");
+    ASSERT_EQ(sandbox.Run({"add", "a.mp3"}).ExitCode, 0);
+    const std::string damaged(4096, '\0');
+    WriteFile(sandbox.Dir() / "a.mp3", damaged);
+    const TCliResult result = sandbox.Run({"set-tags", "a.mp3", "--title", "X"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Err.find("/a.mp3\" is not an MP3 file.\n"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile(sandbox.Dir() / "a.mp3"), damaged);
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "First\t\t\tAbba\t\t1:00\n");
+}
+
 TEST(CliUpdate, PrintsWhatChangedAndWhatIsGone) {
     TCliSandbox sandbox;
     WriteSong(sandbox.Dir() / "a.mp3", "Old");

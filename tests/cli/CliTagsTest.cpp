@@ -1,8 +1,10 @@
 // tags: the header, every frame and the six texts, as the engine reads tags of
-// each version and an ID3v1 record, printed as UTF-8.
+// each version, an ID3v1 record and an APE tag, printed as UTF-8; the frames
+// left unread.
 
 #include <gtest/gtest.h>
 
+#include "support/ApeFixtures.h"
 #include "support/CliProcess.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -78,6 +80,22 @@ const TagsCase kTagsCases[] = {
      "Frame: TRCK, flags 0x00 0x00, size 2, name Track number/Position in set, text 7\n"
      "Frame: TCON, flags 0x00 0x00, size 5, name Content type, text (17)\n"
      "Title: Song\nArtist: Band\nAlbum: Disc\nGenre: Rock\nTrack: 7\nYear: 2001\n"},
+    // A frame that cannot be unpacked is left out and listed after the texts.
+    {"UnreadableFrame",
+     Id3v2Tag(4, {TextFrame(4, "TIT2", "Title"), Frame(4, "TXXX", "not zlib", 0, 0x09, SyncSafe(20))}), "",
+     "Header: version 2.4.0, flags 0x00, size 38\n"
+     "Frame: TIT2, flags 0x00 0x00, size 6, name Title, text Title\n"
+     "Frame: TXXX, flags 0x00 0x09 (Compress DataLengthIndicator), size 8, name User defined text information "
+     "frame\n"
+     "Title: Title\nArtist:\nAlbum:\nGenre:\nTrack:\nYear:\n"
+     "Skipped frame TXXX: its compressed data cannot be unpacked (incorrect header check)\n"},
+    // The texts as the library stores them: the genre number named, the APE
+    // tag's texts where the ID3 tag has none.
+    {"GenreNumberAndApeTag", Id3v2Tag(3, {TextFrame(3, "TCON", "13")}),
+     ApeTag({{"Title", "Ape title"}, {"Artist", "Ape band"}}),
+     "Header: version 2.3.0, flags 0x00, size 13\n"
+     "Frame: TCON, flags 0x00 0x00, size 3, name Content type, text 13\n"
+     "Title: Ape title\nArtist: Ape band\nAlbum:\nGenre: Pop\nTrack:\nYear:\n"},
     {"NoTag", "", "",
      "Header: none\n"
      "Title:\nArtist:\nAlbum:\nGenre:\nTrack:\nYear:\n"},

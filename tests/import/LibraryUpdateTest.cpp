@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "database/sqlite3dll.h"
 #include "import/ImportFixture.h"
 #include "import/LibraryUpdate.h"
 #include "import/SongImport.h"
@@ -66,6 +67,21 @@ TEST_F(ImportTest, UpdateFromFilesNamesASongWithoutTitleAfterItsFile) {
     EXPECT_EQ(report.Updated[0].Changes[0].New, "Track 01");
     EXPECT_EQ(ReadSongs().at(0).Name, "Track 01");
     EXPECT_TRUE(UpdateFromFiles(FLibrary.Library(), FEngine, FMedia).Updated.empty());  // and it stays so
+}
+
+TEST_F(ImportTest, UpdateFromFilesNamesGenreNumbers) {
+    // A library made when a bare genre number stayed a number.
+    WriteSong(FMusic / "pop.mp3", {"Gold", "Abba", "13", "1", "Waterloo"}, Frames48k(10));
+    Addsong(FLibrary.Library(), FEngine, FMedia, "pop.mp3", FMusic.Folder());
+    TSqliteDatabase(FLibrary.DatabasePath()).RunStatement("UPDATE Genre SET Name = '13'");
+
+    const TUpdateReport report = UpdateFromFiles(FLibrary.Library(), FEngine, FMedia);
+    ASSERT_EQ(report.Updated.size(), 1u);
+    ASSERT_EQ(report.Updated[0].Changes.size(), 1u);
+    EXPECT_EQ(report.Updated[0].Changes[0].Field, "genre");
+    EXPECT_EQ(report.Updated[0].Changes[0].Old, "13");
+    EXPECT_EQ(report.Updated[0].Changes[0].New, "Pop");
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{2, "Pop"}}));
 }
 
 }  // namespace

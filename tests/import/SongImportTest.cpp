@@ -8,6 +8,7 @@
 #include "import/SongImport.h"
 #include "import/TagReading.h"
 #include "platform/MediaLength.h"
+#include "support/ApeFixtures.h"
 #include "support/Id3Fixtures.h"
 #include "support/OddNames.h"
 #include "support/TempDir.h"
@@ -191,8 +192,34 @@ TEST_F(Import, ANameBeyondLatin1TitlesTheSongAsATitleFrameOfItWould) {
 
 TEST_F(Import, GenreReferenceBecomesItsName) {
     AddSong("a.mp3", {"A", "B", "(17)", "", "T"});
-    AddSong("b.mp3", {"A", "B", "17", "", "T"});  // a bare number stays as it is
-    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "17"}}));
+    AddSong("b.mp3", {"A", "B", "17", "", "T"});   // a bare number of the table, too
+    AddSong("c.mp3", {"A", "B", "200", "", "T"});  // a number past it stays as it is
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Rock"}, {2, "200"}}));
+}
+
+TEST_F(Import, SongsWithABrokenFrameOrOnlyAnApeTagAreImported) {
+    // A TXXX frame whose compressed data zlib refuses, beside five good frames.
+    Mp3Recipe broken = Frames48k(50);
+    broken.Before = Id3v2Tag(3, {TextFrame(3, "TIT2", "Title"), TextFrame(3, "TPE1", "Artist"),
+                                 TextFrame(3, "TALB", "Album"), TextFrame(3, "TRCK", "1"), TextFrame(3, "TCON", "13"),
+                                 Frame(3, "TXXX", "not zlib", 0, 0x80, std::string(4, '\0'))});
+    WriteMp3(FMusic / "broken.mp3", broken);
+    // No ID3 text at all, an APE tag at the end; the length from the Xing header's file.
+    Mp3Recipe ape = Frames48k(2500);
+    ape.Header = Mp3Header::Xing;
+    ape.After = ApeTag({{"Title", "Ape title"}, {"Artist", "Ape artist"}, {"Track", "2"}});
+    WriteMp3(FMusic / "ape.mp3", ape);
+    Addsong(FLibrary.Library(), FEngine, FMedia, "broken.mp3", FMusic.Folder());
+    Addsong(FLibrary.Library(), FEngine, FMedia, "ape.mp3", FMusic.Folder());
+
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0].Name, "Title");
+    EXPECT_EQ(songs[1].Name, "Ape title");
+    EXPECT_EQ(songs[1].Track, "2");
+    EXPECT_EQ(songs[1].Length, 60);
+    EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{1, "Pop"}, {2, ""}}));
+    EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Artist"}, {2, "Ape artist"}}));
 }
 
 struct TrackAndLengthCase {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,7 +67,20 @@ TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const int spawned = posix_spawn(&pid_, words.front().c_str(), &actions, &attributes, argv.data(), environ);
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(Options.Environment.begin(), Options.Environment.end(),
+                                          [&](const std::string& own) { return own.starts_with(name); });
+        if (!replaced) variables.push_back(entry);
+    }
+    variables.insert(variables.end(), Options.Environment.begin(), Options.Environment.end());
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    const int spawned = posix_spawn(&pid_, words.front().c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (outPipe[1] >= 0) close(outPipe[1]);

@@ -25,6 +25,8 @@ struct TCliOptions {
     // The program runs as the user "nobody" (when the tests run as root), for
     // cases that only a user without root's rights can show.
     bool AsNobody = false;
+    // "NAME=value" entries set in the program's environment beside ours.
+    std::vector<std::string> Environment = {};
 };
 
 // One running orvanta-cli, for tests that act while it works.
@@ -43,6 +45,7 @@ public:
     // ended or Timeout passed first.
     bool WaitForOutput(const std::string& Needle, std::chrono::milliseconds Timeout = std::chrono::seconds(20));
     void Signal(int Number);
+    pid_t Pid() const { return pid_; }
     // Reads everything that is left and waits for the process to end.
     TCliResult Finish();
 

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <ostream>
 
+#include "common/Bytes.h"
 #include "support/Id3Fixtures.h"
+#include "support/TagSnapshot.h"
 #include "tags/FrameCompression.h"
 #include "tags/TagFiles.h"
 
@@ -139,25 +141,117 @@ TEST(Damaged, FilesEndingInsideHeaderOrFrameHeader) {
     }
 }
 
-TEST(Damaged, BrokenCompressedFrameNamesFrameAndFileAndEngineStaysActive) {
-    TagFile file(Id3v2Tag(4, {TextFrame(4, "TPE1", "A"), Frame(4, "TIT2", "not zlib", 0, 0x09, std::string(4, '\0'))}) +
-                 Audio);
-    TID3Engine& engine = file.Engine();
-    engine.SetFileName(file.Path());
-    bool opened = false;
-    engine.OnFileOpen = [&](TID3Engine&) { opened = true; };
-    EXPECT_THAT([&] { engine.SetActive(true); },
-                ::testing::ThrowsMessage<EID3Exception>(::testing::AllOf(
-                    ::testing::StartsWith("Error"), ::testing::HasSubstr("TIT2"), ::testing::HasSubstr(file.Path()))));
-    EXPECT_TRUE(engine.Active());
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(engine.Artist(), "A");
+// A frame that cannot be unpacked costs only itself: the others are read,
+// and writing the tag back puts its bytes back as they were.
+struct UnreadableCase {
+    const char* Name;
+    int Version;
+    std::string Frame;    // as the tag holds it
+    std::string Written;  // as writing puts it back, in the engine's layout
+    bool Handlers;        // encryption handlers set
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnreadableFrame : public testing::TestWithParam<UnreadableCase> {};
+
+std::string Xored(const std::string& Bytes) {
+    std::string out = Bytes;
+    for (char& c : out) c = static_cast<char>(c ^ 0x5A);
+    return out;
 }
 
-TEST(Damaged, CompressionBombStopsWithAnError) {
+void Xor(TID3Frames_Item&, TMemoryStream& Stream) {
+    for (auto& b : Stream.Bytes()) b ^= 0x5A;
+}
+
+TEST_P(UnreadableFrame, IsSkippedAndWrittenBackAsItWas) {
+    const UnreadableCase& c = GetParam();
+    const int v = c.Version;
+    TagFile file(Id3v2Tag(v,
+                          {TextFrame(v, "TIT2", "Title"), TextFrame(v, "TPE1", "Artist"), c.Frame,
+                           TextFrame(v, "TALB", "Album"), TextFrame(v, "TRCK", "7"), TextFrame(v, "TCON", "Rock")},
+                          16) +
+                 Audio);
+    TID3Engine& engine = file.Engine();
+    if (c.Handlers) engine.OnFrameDecrypt = engine.OnFrameEncrypt = Xor;
+    bool opened = false;
+    engine.OnFileOpen = [&](TID3Engine&) { opened = true; };
+    file.Open();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(engine.Title(), "Title");
+    EXPECT_EQ(engine.Artist(), "Artist");
+    EXPECT_EQ(engine.Album(), "Album");
+    EXPECT_EQ(engine.Track(), "7");
+    EXPECT_EQ(engine.Genre(), "Rock");
+    ASSERT_EQ(engine.Frames().Count(), 6);
+    const TID3Frames_Item& skipped = engine.Frames().Items(2);
+    EXPECT_EQ(skipped.Name(), "TXXX");
+    ASSERT_TRUE(skipped.Stored());
+    EXPECT_THAT(skipped.Stored()->Reason, ::testing::StartsWith("its compressed data cannot be unpacked ("));
+    EXPECT_EQ(skipped.AsText(), "");
+
+    // Written in place, then with the whole file rewritten: the frame's bytes
+    // are the same each time, and it reads back as it did.
+    for (const std::string& title : {std::string("T"), std::string(400, 't')}) {
+        engine.SetTitle(title);
+        engine.WriteTag();
+        EXPECT_NE(file.Bytes().find(c.Written), std::string::npos) << title.size();
+        const std::string written = TagSnapshot(engine);
+        engine.SetActive(false);
+        file.Open();
+        EXPECT_EQ(TagSnapshot(engine), written);
+        EXPECT_TRUE(engine.Frames().Items(2).Stored());
+    }
+}
+
+std::string SyncSafe(std::uint32_t Value) {
+    bytes::Buffer field;
+    bytes::PutSyncSafe32(field, Value);
+    return {field.begin(), field.end()};
+}
+
+const std::string Unzippable = "not a zlib stream \xFF\x00\xE0 at all";
+
+const UnreadableCase UnreadableCases[] = {
+    {"V4Compressed", 4, Frame(4, "TXXX", Unzippable, 0, 0x09, SyncSafe(40)),
+     Frame(4, "TXXX", Unzippable, 0, 0x09, SyncSafe(40)), false},
+    // Its own unsynchronisation stays as the file had it.
+    {"V4CompressedUnsynchronised", 4, Frame(4, "TXXX", Unzippable, 0, 0x0B, SyncSafe(40)),
+     Frame(4, "TXXX", Unzippable, 0, 0x0B, SyncSafe(40)), false},
+    // The bytes as stored, not as the handler decrypts them.
+    {"V4EncryptedGroupedCompressed", 4, Frame(4, "TXXX", Xored(Unzippable), 0x40, 0x4D, "\x07\x03" + SyncSafe(40)),
+     Frame(4, "TXXX", Xored(Unzippable), 0x40, 0x4D, "\x07\x03" + SyncSafe(40)), true},
+    // ID3v2.3's decompressed size becomes the data length indicator.
+    {"V3Compressed", 3, Frame(3, "TXXX", Unzippable, 0, 0x80, std::string("\0\0\x01\x00", 4)),
+     Frame(4, "TXXX", Unzippable, 0, 0x09, SyncSafe(256)), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damaged, UnreadableFrame, testing::ValuesIn(UnreadableCases),
+                         [](const auto& case_info) { return std::string(case_info.param.Name); });
+
+TEST(Damaged, UnreadableTextFrameReadsEmptyUntilATextReplacesIt) {
+    TagFile file(Id3v2Tag(4, {Frame(4, "TCON", "not zlib", 0, 0x09, std::string(4, '\0'))}) + Audio);
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Genre(), "");
+    engine.SetGenre("Jazz");
+    EXPECT_FALSE(engine.Frames().Items(0).Stored());
+    engine.WriteTag();
+    engine.SetActive(false);
+    file.Open();
+    EXPECT_EQ(engine.Genre(), "Jazz");
+    EXPECT_TRUE(engine.Frames().Items(0).Compress());  // the new text compressed, as the frame was
+}
+
+TEST(Damaged, CompressionBombIsSkipped) {
     const std::string bomb = ZlibCompress(std::string(MaxDecompressedFrameSize + 4096, 'a'), 1);
-    TagFile file(Id3v2Tag(4, {Frame(4, "TIT2", bomb, 0, 0x09, std::string(4, '\0'))}) + Audio);
-    EXPECT_THROW(file.Open(), EID3Exception);
+    TagFile file(Id3v2Tag(4, {Frame(4, "TIT2", bomb, 0, 0x09, std::string(4, '\0')), TextFrame(4, "TPE1", "A")}) +
+                 Audio);
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Artist(), "A");
+    ASSERT_TRUE(engine.Frames().Items(0).Stored());
+    EXPECT_EQ(engine.Frames().Items(0).Stored()->Reason, "the tag's compressed frames unpack to more than 64 MiB");
+    EXPECT_EQ(static_cast<std::size_t>(engine.Frames().Items(0).DataSize()), bomb.size());
 }
 
 }  // namespace
@@ -169,8 +263,12 @@ TEST(Damaged, CompressedFramesShareOneLimit) {
     const std::string third = ZlibCompress(std::string(MaxDecompressedFrameSize / 3 + 1024, 'b'), 1);
     const std::string frame = Frame(4, "TXXX", third, 0, 0x09, std::string(4, '\0'));
     TagFile file(Id3v2Tag(4, {TextFrame(4, "TIT2", "T"), frame, frame, frame}) + AudioBytes(100));
-    EXPECT_THROW(file.Open(), EID3Exception);
-    EXPECT_EQ(file.Engine().Title(), "T");
+    TID3Engine& engine = file.Open();
+    EXPECT_EQ(engine.Title(), "T");
+    ASSERT_EQ(engine.Frames().Count(), 4);
+    EXPECT_FALSE(engine.Frames().Items(1).Stored());
+    EXPECT_FALSE(engine.Frames().Items(2).Stored());
+    EXPECT_TRUE(engine.Frames().Items(3).Stored());
 }
 
 }  // namespace

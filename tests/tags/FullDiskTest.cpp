@@ -40,7 +40,9 @@ TEST(FullDisk, RewriteThatRunsOutOfSpaceLeavesTheOriginal) {
     EXPECT_EQ(engine.Title(), "After");
 }
 
-TEST(FullDisk, Id3v1RecordThatDoesNotFitIsNotLeftInPart) {
+// A new ID3v1 record is part of the rewritten file: on a volume without room
+// for the copy the file stays as it was, its tag and its record alike.
+TEST(FullDisk, Id3v1RecordThatDoesNotFitLeavesTheFileAsItWas) {
     SmallVolume volume("64k");
     if (!volume.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
     // The file fills the volume but for 60 bytes of its last page.
@@ -55,11 +57,9 @@ TEST(FullDisk, Id3v1RecordThatDoesNotFitIsNotLeftInPart) {
     engine.SetWriteID3V1(true);
     engine.SetTitle("After");
     EXPECT_THAT([&] { engine.WriteTag(); },
-                ::testing::ThrowsMessage<EID3Exception>(::testing::HasSubstr("ID3v1 record of \"" + path + "\"")));
-    // The tag itself fitted in place; no part of the record follows the audio.
-    const std::string bytes = ReadFile(path);
-    ASSERT_EQ(bytes.size(), original.size());
-    EXPECT_EQ(bytes.substr(tag.size()), original.substr(tag.size()));
+                ::testing::ThrowsMessage<EID3Exception>(::testing::AllOf(
+                    ::testing::HasSubstr("\"" + path + "\""), ::testing::HasSubstr("No space left on device"))));
+    EXPECT_EQ(ReadFile(path), original);
 }
 
 }  // namespace

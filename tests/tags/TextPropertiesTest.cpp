@@ -26,14 +26,25 @@ void PrintTo(const GenreCase& c, std::ostream* out) { *out << c.Name; }
 class Genres : public testing::TestWithParam<GenreCase> {};
 
 TEST_P(Genres, ReferenceResolvedOrTextUnchanged) {
-    TagFile file(Id3v2Tag(4, {TextFrame(4, "TCON", GetParam().Text)}) + Audio);
-    EXPECT_EQ(file.Open().Genre(), GetParam().Genre);
+    // ID3v2.3 taggers write numbers as ID3v2.4 defines them.
+    for (const int version : {3, 4}) {
+        TagFile file(Id3v2Tag(version, {TextFrame(version, "TCON", GetParam().Text)}) + Audio);
+        EXPECT_EQ(file.Open().Genre(), GetParam().Genre) << "version " << version;
+    }
 }
 
 const GenreCase GenreCases[] = {
     {"Reference", "(17)", "Rock"},
     {"Name", "Rock", "Rock"},
-    {"BareNumberStays", "17", "17"},
+    // A bare number refers to the table as "(n)" does; outside it, it stays.
+    {"BareNumber", "13", "Pop"},
+    {"BareZero", "0", "Blues"},
+    {"BareNumberWithLeadingZero", "017", "Rock"},
+    {"BareLastEntry", "125", "Dance Hall"},
+    {"BareNumberPastTable", "126", "126"},
+    {"BareHugeNumber", "99999999999999999999", "99999999999999999999"},
+    {"SignedBareNumber", "+13", "+13"},
+    {"NumberAndText", "13 Pop", "13 Pop"},
     {"Empty", "", ""},
     {"LastEntry", "(125)", "Dance Hall"},
     {"FirstEntry", "(0)", "Blues"},

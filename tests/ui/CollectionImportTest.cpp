@@ -247,6 +247,19 @@ TEST_F(CollectionTest, ManyFailedFilesGetAShortSummaryAndALineEach) {
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song, 40 failed.");
 }
 
+// A file named with a line break is one line of the report, its name escaped
+// as the terminal shows it.
+TEST_F(CollectionTest, ANameWithALineBreakIsOneLineOfTheReport) {
+    WriteSong(Music / "good.mp3", "Good", "Artist");
+    WriteFile(Music / "broken\nImported 5 songs.mp3", "not audio");
+    ImportFolder(Music.Path(), false, false);
+    ASSERT_TRUE(WaitForTheJob());
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    const QStringList lines = ErrorBoxes.Boxes()[0].Details.split('\n');
+    ASSERT_EQ(lines.size(), 1) << ErrorBoxes.Boxes()[0].Details.toStdString();
+    EXPECT_EQ(lines[0], "broken\\nImported 5 songs.mp3 \u2014 not an MP3 file");
+}
+
 // However many lines, the box fits on the screen: they scroll.
 TEST(ReportBoxTest, ThousandsOfLinesFitOnTheScreen) {
     QStringList lines;

@@ -1,0 +1,152 @@
+// Edits of one song file by several programs at once: each waits for the
+// edit before it and starts from what that one wrote, so that no change is
+// lost and the song's row ends as the file does.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/FileDescriptor.h"
+#include "support/CliProcess.h"
+#include "support/Id3Fixtures.h"
+#include "support/Mp3Maker.h"
+
+namespace orvanta {
+
+namespace {
+
+// The lock an edit holds, taken here as another program's edit takes it.
+class THeldLock {
+public:
+    explicit THeldLock(const std::filesystem::path& Path) : FFile(::open(Path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(FFile.Handle(), LOCK_EX), 0);
+    }
+
+private:
+    TFileDescriptor FFile;
+};
+
+// How many processes wait for a lock on the file at Path, as /proc/locks
+// lists them: "1: -> FLOCK  ADVISORY  WRITE 4711 fd:01:123456 0 EOF".
+int WaitersOn(const std::filesystem::path& Path) {
+    struct stat file {};
+    if (::stat(Path.c_str(), &file) != 0) return -1;
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long>(file.st_ino));
+    std::ifstream locks("/proc/locks");
+    int waiters = 0;
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, arrow, kind, advisory, access, pid, where;
+        words >> number >> arrow >> kind >> advisory >> access >> pid >> where;
+        if (arrow == "->" && where == id) ++waiters;
+    }
+    return waiters;
+}
+
+bool WaitForWaiters(const std::filesystem::path& Path, int Count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (WaitersOn(Path) < Count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A song whose ID3v1 record makes every edit replace the file.
+void WriteSong(const std::filesystem::path& Path, const std::string& Album = {}) {
+    Mp3Recipe recipe;
+    recipe.SampleRate = 48000;
+    recipe.Frames = 2500;
+    std::vector<std::string> frames = {TextFrame(3, "TIT2", "Old"), TextFrame(3, "TPE1", "Abba")};
+    if (!Album.empty()) frames.push_back(TextFrame(3, "TALB", Album));
+    recipe.Before = Id3v2Tag(3, frames);
+    recipe.After = Id3v1Record({.Title = "Old", .Artist = "Abba", .Album = Album});
+    WriteMp3(Path, recipe);
+}
+
+std::unique_ptr<TCliProcess> StartEdit(const TCliSandbox& Sandbox, const std::vector<std::string>& Fields) {
+    std::vector<std::string> words = {"set-tags", "song.mp3"};
+    words.insert(words.end(), Fields.begin(), Fields.end());
+    return std::make_unique<TCliProcess>(Sandbox.Program(), words, Sandbox.Dir().Path());
+}
+
+// Five programs each write one field into a song whose ID3v1 record makes
+// every edit replace the file; they start while the file is locked and go
+// one after the other once it is free: every field is in the file and in
+// the row, and none wrote while the lock was held.
+TEST(CliTagLock, EditsOfOneFileAtOnceAllTakeEffect) {
+    TCliSandbox sandbox;
+    const auto song = sandbox.Dir() / "song.mp3";
+    WriteSong(song);
+    ASSERT_EQ(sandbox.Run({"add", "song.mp3"}).ExitCode, 0);
+    const std::string before = ReadFile(song);
+
+    const std::vector<std::vector<std::string>> edits = {
+        {"--title", "Waterloo"}, {"--artist", "The Larks"}, {"--album", "Gold"}, {"--genre", "Pop"}, {"--track", "7"},
+    };
+    std::vector<std::unique_ptr<TCliProcess>> programs;
+    {
+        const THeldLock held(song);
+        for (const auto& edit : edits) programs.push_back(StartEdit(sandbox, edit));
+        ASSERT_TRUE(WaitForWaiters(song, static_cast<int>(edits.size())));
+        EXPECT_EQ(ReadFile(song), before);
+    }
+    for (const auto& program : programs) {
+        const TCliResult result = program->Finish();
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    }
+    const std::string tags = sandbox.Run({"tags", "song.mp3"}).Out;
+    EXPECT_NE(tags.find("Title: Waterloo\nArtist: The Larks\nAlbum: Gold\nGenre: Pop\nTrack: 7\n"), std::string::npos)
+        << tags;
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "Waterloo\t7\tGold\tThe Larks\tPop\t1:00\n");
+}
+
+// An edit that waited for a file which another edit then replaced (its new
+// file locked before it took the song's place) waits for the new file too,
+// beside an edit that came after the replace, and writes only once that
+// file is free.
+TEST(CliTagLock, AnEditWaitingForAReplacedFileWaitsForTheNewOne) {
+    TCliSandbox sandbox;
+    const auto song = sandbox.Dir() / "song.mp3";
+    WriteSong(song);
+    ASSERT_EQ(sandbox.Run({"add", "song.mp3"}).ExitCode, 0);
+
+    auto held_old = std::make_unique<THeldLock>(song);
+    const auto first = StartEdit(sandbox, {"--title", "Waterloo"});
+    ASSERT_TRUE(WaitForWaiters(song, 1));
+    // This test's own edit: the album written into a new file, locked, put in
+    // the song's place.
+    const auto made = sandbox.Dir() / "song.new";
+    WriteSong(made, "Gold");
+    const std::string replaced = ReadFile(made);
+    auto held_new = std::make_unique<THeldLock>(made);
+    std::filesystem::rename(made, song);
+    const auto second = StartEdit(sandbox, {"--artist", "The Larks"});
+    ASSERT_TRUE(WaitForWaiters(song, 1));
+    held_old.reset();
+    ASSERT_TRUE(WaitForWaiters(song, 2));
+    EXPECT_EQ(ReadFile(song), replaced);
+
+    held_new.reset();
+    for (TCliProcess* program : {first.get(), second.get()}) {
+        const TCliResult result = program->Finish();
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    }
+    const std::string tags = sandbox.Run({"tags", "song.mp3"}).Out;
+    EXPECT_NE(tags.find("Title: Waterloo\nArtist: The Larks\nAlbum: Gold\n"), std::string::npos) << tags;
+}
+
+}  // namespace
+
+}  // namespace orvanta
