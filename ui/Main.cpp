@@ -523,6 +523,10 @@ void TMainForm::SelectFolderOK() {
     // Without a chosen folder the dialog stays open for a choice.
     const std::string folder = FSelectFolder->GetDirectory();
     if (folder.empty()) throw EFolderImportException("No folder is chosen.");
+    // A path typed into the dialog may name nothing, or a file.
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw EFolderImportException("There is no folder " + Quoted(folder) + ".");
     // The progress dialog takes the place of this one; the report of failed
     // files comes with both gone.
     FSelectFolder->hide();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
@@ -245,6 +246,29 @@ TEST_F(FolderImportTest, OkWithoutAChosenFolderSaysSoAndKeepsTheDialogOpen) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(Folders().isVisible());
     EXPECT_FALSE(Main().isEnabled());
+}
+
+// A typed path is the folder it names; one that names none, or a file, is
+// refused and the dialog stays open for another.
+TEST_F(FolderImportTest, ATypedPathImportsTheFolderItNames) {
+    fs::create_directory(Music / "Typed");
+    WriteSong(Music / "Typed" / "a.mp3", "A", "Artist");
+    Main().AddFolderBtn->click();
+    for (const fs::path& wrong : {Music / "Nothing here", Music / "Typed" / "a.mp3"}) {
+        Folders().PathEdit->setText(QString::fromStdString(wrong.string()));
+        Folders().OKBtn->click();
+        ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+        EXPECT_EQ(ErrorBoxes.Boxes()[0].Text.toStdString(), "There is no folder \"" + wrong.string() + "\".");
+        EXPECT_TRUE(Folders().isVisible());
+        ErrorBoxes.Clear();
+    }
+    Folders().PathEdit->clear();
+    QTest::keyClicks(Folders().PathEdit, QString::fromStdString((Music / "Typed").string() + "/"));
+    EXPECT_EQ(Folders().GetDirectory(), (Music / "Typed").string());
+    QTest::keyClick(Folders().PathEdit, Qt::Key_Return);  // as OK
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_EQ(Titles(), Texts{"A"});
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
 }  // namespace
