@@ -15,17 +15,17 @@ namespace orvanta {
 // "512 bytes", "3.2 GB", "14 GB": powers of 1000, one decimal below 10, the
 // largest unit in which the size stays below 1000.
 inline std::string SizeText(std::uint64_t Bytes) {
-    constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    constexpr const char* Units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
     if (Bytes < 1000) return CountOf(Bytes, "byte", "bytes");
     std::size_t unit = 0;
     long double value = static_cast<long double>(Bytes) / 1000;
-    while (unit + 1 < std::size(kUnits) && value >= 999.5L) {
+    while (unit + 1 < std::size(Units) && value >= 999.5L) {
         value /= 1000;
         ++unit;
     }
     const long long tenths = std::llround(value * 10);
-    if (tenths >= 100) return std::to_string(std::llround(value)) + " " + kUnits[unit];
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
+    if (tenths >= 100) return std::to_string(std::llround(value)) + " " + Units[unit];
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + Units[unit];
 }
 
 // The free space of a volume: "595 MB free", and "nothing free" rather than

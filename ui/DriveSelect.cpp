@@ -32,7 +32,7 @@ const QString kIndent = QStringLiteral("    ");
 constexpr int kMaxListWidth = 480;
 
 // A folder as the list holds it: the destination's path with its "/".
-QString WithSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
+QString WithSlash(const QString& Folder) { return Folder.endsWith('/') ? Folder : Folder + '/'; }
 
 }  // namespace
 

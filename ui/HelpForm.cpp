@@ -22,7 +22,7 @@ namespace orvanta {
 namespace {
 
 // The manual's size at design, in logical pixels; a smaller screen makes it smaller.
-constexpr QSize kManualSize(760, 600);
+constexpr QSize ManualSize(760, 600);
 
 }  // namespace
 
@@ -55,7 +55,7 @@ THelpForm::THelpForm(QWidget* Owner) : QDialog(Owner, Qt::Window) {
     layout->addWidget(buttons);
     const QScreen* screen = Owner != nullptr ? Owner->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(kManualSize.boundedTo(area.size() * 9 / 10));
+    resize(ManualSize.boundedTo(area.size() * 9 / 10));
 }
 
 }  // namespace orvanta

@@ -26,8 +26,8 @@ namespace {
 
 // A typed path as a folder's full path: "~" for the home folder, no trailing
 // "/" but the root's.
-QString TypedFolder(const QString& text) {
-    QString path = text.trimmed();
+QString TypedFolder(const QString& Text) {
+    QString path = Text.trimmed();
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) path.replace(0, 1, QDir::homePath());
     if (path.isEmpty()) return path;
     path = QDir::cleanPath(path);
