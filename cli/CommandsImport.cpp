@@ -7,6 +7,7 @@
 #include "cli/TerminalText.h"
 #include "common/CountText.h"
 #include "common/ErrorText.h"
+#include "database/LibraryFailure.h"
 #include "database/LibrarySchema.h"
 #include "import/FolderImport.h"
 #include "import/SongImport.h"
@@ -40,14 +41,20 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
     TImportSession session(Library, *tools.ID3Engine, tools.MediaPlayer);
     const bool skip_known = arguments->Has("--skip-known");
     std::size_t failed = 0;
-    for (const std::string& path : paths) {
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         try {
             if (skip_known && session.IsKnown(GetFileName(path), GetDirectory(path))) {
                 PrintOut("Skipped " + FileNameForTerminal(path) + " (already in the library)\n");
                 continue;
             }
             session.Addsong(GetFileName(path), GetDirectory(path));
+            ++added;
             PrintOut("Added " + FileNameForTerminal(path) + "\n");
+        } catch (const ELibraryFailure& failure) {
+            // The other files would fail the same way: one message for them all.
+            throw failure.StoppedJob({TLibraryJob::Import, added, paths.size() - i, paths.size()});
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
             ++failed;

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/CountText.h"
+#include "database/LibraryFailure.h"
 #include "database/LibrarySchema.h"
 #include "database/SongRemoval.h"
 
@@ -23,6 +24,17 @@ void RemoveAndReport(const TLibraryLocation& Library, const std::vector<TSongPat
     PrintOut(text);
 }
 
+// The songs that a removal takes out, as Find gives them; a failure of the
+// library there is the removal's, before any song went.
+template <typename TFind>
+std::vector<TSongPath> SongsToRemove(TFind&& Find, std::size_t Given) {
+    try {
+        return Find();
+    } catch (const ELibraryFailure& failure) {
+        throw failure.StoppedJob({TLibraryJob::Removal, 0, Given, Given});
+    }
+}
+
 }  // namespace
 
 int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Words) {
@@ -33,7 +45,7 @@ int RunRemove(const TLibraryLocation& Library, std::span<const std::string> Word
     const std::vector<std::string> paths = FullPathOperands(*arguments);
     EnsureLibraryDatabase(Library.DatabasePath());
 
-    const std::vector<TSongPath> songs = SongsAtPaths(Library, paths);
+    const std::vector<TSongPath> songs = SongsToRemove([&] { return SongsAtPaths(Library, paths); }, paths.size());
     int missing = 0;
     for (const std::string& path : paths) {
         const bool known =
@@ -52,7 +64,7 @@ int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::strin
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase(Library.DatabasePath());
-    RemoveAndReport(Library, MissingSongs(Library));
+    RemoveAndReport(Library, SongsToRemove([&] { return MissingSongs(Library); }, 0));
     return ecSuccess;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <locale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cli/Commands.h"
 #include "common/ErrorText.h"
 #include "common/SystemText.h"
+#include "database/LibraryFailure.h"
 
 namespace orvanta {
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
         // An unknown locale in the environment: keep the classic one.
     }
     const std::vector<std::string> words(argv + 1, argv + argc);
+    if (const std::optional<int> wait = ProgramBusyTimeout()) TSqliteDatabase::SetBusyTimeout(*wait);
     try {
         // The one place that decides which library the commands work on.
         return FinishOutput(Dispatch(ProgramLibrary(), words));
@@ -72,6 +75,11 @@ int main(int argc, char** argv) {
         PrintErr(std::string("orvanta-cli: ") + error.what());
         PrintErr("Try 'orvanta-cli --help'.");
         return ecUsageError;
+    } catch (const ELibraryFailure& failure) {
+        // Once, with the database's own message below it.
+        PrintErr(ErrorMessageText(failure.what()));
+        if (!failure.Detail().empty()) PrintErr(failure.Detail());
+        return ecFailed;
     } catch (const std::exception& error) {
         PrintErr(ErrorMessageText(error.what()));
         return ecFailed;

@@ -1,35 +1,35 @@
 #pragma once
-// Sizes as every message writes them: in decimal units, as the makers of
-// drives count them, so that a person compares them with what a file manager
-// or the player's box says.
+// Sizes as every message writes them: decimal units, one decimal below 10
+// ("5.6 GB", "595 MB", "48 KB", "512 bytes"), and free space that is gone as
+// "nothing free" rather than "0 bytes free".
 
 #include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <cstdio>
 #include <string>
-
-#include "common/CountText.h"
 
 namespace orvanta {
 
-// "512 bytes", "3.2 GB", "14 GB": powers of 1000, one decimal below 10, the
-// largest unit in which the size stays below 1000.
 inline std::string SizeText(std::uint64_t Bytes) {
-    constexpr const char* Units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-    if (Bytes < 1000) return CountOf(Bytes, "byte", "bytes");
+    if (Bytes == 1) return "1 byte";
+    if (Bytes < 1000) return std::to_string(Bytes) + " bytes";
+    constexpr const char* Units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(Bytes) / 1000;
     std::size_t unit = 0;
-    long double value = static_cast<long double>(Bytes) / 1000;
-    while (unit + 1 < std::size(Units) && value >= 999.5L) {
+    // A value that rounds to 1000 is written in the next unit ("1.0 MB", not "1000 KB").
+    while (unit + 1 < std::size(Units) && std::round(value) >= 1000) {
         value /= 1000;
         ++unit;
     }
-    const long long tenths = std::llround(value * 10);
-    if (tenths >= 100) return std::to_string(std::llround(value)) + " " + Units[unit];
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + Units[unit];
+    char text[32];
+    if (std::round(value * 10) < 100)
+        std::snprintf(text, sizeof text, "%.1f %s", value, Units[unit]);
+    else
+        std::snprintf(text, sizeof text, "%.0f %s", value, Units[unit]);
+    return text;
 }
 
-// The free space of a volume: "595 MB free", and "nothing free" rather than
-// "0 bytes free".
+// "nothing free", "5.6 GB free".
 inline std::string FreeSpaceText(std::uint64_t Bytes) {
     return Bytes == 0 ? std::string("nothing free") : SizeText(Bytes) + " free";
 }

@@ -3,8 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "common/PathText.h"
@@ -52,5 +54,15 @@ TLibraryLocation TLibraryLocation::AtPath(std::string Path) {
 }
 
 TLibraryLocation ProgramLibrary() { return TLibraryLocation(&LibraryDatabasePath); }
+
+std::optional<int> ProgramBusyTimeout() {
+    const char* text = std::getenv("ORVANTA_BUSY_TIMEOUT_MS");
+    if (text == nullptr) return std::nullopt;
+    const std::string_view setting(text);
+    int milliseconds = 0;
+    const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), milliseconds);
+    if (error != std::errc() || end != setting.data() + setting.size() || milliseconds < 0) return std::nullopt;
+    return milliseconds;
+}
 
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 // itself.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orvanta {
@@ -43,5 +44,10 @@ private:
 
 // The program's own library: LibraryDatabasePath() on every use.
 TLibraryLocation ProgramLibrary();
+
+// How long the programs wait for another program's lock on the library, in
+// milliseconds: the environment's ORVANTA_BUSY_TIMEOUT_MS when it holds a
+// whole number, otherwise none (and TSqliteDatabase's default holds).
+std::optional<int> ProgramBusyTimeout();
 
 }  // namespace orvanta

@@ -4,6 +4,7 @@
 
 #include <unordered_set>
 
+#include "database/LibraryFailure.h"
 #include "database/SongColumns.h"
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
@@ -56,8 +57,13 @@ std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database) {
 }
 
 int RemoveSongs(const TLibraryLocation& Library, const std::vector<std::int64_t>& Ids) {
-    TSqliteDatabase database(Library.DatabasePath());
-    return RemoveSongs(database, Ids);
+    try {
+        TSqliteDatabase database(Library.DatabasePath());
+        return RemoveSongs(database, Ids);
+    } catch (const ELibraryFailure& failure) {
+        // One transaction for them all: none of them went.
+        throw failure.StoppedJob({TLibraryJob::Removal, 0, Ids.size(), Ids.size()});
+    }
 }
 
 std::vector<TSongPath> SongsAtPaths(const TLibraryLocation& Library, const std::vector<std::string>& Paths) {

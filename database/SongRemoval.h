@@ -30,7 +30,9 @@ std::vector<TSongPath> SongsAtPaths(TSqliteDatabase& Database, const std::vector
 std::vector<TSongPath> MissingSongs(TSqliteDatabase& Database);
 
 // The same three on the library at Library, each on a connection of its own
-// that is closed when it returns: the window's and the terminal's removals.
+// that is closed when it returns: the window's and the terminal's removals. A
+// failure of the library itself raises ELibraryFailure, which RemoveSongs
+// tells as a removal that did not happen.
 int RemoveSongs(const TLibraryLocation& Library, const std::vector<std::int64_t>& Ids);
 std::vector<TSongPath> SongsAtPaths(const TLibraryLocation& Library, const std::vector<std::string>& Paths);
 std::vector<TSongPath> MissingSongs(const TLibraryLocation& Library);

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 
+#include <atomic>
+
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "database/LibraryFailure.h"
 #include "database/SqlText.h"
 
 namespace orvanta {
@@ -23,7 +26,7 @@ constexpr TStatementText kSettings[] = {
 };
 
 // How long a statement waits for another program's lock on the library.
-constexpr int kBusyTimeoutMilliseconds = 10000;
+std::atomic<int> BusyTimeoutMilliseconds{TSqliteDatabase::kDefaultBusyTimeout};
 
 // Why a file could not be opened. SQLite tries once more for reading only
 // when it may not create or write the file, and reports that try's error: a
@@ -48,7 +51,9 @@ void TSqliteStatementFinalizer::operator()(sqlite3_stmt* Statement) const { sqli
 
 void TSqliteDatabase::ConnectionCloser::operator()(sqlite3* Handle) const { sqlite3_close(Handle); }
 
-TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
+void TSqliteDatabase::SetBusyTimeout(int Milliseconds) { BusyTimeoutMilliseconds = Milliseconds; }
+
+TSqliteDatabase::TSqliteDatabase(const std::string& FileName) : FFileName(FileName) {
     sqlite3* handle = nullptr;
     const int result = sqlite3_open(FileName.c_str(), &handle);
     FHandle.reset(handle);  // released even when the open failed
@@ -58,11 +63,13 @@ TSqliteDatabase::TSqliteDatabase(const std::string& FileName) {
         if (const int error = OpenErrno(FileName, handle != nullptr ? sqlite3_system_errno(handle) : 0); error != 0)
             reason = WithSystemReason(reason, error);
         FHandle.reset();
-        throw ESqliteException("Failed to open database " + Quoted(FileName) + "\n" + reason);
+        // No song can be stored in a library that does not open.
+        throw ELibraryFailure(TLibraryFailureKind::CannotOpen, FileName,
+                              "Failed to open database " + Quoted(FileName) + "\n" + reason, "");
     }
     // Another program writing the library holds its lock for a moment: wait
     // for it rather than fail at once.
-    sqlite3_busy_timeout(FHandle.get(), kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(FHandle.get(), BusyTimeoutMilliseconds.load());
     for (const TStatementText& setting : kSettings) RunStatement(setting);
 }
 
@@ -87,7 +94,7 @@ void TSqliteDatabase::Execute(const TStatementText& Script) {
     if (sqlite3_exec(FHandle.get(), script.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
     const std::string text = message ? message : sqlite3_errmsg(FHandle.get());
     sqlite3_free(message);
-    throw ESqliteException("Error: " + text + "\r\n\r\n" + script);
+    RaiseError("Error: " + text + "\r\n\r\n" + script);
 }
 
 std::unique_ptr<TSqliteQueryResults> TSqliteDatabase::OpenQuery(const TStatementText& SQL,
@@ -97,7 +104,14 @@ std::unique_ptr<TSqliteQueryResults> TSqliteDatabase::OpenQuery(const TStatement
 
 void TSqliteDatabase::RaiseDatabaseError(const std::string& SQL) const {
     const std::string text = sqlite3_errmsg(FHandle.get());
-    throw ESqliteException("Error: " + text + "\r\n\r\n" + SQL);
+    RaiseError("Error: " + text + "\r\n\r\n" + SQL);
+}
+
+void TSqliteDatabase::RaiseError(const std::string& Message) const {
+    const int system_error = sqlite3_system_errno(FHandle.get());
+    if (const auto kind = LibraryFailureKind(sqlite3_extended_errcode(FHandle.get()), system_error))
+        throw MakeLibraryFailure(*kind, FFileName, Message, system_error);
+    throw ESqliteException(Message);
 }
 
 TSqliteStatementHandle TSqliteDatabase::Prepare(std::string_view SQL, std::initializer_list<TSqlValue> Values) {

@@ -36,8 +36,15 @@ class TSqliteQueryResults;
 
 class TSqliteDatabase {
 public:
+    // How long a statement waits for another program's lock on the library
+    // before it fails, in milliseconds, unless SetBusyTimeout said otherwise.
+    static constexpr int kDefaultBusyTimeout = 10000;
+    // The wait of every connection opened from now on, in the whole program.
+    static void SetBusyTimeout(int Milliseconds);
+
     // Opens FileName (creating an empty file when there is none) and applies
-    // the connection's settings.
+    // the connection's settings. A library that does not open raises
+    // ELibraryFailure (LibraryFailure.h) with the open-failure message.
     explicit TSqliteDatabase(const std::string& FileName);
     virtual ~TSqliteDatabase();
 
@@ -58,7 +65,9 @@ public:
     std::unique_ptr<TSqliteQueryResults> OpenQuery(const TStatementText& SQL,
                                                    std::initializer_list<TSqlValue> Values = {});
 
-    // Raises ESqliteException with "Error: <sqlite's text>\r\n\r\n<SQL>".
+    // Raises ESqliteException with "Error: <sqlite's text>\r\n\r\n<SQL>";
+    // ELibraryFailure with that message as its detail where the failure is the
+    // library's own (its disk full, read-only, busy, damaged, ...).
     [[noreturn]] void RaiseDatabaseError(const std::string& SQL) const;
 
 private:
@@ -77,7 +86,10 @@ private:
     void PrepareStatement(std::string_view SQL);
     int StepStatement();
     void FinalizeStatement();
+    // Raises Message as the connection's last error stands for it.
+    [[noreturn]] void RaiseError(const std::string& Message) const;
 
+    std::string FFileName;
     std::unique_ptr<sqlite3, ConnectionCloser> FHandle;
     TSqliteStatementHandle FStatement;
 };

@@ -11,6 +11,7 @@
 #include "common/CountText.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "database/LibraryFailure.h"
 #include "import/JobReport.h"
 #include "import/SongImport.h"
 
@@ -127,6 +128,10 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
             }
             Session.Addsong(song.FileName, song.Directory);
             ++result.Imported;
+        } catch (const ELibraryFailure& failure) {
+            // Every song after it would fail the same way: the import stops here.
+            throw failure.StoppedJob(
+                {TLibraryJob::Import, static_cast<std::size_t>(result.Imported), Songs.size() - i, Songs.size()});
         } catch (const std::exception& failure) {
             result.Failed.push_back({i, failure.what(), ImportFailureReason(failure)});
         }
@@ -149,7 +154,14 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
         report.Failures.push_back({folder.FileName, SystemErrorText("Cannot list the folder", folder.Message)});
     if (Progress) Progress->Found(report.Found);
     TImportSession session(Library, ID3Engine, MediaPlayer);
-    const TSongFilesImport done = ImportSongFiles(session, listing.Songs, Options.SkipKnownSongs, Progress, Stop);
+    TSongFilesImport done;
+    try {
+        done = ImportSongFiles(session, listing.Songs, Options.SkipKnownSongs, Progress, Stop);
+    } catch (const ELibraryFailure&) {
+        // The scan has ended all the same.
+        if (ScanEnded) ScanEnded();
+        throw;
+    }
     report.Imported = done.Imported;
     report.Skipped += done.Known;
     report.Stopped = done.Stopped;

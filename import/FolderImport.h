@@ -91,10 +91,12 @@ struct TSongFilesImport {
 class TImportSession;
 
 // Imports Songs in their order through Session; a file that fails does not
-// stop the others. With SkipKnownSongs a file whose Directory and FileName are
-// a row of Songs already is left out. Progress, when given, hears of each
-// song before it is dealt with (its Found is the caller's); Stop, once
-// requested, ends the import before the next song.
+// stop the others, but a failure of the library itself (ELibraryFailure)
+// does, at once: it goes on to the caller, telling how many songs were added
+// before it and how many were not. With SkipKnownSongs a file whose Directory
+// and FileName are a row of Songs already is left out. Progress, when given,
+// hears of each song before it is dealt with (its Found is the caller's);
+// Stop, once requested, ends the import before the next song.
 TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSongFile>& Songs, bool SkipKnownSongs,
                                  TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
@@ -134,15 +136,17 @@ std::string ListingErrorText(const std::string& Folder, const std::string& Reaso
 
 // The scan behind the Select Folder dialog's OK. Imports every song file that
 // ListSongFiles finds, in that order; a file that fails does not stop the
-// scan. Progress, when given, hears of each song before it is imported; Stop,
-// once requested, ends the scan before the next song (each song is wholly
-// in the library or not at all). Then calls ScanEnded, where the caller
-// refreshes the browser, enables the main window and hides the dialog, and
-// returns what the scan did. When any file failed, or a folder could not be
-// listed (or not to its end), it raises EFolderImportException after
-// ScanEnded instead, naming each file that failed and why. An empty Folder
-// (none chosen) raises EFolderImportException at once, before ScanEnded, so
-// that the dialog stays open; it imports nothing.
+// scan, a failure of the library itself does (ImportSongFiles) and goes on to
+// the caller after ScanEnded. Progress, when given, hears of each song before
+// it is imported; Stop, once requested, ends the scan before the next song
+// (each song is wholly in the library or not at all). Then calls ScanEnded,
+// where the caller refreshes the browser, enables the main window and hides
+// the dialog, and returns what the scan did. When any file failed, or a
+// folder could not be listed (or not to its end), it raises
+// EFolderImportException after ScanEnded instead, naming each file that
+// failed and why. An empty Folder (none chosen) raises EFolderImportException
+// at once, before ScanEnded, so that the dialog stays open; it imports
+// nothing.
 TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                                  const std::string& Folder, const std::function<void()>& ScanEnded,
                                  TFolderScanOptions Options = {}, TImportProgress* Progress = nullptr,

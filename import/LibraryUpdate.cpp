@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/PathText.h"
+#include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
 #include "database/Transaction.h"
@@ -94,37 +95,48 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress, const std::stop_token& Stop) {
     TUpdateReport report;
-    TSqliteDatabase database(Library.DatabasePath());
-    const std::vector<TStoredRow> rows = ReadRows(database);
-    report.Found = static_cast<int>(rows.size());
-    if (Progress) Progress->Found(report.Found);
-    TSongRowWriter writer(database);
-    int done = 0;
-    for (const TStoredRow& row : rows) {
-        if (Stop.stop_requested()) {
-            report.Stopped = true;
-            break;
+    // Songs dealt with, whose rows are as their files say (or whose files
+    // could not tell).
+    std::size_t done = 0;
+    try {
+        TSqliteDatabase database(Library.DatabasePath());
+        const std::vector<TStoredRow> rows = ReadRows(database);
+        report.Found = static_cast<int>(rows.size());
+        if (Progress) Progress->Found(report.Found);
+        TSongRowWriter writer(database);
+        for (const TStoredRow& row : rows) {
+            if (Stop.stop_requested()) {
+                report.Stopped = true;
+                break;
+            }
+            if (Progress) Progress->Importing(static_cast<int>(done), row.Path);
+            if (!IsRegularFile(row.Path)) {
+                report.Missing.push_back(row.Path);
+                ++done;
+                continue;
+            }
+            try {
+                const TStoredRow now = ReadFile(ID3Engine, MediaPlayer, row);
+                ++report.Checked;
+                // Only a song that differs from its row takes the write lock.
+                std::vector<TFieldChange> changes = Differences(row, now);
+                if (!changes.empty() && UpdateRow(database, writer, now))
+                    report.Updated.push_back({row.Path, std::move(changes)});
+            } catch (const ELibraryFailure&) {
+                throw;
+            } catch (const std::exception& error) {
+                report.Failures.push_back({row.Path, error.what(), ImportFailureReason(error)});
+            }
+            ++done;
         }
-        if (Progress) Progress->Importing(done, row.Path);
-        ++done;
-        if (!IsRegularFile(row.Path)) {
-            report.Missing.push_back(row.Path);
-            continue;
-        }
-        try {
-            const TStoredRow now = ReadFile(ID3Engine, MediaPlayer, row);
-            ++report.Checked;
-            // Only a song that differs from its row takes the write lock.
-            std::vector<TFieldChange> changes = Differences(row, now);
-            if (!changes.empty() && UpdateRow(database, writer, now))
-                report.Updated.push_back({row.Path, std::move(changes)});
-        } catch (const std::exception& error) {
-            report.Failures.push_back({row.Path, error.what(), ImportFailureReason(error)});
-        }
+        TTransaction transaction(database);
+        RemoveUnusedNames(database);
+        transaction.Commit();
+    } catch (const ELibraryFailure& failure) {
+        // Each song's row is its own transaction: those before stay updated.
+        const auto found = static_cast<std::size_t>(report.Found);
+        throw failure.StoppedJob({TLibraryJob::Update, done, found - done, found});
     }
-    TTransaction transaction(database);
-    RemoveUnusedNames(database);
-    transaction.Commit();
     return report;
 }
 

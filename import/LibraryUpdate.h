@@ -40,8 +40,10 @@ struct TUpdateReport {
 // Reads every song's file of Library again and updates the rows that differ,
 // each in one transaction; the Album, Artist and Genre rows no song uses any
 // more are removed at the end. Progress, when given, hears of each song
-// (Found: the number of songs); Stop, once requested, ends the work before the next
-// song. Songs whose files are gone are listed and left in the library.
+// (Found: the number of songs); Stop, once requested, ends the work before
+// the next song. Songs whose files are gone are listed and left in the
+// library. A failure of the library itself stops the work at once with
+// ELibraryFailure, telling how many songs were checked before it.
 TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 

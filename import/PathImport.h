@@ -55,7 +55,8 @@ struct TPathImportReport {
 // folder is listed first, so that Progress hears of the whole count (Found)
 // before the first song; Stop, once requested, ends the import before the next
 // song. A path that fails does not stop the others. Raises nothing for a file
-// or folder that fails.
+// or folder that fails; a failure of the library itself stops the import at
+// once with ELibraryFailure, as ImportSongFiles says.
 TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3Engine, IMediaLength& MediaPlayer,
                               const std::vector<std::string>& Paths, TFolderScanOptions Options = {},
                               TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});

@@ -11,6 +11,7 @@
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "common/Utf8Text.h"
+#include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
 #include "database/Transaction.h"
@@ -125,47 +126,62 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
-    TSqliteDatabase database(Library.DatabasePath());
-    TSongRowWriter rows(database);
-    TMpg123MediaLength media;
-    int done = 0;
-    for (const std::string& path : Paths) {
-        if (Stop.stop_requested()) {
-            report.Stopped = true;
-            break;
+    // The files given before the one under way; that one, when its tag is
+    // written but its row is not.
+    std::size_t done = 0;
+    std::vector<std::string> rows_behind;
+    try {
+        TSqliteDatabase database(Library.DatabasePath());
+        TSongRowWriter rows(database);
+        TMpg123MediaLength media;
+        for (const std::string& path : Paths) {
+            if (Stop.stop_requested()) {
+                report.Stopped = true;
+                break;
+            }
+            if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
+            ++done;
+            TSongTags texts;
+            // The file stays locked, and the engine on it, from the re-read of its
+            // tag until its row is committed: another edit of the file waits for
+            // this one and then works on what it wrote, and the row follows the
+            // file. An atomic replace's new file is locked through the engine.
+            std::optional<TFileLock> lock;
+            std::optional<TActiveSong> song;
+            try {
+                lock.emplace(path);
+                RequireMpegAudio(media, path);
+                song.emplace(Engine, path);
+                texts = WriteFile(Engine, path, Changes);
+            } catch (const std::exception& error) {
+                report.Failed.push_back({path, error.what()});
+                continue;
+            }
+            try {
+                rows_behind = {path};
+                UpdateRows(database, rows, path, texts);
+                rows_behind.clear();
+            } catch (const ELibraryFailure&) {
+                throw;
+            } catch (const std::exception& error) {
+                rows_behind.clear();
+                report.Failed.push_back({path, "The tag of " + Quoted(path) +
+                                                   " is saved, but the library could not follow: " + error.what()});
+                continue;
+            }
+            report.Saved.push_back(path);
         }
-        if (Progress) Progress->Importing(done++, SplitAtLastSlash(path).Name);
-        TSongTags texts;
-        // The file stays locked, and the engine on it, from the re-read of its
-        // tag until its row is committed: another edit of the file waits for
-        // this one and then works on what it wrote, and the row follows the
-        // file. An atomic replace's new file is locked through the engine.
-        std::optional<TFileLock> lock;
-        std::optional<TActiveSong> song;
-        try {
-            lock.emplace(path);
-            RequireMpegAudio(media, path);
-            song.emplace(Engine, path);
-            texts = WriteFile(Engine, path, Changes);
-        } catch (const std::exception& error) {
-            report.Failed.push_back({path, error.what()});
-            continue;
+        // Names that no song uses any more go once all rows are written: each
+        // search for them reads the whole Songs table.
+        if (!report.Saved.empty()) {
+            TTransaction transaction(database);
+            RemoveUnusedNames(database);
+            transaction.Commit();
         }
-        try {
-            UpdateRows(database, rows, path, texts);
-        } catch (const std::exception& error) {
-            report.Failed.push_back(
-                {path, "The tag of " + Quoted(path) + " is saved, but the library could not follow: " + error.what()});
-            continue;
-        }
-        report.Saved.push_back(path);
-    }
-    // Names that no song uses any more go once all rows are written: each
-    // search for them reads the whole Songs table.
-    if (!report.Saved.empty()) {
-        TTransaction transaction(database);
-        RemoveUnusedNames(database);
-        transaction.Commit();
+    } catch (const ELibraryFailure& failure) {
+        // The files written stay written; the rows committed stay too.
+        throw failure.StoppedJob(
+            {TLibraryJob::SaveTags, report.Saved.size(), Paths.size() - done, Paths.size(), std::move(rows_behind)});
     }
     return report;
 }

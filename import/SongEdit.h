@@ -77,8 +77,10 @@ struct TSongEditReport {
 // is reported with the reason and its rows stay as they were; the others are
 // saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is
-// written (Found: the number of paths); Stop, once requested, ends the
-// save before the next file.
+// written (Found: the number of paths); Stop, once requested, ends the save
+// before the next file. A failure of the library itself stops the save at
+// once with ELibraryFailure, which names the files whose tags are written but
+// whose rows are not; the files after it are not written.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress = nullptr,
                          const std::stop_token& Stop = {});

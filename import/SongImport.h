@@ -20,9 +20,10 @@ std::string GetFileName(const std::string& Path);
 std::string GetDirectory(const std::string& Path);
 
 // One import of any number of songs into a library. Its connection opens at
-// the first song (an open that fails is tried again by the next one) and its
-// statements are prepared once. Each song is one transaction: it is wholly in
-// the library or not at all, whatever stops the program.
+// the first song and its statements are prepared once; a library that does
+// not open raises ELibraryFailure, which stops a job over many songs. Each
+// song is one transaction: it is wholly in the library or not at all,
+// whatever stops the program.
 class TImportSession {
 public:
     // The engine (inactive, set up as the caller wants it) and the media

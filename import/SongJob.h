@@ -6,6 +6,7 @@
 // a stop request that the work reads between songs. It never touches a
 // window: it tells its TSongJobEvents what happens, from the worker thread.
 
+#include <exception>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -29,9 +30,10 @@ public:
 // thread and returns without waiting; it must not call Start or Wait.
 class TSongJobEvents : public TImportProgress {
 public:
-    // The work has returned (Failure empty) or raised (Failure holds the
-    // message); the worker's last call.
-    virtual void Ended(const std::string& Failure) = 0;
+    // The work has returned (no Failure) or raised Failure, as it was
+    // raised, so that its kind and all it tells reach the user; the worker's
+    // last call.
+    virtual void Ended(std::exception_ptr Failure) = 0;
 };
 
 class TSongJob {
@@ -68,7 +70,7 @@ private:
 
     TSongJobEvents& FEvents;
     // Written by the work, read by the report of its end; both on the worker.
-    std::string FFailure;
+    std::exception_ptr FFailure;
     // Last, so that it is joined before anything the work uses goes.
     TWorker FWorker;
 };

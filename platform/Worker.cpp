@@ -1,5 +1,6 @@
 #include "platform/Worker.h"
 
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -21,8 +22,13 @@ bool TWorker::Start(TWork Work, TReport Report) {
     }
     // The previous thread, if any, has done its work and at most still reports.
     Join();
+    // The new thread waits until it is this worker's: a stop that its work
+    // requests at once would otherwise reach the thread it replaces.
+    std::promise<void> placed;
     try {
-        FThread = std::jthread([this, work = std::move(Work), report = std::move(Report)](const std::stop_token& Stop) {
+        FThread = std::jthread([this, work = std::move(Work), report = std::move(Report),
+                                placed = placed.get_future()](const std::stop_token& Stop) {
+            placed.wait();
             work(Stop);
             FRunning = false;
             if (!report) return;
@@ -36,6 +42,7 @@ bool TWorker::Start(TWork Work, TReport Report) {
         FRunning = false;
         throw EWorkerError(std::string("Cannot start the job: ") + error.what());
     }
+    placed.set_value();
     return true;
 }
 

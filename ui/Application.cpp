@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/ErrorText.h"
+#include "database/LibraryFailure.h"
 #include "ui/QtText.h"
 
 namespace orvanta {
@@ -14,11 +15,13 @@ QString ApplicationTitle() { return QStringLiteral("Orvanta Database Manager"); 
 
 namespace {
 
-void ShowErrorBox(const std::string& message) {
+// Details, when given, wait behind the box's "Show Details..." button.
+void ShowErrorBox(const std::string& message, const std::string& details = {}) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                     QApplication::activeWindow());
     // File names and tag texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty()) box.setDetailedText(MessageText(details));
     box.exec();
 }
 
@@ -38,6 +41,9 @@ void ReportCurrentException() {
     try {
         try {
             throw;
+        } catch (const ELibraryFailure& failure) {
+            // What is wrong and what was done; the database's own words below.
+            ShowErrorBox(failure.Text(CountText), failure.Detail());
         } catch (const std::exception& error) {
             ShowErrorBox(error.what());
         } catch (...) {

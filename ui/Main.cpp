@@ -35,6 +35,7 @@
 #include "browser/SongOrder.h"
 #include "common/ErrorText.h"
 #include "common/Exception.h"
+#include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
@@ -75,8 +76,9 @@ constexpr int kFrameLooks = 40;
 constexpr std::size_t kDirectSaveLimit = 3;
 
 QString SongCountText(int shown, int library) {
-    const QString songs = CountText(library, "song", "songs");
-    return shown == library ? songs : NumberText(shown) + QStringLiteral(" of ") + songs;
+    const auto count = [](int number) { return static_cast<std::size_t>(std::max(number, 0)); };
+    const std::string songs = CountTextOf(count(library), "song", "songs");
+    return QString::fromStdString(shown == library ? songs : CountText(count(shown)) + " of " + songs);
 }
 
 QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
@@ -109,7 +111,13 @@ public:
 };
 
 // The status bar's outcome of a job over many songs that failed.
-std::string FailedJobOutcome(TSongJobKind Kind) {
+std::string FailedJobOutcome(TSongJobKind Kind, const std::exception_ptr& Failure) {
+    // A failure of the library itself tells how far the job went.
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const ELibraryFailure& failure) {
+        return failure.Summary(CountText);
+    } catch (...) {}
     switch (Kind) {
         case TSongJobKind::Import: return "The import failed.";
         case TSongJobKind::SaveTags: return "Saving the tags failed.";
@@ -358,20 +366,29 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
 void TMainForm::RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done) {
     BeginBusy(TBusy::Changes);
     try {
-        FSongJobs->Run(Kind, std::move(Work), [this, Kind, done = std::move(Done)](const std::string& Failure) {
+        FSongJobs->Run(Kind, std::move(Work), [this, Kind, done = std::move(Done)](const std::exception_ptr& Failure) {
             EndBusy();
-            if (Failure.empty()) {
+            if (!Failure) {
                 done();
                 return;
             }
-            ShowOutcome(FailedJobOutcome(Kind));
-            RefreshKeepingChoice();
-            throw Exception(Failure);
+            JobFailed(Kind, Failure);
         });
     } catch (...) {
         EndBusy();
         throw;
     }
+}
+
+void TMainForm::JobFailed(TSongJobKind Kind, const std::exception_ptr& Failure) {
+    ShowOutcome(FailedJobOutcome(Kind, Failure));
+    try {
+        RefreshKeepingChoice();
+    } catch (const ELibraryFailure&) {
+        // The library that stopped the job cannot be read either: the job's
+        // message says it all, once.
+    }
+    std::rethrow_exception(Failure);
 }
 
 void TMainForm::RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options) {
@@ -693,6 +710,10 @@ void TMainForm::SaveTags(const std::vector<std::string>& Paths, const TTagChange
         try {
             const TWaitCursor wait;
             report = orvanta::SaveTags(FLibrary, *ID3Engine, Paths, Changes);
+        } catch (const ELibraryFailure&) {
+            // The files before it are saved, and their rows may be too.
+            EndBusy();
+            JobFailed(TSongJobKind::SaveTags, std::current_exception());
         } catch (...) {
             // The library could not be opened: nothing was written.
             EndBusy();

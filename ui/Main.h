@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -186,6 +187,9 @@ private:
     // failed (the outcome says so, the lists are refreshed and the failure
     // is reported), Done runs.
     void RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done);
+    // A job that raised Failure: the outcome in the status bar, the lists
+    // refreshed, then Failure raised again for its error box.
+    [[noreturn]] void JobFailed(TSongJobKind Kind, const std::exception_ptr& Failure);
     void RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options);
     void ImportJobEnded(const TPathImportReport& Report);
     void TagsSaved(const TSongEditReport& Report);

@@ -16,6 +16,9 @@ namespace {
 
 const QSize kClientSize(465, 97);
 
+// A count of the job's, which is never below 0, as CountText takes it.
+std::size_t Count(int Number) { return static_cast<std::size_t>(std::max(Number, 0)); }
+
 // The label of the job's copy phase; every later label names a song.
 const std::string kCopyingLabel = "Copying Files:";
 
@@ -143,8 +146,9 @@ void TForm3::ShowLabelText(const std::string& Text) {
 void TForm3::ShowLabel() {
     QString text = MessageText(FLabelText);
     if (FCopying && FLabelText != kCopyingLabel) {
-        text +=
-            QStringLiteral(" (%1 of %2)").arg(NumberText(ProgressBar1->value()), NumberText(ProgressBar1->maximum()));
+        text += QStringLiteral(" (%1 of %2)")
+                    .arg(QString::fromStdString(CountText(Count(ProgressBar1->value()))),
+                         QString::fromStdString(CountText(Count(ProgressBar1->maximum()))));
     }
     Label1->setText(text);
     Label1->setToolTip(text);  // whole, where the label has to shorten it
@@ -166,7 +170,7 @@ void TForm3::ShowStopped() {
     FStopWatch->stop();
     FJob->Worker.Wait();
     const std::string destination = DestinationText();
-    const auto songs = [](int count) { return CountText(count, "song", "songs").toStdString(); };
+    const auto songs = [](int count) { return CountTextOf(Count(count), "song", "songs"); };
     if (FJob->Worker.Completed()) {
         // Cancel came after the job's last check point.
         Owner().ShowOutcome("Export complete: " + songs(FSongCount) + " to " + destination + ".");
@@ -180,7 +184,7 @@ void TForm3::ShowStopped() {
         return;
     }
     const int done = copied + FJob->Worker.SkippedSongs();
-    Owner().ShowOutcome("Export to " + destination + " stopped after " + NumberText(done).toStdString() + " of " +
+    Owner().ShowOutcome("Export to " + destination + " stopped after " + CountText(Count(done)) + " of " +
                         songs(FSongCount) + ": the player still lists the songs of its last complete export.");
 }
 
@@ -198,10 +202,9 @@ void TForm3::ShowCompleted() {
     const int copied = FJob->Worker.CopiedSongs();
     const int skipped = FJob->Worker.SkippedSongs();
     std::string outcome =
-        "Export complete: " + CountText(copied + skipped, "song", "songs").toStdString() + " to " + DestinationText();
+        "Export complete: " + CountTextOf(Count(copied + skipped), "song", "songs") + " to " + DestinationText();
     if (skipped > 0)
-        outcome +=
-            " (" + NumberText(copied).toStdString() + " copied, " + NumberText(skipped).toStdString() + " unchanged)";
+        outcome += " (" + CountText(Count(copied)) + " copied, " + CountText(Count(skipped)) + " unchanged)";
     Owner().ShowOutcome(outcome + ".");
     Owner().EndBusy();
     hide();

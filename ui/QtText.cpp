@@ -15,10 +15,10 @@ std::optional<std::string> TagTextBytes(const QString& Text) {
     return bytes;
 }
 
-QString NumberText(long long Number) { return QLocale().toString(Number); }
+std::string CountText(std::size_t Number) { return QLocale().toString(static_cast<qulonglong>(Number)).toStdString(); }
 
-QString CountText(long long Number, const char* One, const char* Several) {
-    return NumberText(Number) + QLatin1Char(' ') + QLatin1String(Number == 1 ? One : Several);
+std::string CountTextOf(std::size_t Number, const char* One, const char* Several) {
+    return CountText(Number) + " " + (Number == 1 ? One : Several);
 }
 
 QString MessageText(const std::string& Message) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "ui/ProgressLabel.h"
 #include "ui/QtText.h"
@@ -58,8 +59,8 @@ public:
             form.ShowImporting(done, shown);
         });
     }
-    void Ended(const std::string& Failure) override {
-        Queue([Failure](TSongJobForm& form) { form.ShowEnded(Failure); });
+    void Ended(std::exception_ptr Failure) override {
+        Queue([failure = std::move(Failure)](TSongJobForm& form) { form.ShowEnded(failure); });
     }
 
 private:
@@ -93,7 +94,7 @@ TSongJobForm::TSongJobForm(IDialogOwner& Owner) : TJobProgressForm(Owner, Captio
 // still lives.
 TSongJobForm::~TSongJobForm() = default;
 
-void TSongJobForm::Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(const std::string&)> Ended) {
+void TSongJobForm::Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(std::exception_ptr)> Ended) {
     if (JobRunning()) throw ESongJobError("A job over the library's songs is still running.");
     // The earlier job has handed over its end: nothing of it is queued any more.
     FJob.reset();
@@ -156,14 +157,14 @@ void TSongJobForm::ShowImporting(int Done, const std::string& Shown) {
     ShowCount();
 }
 
-void TSongJobForm::ShowEnded(const std::string& Failure) {
+void TSongJobForm::ShowEnded(std::exception_ptr Failure) {
     StopShowingJob();
     // The worker has made its last call: what it wrote is complete.
     FJob->Worker.Wait();
     hide();
     const auto ended = std::move(FEnded);
     FEnded = nullptr;
-    if (ended) ended(Failure);
+    if (ended) ended(std::move(Failure));
 }
 
 }  // namespace orvanta

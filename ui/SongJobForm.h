@@ -5,6 +5,7 @@
 // way. The job runs on its own worker thread while the main window stays
 // responsive; its end is handed to the caller on the main thread.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -27,9 +28,9 @@ public:
 
     // Shows this dialog and runs Work on a worker thread. When the work has
     // ended, the dialog hides and Ended runs on the main thread with the
-    // work's failure (empty when it returned); whatever the work wrote is
+    // work's failure (none when it returned); whatever the work wrote is
     // complete by then. Raises, and starts nothing, while a job runs.
-    void Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(const std::string& Failure)> Ended);
+    void Run(TSongJobKind Kind, TSongJob::TWork Work, std::function<void(std::exception_ptr Failure)> Ended);
     void CancelBTNClick() override;
 
     // The stop request of the job shown, for a watcher on another thread.
@@ -47,13 +48,13 @@ private:
     // The job's reports, carried out on the main thread in the order issued.
     void ShowFound(int Count);
     void ShowImporting(int Done, const std::string& Shown);
-    void ShowEnded(const std::string& Failure);
+    void ShowEnded(std::exception_ptr Failure);
     void ShowCount();
 
     TSongJobKind FKind = TSongJobKind::Import;
     int FFound = -1;  // none while the job has not counted its files yet
     int FDone = 0;
-    std::function<void(const std::string&)> FEnded;
+    std::function<void(std::exception_ptr)> FEnded;
     std::unique_ptr<TJob> FJob;
 };
 

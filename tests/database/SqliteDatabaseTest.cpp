@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/LibraryFailure.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "support/SmallVolume.h"
@@ -184,9 +185,15 @@ TEST_F(SqliteDatabaseTest, FailingInsertRaisesWithStatement) {
     } else {
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     }
+    // It is the library's failure, not the statement's: the database's own
+    // message goes with it as the detail.
     TSqliteDatabase db(locked);
-    EXPECT_THAT([&] { db.RunStatement("INSERT INTO t VALUES (2, 'z')"); },
-                ThrowsMessage<ESqliteException>(::testing::StartsWith("Error: attempt to write a readonly database")));
+    EXPECT_THAT(
+        [&] { db.RunStatement("INSERT INTO t VALUES (2, 'z')"); },
+        ::testing::Throws<ELibraryFailure>(::testing::AllOf(
+            ::testing::Property(&ELibraryFailure::Kind, TLibraryFailureKind::ReadOnly),
+            ::testing::Property(&ELibraryFailure::Detail,
+                                "Error: attempt to write a readonly database\r\n\r\nINSERT INTO t VALUES (2, 'z')"))));
 }
 
 TEST_F(SqliteDatabaseTest, TwoCursorsStepIndependently) {

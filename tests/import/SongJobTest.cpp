@@ -26,8 +26,14 @@ public:
         Record(std::to_string(Done) + " " + Shown);
         if (OnImporting) OnImporting(Done);
     }
-    void Ended(const std::string& Failure) override {
-        Record("ended " + Failure);
+    void Ended(std::exception_ptr Failure) override {
+        std::string message;
+        try {
+            if (Failure) std::rethrow_exception(Failure);
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+        Record("ended " + message);
         const std::lock_guard lock(FMutex);
         FEnded = true;
         FWake.notify_all();

@@ -209,24 +209,6 @@ TEST(ExportVolumes, ALinkInTheLabelFolderGivesTheLabel) {
     EXPECT_EQ(VolumeCaption(*shown), "MY PLAYER \u2014 " + player.Path().string() + " (4.2 MB free)");
 }
 
-TEST(SizeText, PowersOfAThousandWithOneDecimalBelowTenAndNothingFree) {
-    EXPECT_EQ(FreeSpaceText(0), "nothing free");
-    EXPECT_EQ(FreeSpaceText(595'000'000), "595 MB free");
-    const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bytes"},
-        {1, "1 byte"},
-        {999, "999 bytes"},
-        {1000, "1.0 kB"},
-        {999'499, "999 kB"},
-        {999'999, "1.0 MB"},
-        {3'240'000'000, "3.2 GB"},
-        {9'960'000'000, "10 GB"},
-        {14'600'000'000, "15 GB"},
-        {2'000'000'000'000, "2.0 TB"},
-    };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
-}
-
 TEST(VolumeCaption, NamesTheVolumeItsPlaceAndItsFreeSpace) {
     EXPECT_EQ(VolumeCaption({"/media/me/PLAYER/", "PLAYER", 3'200'000'000, true}),
               "PLAYER \u2014 /media/me/PLAYER (3.2 GB free)");

@@ -45,6 +45,21 @@ TEST(Worker, TheWorkRunsOnItsOwnThreadUntilItsStopIsRequested) {
     EXPECT_FALSE(stopped_at_start);
 }
 
+// A stop that the work requests of its own worker the moment it starts (the
+// export's first report, where Cancel may come) is its own run's.
+TEST(Worker, AStopRequestedAtTheWorksFirstMomentReachesIt) {
+    TWorker worker;
+    for (int run = 0; run < 200; ++run) {
+        std::atomic<bool> seen{false};
+        ASSERT_TRUE(worker.Start([&](const std::stop_token& Stop) {
+            worker.RequestStop();
+            seen = Stop.stop_requested();
+        }));
+        worker.Join();
+        ASSERT_TRUE(seen) << "run " << run;
+    }
+}
+
 // Whoever hears the report may start the next run at once; the report itself
 // is refused a start, and may join or release the worker without waiting for
 // itself.
