@@ -1,8 +1,8 @@
 // Times the main window's song filter on the offscreen platform: typing into
 // the filter field, one key at a time, over the 100,000 songs of the window
-// benchmarks, each keystroke with the song list filtered and the window drawn
-// once; then the same with the keys taken back one by one. Aim: at most 50 ms
-// for every keystroke.
+// benchmarks (another count as the argument), each keystroke with the song
+// list filtered and the window drawn once; then the same with the keys taken
+// back one by one. Aim at 100,000 songs: at most 50 ms for every keystroke.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 #include "ui_window.h"
 
@@ -56,10 +57,11 @@ double KeystrokeMilliseconds(TMainForm& main, QLineEdit& filter, Qt::Key key, ch
 int main(int argc, char** argv) {
     using namespace orvanta;
     TOrvantaApplication application(argc, argv);
-    const TUiBenchWindow window;
+    const int count = argc > 1 ? std::atoi(argv[1]) : kUiSongs;
+    const TUiBenchWindow window(count);
     TMainForm& main = window.Main();
-    if (main.SongList->Rows().Count() != kUiSongs) {
-        std::fprintf(stderr, "the window showed %d of %d songs\n", main.SongList->Rows().Count(), kUiSongs);
+    if (main.Songs().Count() != count) {
+        std::fprintf(stderr, "the window showed %d of %d songs\n", main.Songs().Count(), count);
         return EXIT_FAILURE;
     }
     QLineEdit& filter = *main.SongFilter;
@@ -70,11 +72,11 @@ int main(int argc, char** argv) {
         std::vector<double> typed;
         for (const char* key = typing.Keys; *key != '\0'; ++key)
             typed.push_back(KeystrokeMilliseconds(main, filter, Qt::Key_unknown, *key));
-        const int rows = main.SongList->Rows().Count();
+        const int rows = main.Songs().Count();
         std::vector<double> erased;
         while (!filter.text().isEmpty()) erased.push_back(KeystrokeMilliseconds(main, filter, Qt::Key_Backspace, 0));
-        if (main.SongList->Rows().Count() != kUiSongs) {
-            std::fprintf(stderr, "an empty filter showed %d songs\n", main.SongList->Rows().Count());
+        if (main.Songs().Count() != count) {
+            std::fprintf(stderr, "an empty filter showed %d songs\n", main.Songs().Count());
             return EXIT_FAILURE;
         }
         for (const auto& [keys, times] : {std::pair{"typed", &typed}, std::pair{"erased", &erased}}) {
@@ -83,9 +85,9 @@ int main(int argc, char** argv) {
             const double max = *std::max_element(times->begin(), times->end());
             worst = std::max(worst, max);
             std::printf("%-14s %-9s %10.1f %10.1f %12d\n", typing.What, keys, sum / static_cast<double>(times->size()),
-                        max, keys == std::string_view("typed") ? rows : kUiSongs);
+                        max, keys == std::string_view("typed") ? rows : count);
         }
     }
-    std::printf("slowest keystroke over %d songs: %8.1f ms (aim: 50)\n", kUiSongs, worst);
+    std::printf("slowest keystroke over %d songs: %8.1f ms (aim: 50)\n", count, worst);
     return EXIT_SUCCESS;
 }

@@ -34,6 +34,7 @@
 #include "tags/ID3Engine.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -123,9 +124,9 @@ TWindowRound ImportInTheWindow(const std::filesystem::path& Music, int Songs) {
     watch.stop();
 
     const auto rows = ReadSongs(library.DatabasePath());
-    if (static_cast<int>(rows.size()) != Songs || main.SongList->Rows().Count() != Songs) {
+    if (static_cast<int>(rows.size()) != Songs || main.Songs().Count() != Songs) {
         std::fprintf(stderr, "the window imported %zu of %d songs and shows %d\n", rows.size(), Songs,
-                     main.SongList->Rows().Count());
+                     main.Songs().Count());
         std::exit(EXIT_FAILURE);
     }
     return round;

@@ -1,6 +1,7 @@
 #pragma once
-// The library of the window benchmarks: 100,000 songs, 10 songs per artist,
-// 8 per album, 200 genres, titles in an order unrelated to their ids.
+// The library of the window benchmarks: 100,000 songs (or another count),
+// 10 songs per artist, 8 per album, 200 genres, titles in an order unrelated
+// to their ids.
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ inline std::string UiSongTitle(int song) {
     return "Song " + std::to_string(scrambled);
 }
 
-inline void FillUiLibrary(const std::string& path) {
+inline void FillUiLibrary(const std::string& path, int songs = kUiSongs) {
     constexpr int kSongsPerArtist = 10;
     constexpr int kSongsPerAlbum = 8;
     constexpr int kGenres = 200;
@@ -27,11 +28,11 @@ inline void FillUiLibrary(const std::string& path) {
     TSqliteStatement genre(db, "INSERT INTO Genre VALUES (Null, ?)");
     for (int i = 1; i <= kGenres; ++i) genre.Run({"Genre " + std::to_string(i)});
     TSqliteStatement artist(db, "INSERT INTO Artist VALUES (Null, ?)");
-    for (int i = 1; i <= kUiSongs / kSongsPerArtist; ++i) artist.Run({"Artist " + std::to_string(i)});
+    for (int i = 1; i <= songs / kSongsPerArtist; ++i) artist.Run({"Artist " + std::to_string(i)});
     TSqliteStatement album(db, "INSERT INTO Album VALUES (Null, ?)");
-    for (int i = 1; i <= kUiSongs / kSongsPerAlbum; ++i) album.Run({"Album " + std::to_string(i)});
+    for (int i = 1; i <= songs / kSongsPerAlbum; ++i) album.Run({"Album " + std::to_string(i)});
     TSqliteStatement song(db, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, '/music/')");
-    for (int i = 0; i < kUiSongs; ++i)
+    for (int i = 0; i < songs; ++i)
         song.Run({i / kSongsPerAlbum + 1, i / kSongsPerArtist + 1, i % kGenres + 1, i % 12 + 1, 30 + (i * 7) % 900,
                   UiSongTitle(i), "song" + std::to_string(i) + ".mp3"});
     db.RunStatement("COMMIT");

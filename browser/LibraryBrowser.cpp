@@ -6,6 +6,7 @@
 #include "browser/LengthText.h"
 #include "browser/NameLookups.h"
 #include "browser/NameOrder.h"
+#include "browser/SongChoice.h"
 #include "database/NameRows.h"
 #include "database/sqlite3dll.h"
 
@@ -14,9 +15,6 @@ namespace orvanta {
 namespace {
 
 constexpr TStatementText kAllSongs = "SELECT * FROM Songs ORDER BY Name";
-
-// The built-in first entry of each name list; compared with respect to case.
-const std::string kAllEntry = "All";
 
 }  // namespace
 
@@ -44,13 +42,9 @@ void TLibraryBrowser::UpdateNameList(TNameTable Table) {
 
 void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
     switch (Table) {
-        case TNameTable::Genre: FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database, true); break;
-        case TNameTable::Artist:
-            FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database, false);
-            break;
-        case TNameTable::Album:
-            FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database, false);
-            break;
+        case TNameTable::Genre: FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database); break;
+        case TNameTable::Artist: FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database); break;
+        case TNameTable::Album: FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database); break;
     }
 }
 
@@ -114,23 +108,16 @@ int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Song
     return Added;
 }
 
-void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database,
-                                   bool Ordered) {
+void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database) {
+    // "All" first, then the names in the one order of names, as the window
+    // shows them.
     List.Clear();
-    // "All" stands first, whatever the names sort before it ("", "17").
     List.AddRow().SetCaption(kAllEntry);
-    std::vector<std::string> Captions;
-    auto Names = Database.OpenQuery(SQL);
-    while (!Names->AtEnd()) {
-        if (Ordered)
-            Captions.push_back(Names->ColumnText(0));
-        else
-            List.AddRow().SetCaption(Names->ColumnText(0));
-        Names->NextRow();
-    }
-    if (!Ordered) return;
-    SortNames(Captions);
-    for (const std::string& Caption : Captions) List.AddRow().SetCaption(Caption);
+    std::vector<std::string> names;
+    auto rows = Database.OpenQuery(SQL);
+    for (; !rows->AtEnd(); rows->NextRow()) names.push_back(rows->ColumnText(0));
+    SortNames(names);
+    for (const std::string& name : names) List.AddRow().SetCaption(name);
 }
 
 }  // namespace orvanta

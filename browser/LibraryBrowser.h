@@ -30,9 +30,8 @@ public:
                     IListView& AlbumList);
 
     // Refills the song list with all songs by title and each name list with
-    // "All" first and then the names of its table: the genre list's in the
-    // order of CompareNames, the other two's as the statements return them. On an error the lists keep what was added up
-    // to the failing statement.
+    // "All" first and the names of its table in the order of CompareNames.
+    // On an error the lists keep what was added up to the failing statement.
     void UpdateDatabaseView();
 
     // Refills only the name list of Table, as UpdateDatabaseView does; the
@@ -66,7 +65,7 @@ private:
     // Adds a row for each of the cursor's songs; returns how many.
     int FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs);
     void FillNameList(TNameTable Table, TSqliteDatabase& Database);
-    void FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database, bool Ordered);
+    void FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database);
 
     TLibraryLocation FLibrary;
     IListView& FSongList;

@@ -1,21 +1,25 @@
 #pragma once
-// The one order of the genre list, decided here for every view of it: the
-// window and the terminal program show the entries in the positions the
-// browser gives them.
+// The one order of names, decided here for every view of them: the window's
+// name lists and song list and the terminal program's name lists show names
+// in the places this gives them. It is the locale's collation
+// (text/Collation.h) over the names read as Latin-1, the library's character
+// set, so that "étude" sorts among the e's and "Genre 9" before "Genre 10";
+// names collated alike are ordered by their bytes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvanta {
 
-// Below 0 when A comes before B: the collation of the user's locale
-// (LC_COLLATE) over the names read as Latin-1, the library's character set, so
-// that "étude" sorts among the e's under a UTF-8 locale; case counts. Names the
-// locale collates alike are ordered by their bytes.
+// Below 0 when A comes before B; 0 only for equal names.
 int CompareNames(std::string_view A, std::string_view B);
 
 // Names in that order; equal names keep their order.
 void SortNames(std::vector<std::string>& Names);
+
+// The indexes of Names in that order (equal names by index).
+std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names);
 
 }  // namespace orvanta

@@ -20,6 +20,9 @@ packages=(
   librsvg2-bin
   dpkg-dev desktop-file-utils appstream lintian
   procps  # pkill, which ends the desktop program that the package test starts
+  # The window's start benchmark (bench/ui_start.cpp): Xlib to see the window
+  # mapped, and an X server of its own.
+  libx11-dev xvfb
   # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
   mtools user-mode-linux kmod

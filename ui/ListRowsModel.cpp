@@ -13,30 +13,7 @@ const std::string& TListRow::Cell(int Column) const {
     return Cells[static_cast<std::size_t>(Column)];
 }
 
-TListRowsModel::TListRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void TListRowsModel::AddColumn(const QString& caption) {
-    const int column = static_cast<int>(columns_.size());
-    beginInsertColumns(QModelIndex(), column, column);
-    columns_.push_back({caption, QIcon()});
-    endInsertColumns();
-}
-
-void TListRowsModel::SetHeaderIcon(int column, const QIcon& icon) {
-    if (column < 0 || column >= static_cast<int>(columns_.size())) return;
-    columns_[static_cast<std::size_t>(column)].icon = icon;
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-QIcon TListRowsModel::HeaderIcon(int column) const {
-    if (column < 0 || column >= static_cast<int>(columns_.size())) return QIcon();
-    return columns_[static_cast<std::size_t>(column)].icon;
-}
-
-void TListRowsModel::SetRowIcon(const QIcon& icon) {
-    row_icon_ = icon;
-    if (Count() > 0) emit dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::DecorationRole});
-}
+TListRowsModel::TListRowsModel(QObject* parent) : TReportModel(parent) {}
 
 void TListRowsModel::ClearRows() {
     beginResetModel();
@@ -50,7 +27,7 @@ int TListRowsModel::AppendRow() {
     const int shown = Count();
     beginInsertRows(QModelIndex(), shown, shown);
     rows_.emplace_back();
-    rows_.back().Cells.reserve(columns_.size());
+    rows_.back().Cells.reserve(static_cast<std::size_t>(columnCount()));
     rows_.back().Cells.emplace_back();
     if (accept_) shown_.push_back(held);
     endInsertRows();
@@ -163,32 +140,15 @@ void TListRowsModel::SortRows(int column, const std::function<int(const std::str
 
 int TListRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
-int TListRowsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
 QVariant TListRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return QVariant();
     const TListRow& row = Row(index.row());
-    if (role == Qt::DisplayRole) return TagText(row.Cell(index.column()));
-    if (role == Qt::ToolTipRole)
-        return row.FilePath.empty() ? TagText(row.Cell(index.column())) : FileNameText(row.FilePath);
-    if (role == Qt::DecorationRole && index.column() == 0 && !row_icon_.isNull()) return row_icon_;
+    const std::string& cell = row.Cell(index.column());
+    if (role == Qt::DisplayRole) return TagText(cell);
+    if (role == kTextBytesRole) return QByteArray(cell.data(), static_cast<qsizetype>(cell.size()));
+    if (role == Qt::ToolTipRole) return row.FilePath.empty() ? TagText(cell) : FileNameText(row.FilePath);
+    if (role == Qt::DecorationRole && index.column() == 0 && !RowIcon().isNull()) return RowIcon();
     return QVariant();
-}
-
-QVariant TListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size())) return QVariant();
-    const Column& column = columns_[static_cast<std::size_t>(section)];
-    if (role == Qt::DisplayRole) return column.caption;
-    if (role == Qt::DecorationRole && !column.icon.isNull()) return column.icon;
-    return QVariant();
-}
-
-Qt::ItemFlags TListRowsModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    // Read-only: selectable, never editable in place.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 }  // namespace orvanta

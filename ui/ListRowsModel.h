@@ -5,14 +5,14 @@
 // decoded as Latin-1 only when a row is drawn. A filter may hide rows: the
 // views see only the rows it lets through, in their order.
 
-#include <QAbstractTableModel>
-#include <QIcon>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/ReportModel.h"
 
 namespace orvanta {
 
@@ -29,19 +29,13 @@ struct TListRow {
     const std::string& Cell(int Column) const;
 };
 
-class TListRowsModel : public QAbstractTableModel {
+class TListRowsModel : public TReportModel {
     Q_OBJECT
 
 public:
     using TRowFilter = std::function<bool(const TListRow&)>;
 
     explicit TListRowsModel(QObject* parent = nullptr);
-
-    void AddColumn(const QString& caption);
-    void SetHeaderIcon(int column, const QIcon& icon);
-    QIcon HeaderIcon(int column) const;
-    // The image drawn in front of every caption (none by default).
-    void SetRowIcon(const QIcon& icon);
 
     void ClearRows();
     // Appends an empty row and returns its place among all the rows held
@@ -78,17 +72,9 @@ public:
     void SortRows(int column, const std::function<int(const std::string&, const std::string&)>& compare);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    struct Column {
-        QString caption;
-        QIcon icon;
-    };
-
     int HeldAt(int shown) const { return accept_ ? shown_[static_cast<std::size_t>(shown)] : shown; }
     // The place among the rows shown of a row held; -1 when it is hidden.
     int ShownAt(int held) const;
@@ -100,11 +86,9 @@ private:
     // change that the views' selection and current row follow.
     void ChangeLayout(const std::function<void()>& change, const std::function<int(int)>& new_held_of);
 
-    std::vector<Column> columns_;
     std::vector<TListRow> rows_;
     TRowFilter accept_;
     std::vector<int> shown_;  // places in rows_, ascending; kept only while accept_ is set
-    QIcon row_icon_;
 };
 
 }  // namespace orvanta

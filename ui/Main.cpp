@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,14 +30,17 @@
 #include <utility>
 
 #include "browser/LengthText.h"
+#include "browser/NameListEntries.h"
 #include "browser/NameOrder.h"
 #include "browser/SongFilter.h"
 #include "browser/SongListColumns.h"
-#include "browser/SongOrder.h"
+#include "browser/SongSetLoad.h"
 #include "common/ErrorText.h"
 #include "common/Exception.h"
 #include "database/LibraryFailure.h"
+#include "database/NameRows.h"
 #include "database/SongRemoval.h"
+#include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
 #include "import/JobReport.h"
 #include "import/LibraryUpdate.h"
@@ -56,6 +60,7 @@
 #include "ui/ReportBox.h"
 #include "ui/SelectFolder.h"
 #include "ui/SongJobForm.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -75,13 +80,22 @@ constexpr int kFrameLooks = 40;
 // job, with the progress dialog.
 constexpr std::size_t kDirectSaveLimit = 3;
 
-QString SongCountText(int shown, int library) {
-    const auto count = [](int number) { return static_cast<std::size_t>(std::max(number, 0)); };
-    const std::string songs = CountTextOf(count(library), "song", "songs");
-    return QString::fromStdString(shown == library ? songs : CountText(count(shown)) + " of " + songs);
+// Every name list, as bits of 1 << TNameTable.
+constexpr unsigned kEveryList = (1u << static_cast<unsigned>(TNameTable::Genre)) |
+                                (1u << static_cast<unsigned>(TNameTable::Artist)) |
+                                (1u << static_cast<unsigned>(TNameTable::Album));
+constexpr unsigned ListBit(TNameTable Table) { return 1u << static_cast<unsigned>(Table); }
+
+// Thousands grouped as the locale groups them ("6,227 of 10,017 songs").
+QString SongCountText(std::int64_t shown, std::int64_t library) {
+    const QLocale locale;
+    const QString songs = QStringLiteral("%1 %2").arg(locale.toString(static_cast<qlonglong>(library)),
+                                                      library == 1 ? QStringLiteral("song") : QStringLiteral("songs"));
+    return shown == library ? songs
+                            : QStringLiteral("%1 of %2").arg(locale.toString(static_cast<qlonglong>(shown)), songs);
 }
 
-QString Songs(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
+QString SongsText(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
 
 // A question whose Yes button does Action; Details, when given, list what it
 // concerns.
@@ -148,8 +162,9 @@ QStringList UpdatedSongLines(const TUpdateReport& Report) {
 }
 
 // The texts of a song row, where its file cannot be read.
-TSongTags RowTags(const TListRow& row) {
-    return {row.Cell(slName), row.Cell(slArtist), row.Cell(slAlbum), row.Cell(slGenre), row.Cell(slTrack)};
+TSongTags RowTags(const TSongListModel& songs, int row) {
+    return {songs.CellText(row, slName), songs.CellText(row, slArtist), songs.CellText(row, slAlbum),
+            songs.CellText(row, slGenre), songs.CellText(row, slTrack)};
 }
 
 }  // namespace
@@ -180,12 +195,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     MediaPlayer1 = std::make_unique<TMpg123MediaLength>();
     ID3Engine = ImportTagEngine();
 
-    FSongRows = std::make_unique<TQtListView>(*SongList);
-    FGenreRows = std::make_unique<TQtListView>(*GenreList);
-    FArtistRows = std::make_unique<TQtListView>(*ArtistList);
-    FAlbumRows = std::make_unique<TQtListView>(*AlbumList);
-    FBrowser = std::make_unique<TLibraryBrowser>(FLibrary, *FSongRows, *FGenreRows, *FArtistRows, *FAlbumRows);
-    for (TQtListView* list : {FGenreRows.get(), FArtistRows.get(), FAlbumRows.get()}) list->AddRow().SetCaption("All");
+    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->SetEntries({{kAllEntry}});
     ShowSongCount();
     UpdateActions();
 
@@ -218,9 +228,10 @@ void TMainForm::ConnectControls() {
         AlbumListSelectItem(Sender, Item, Selected);
     };
     connect(SongFilter, &QLineEdit::textChanged, this, [this] { RunHandler([this] { ApplySongFilter(); }); });
-    SongList->OnCustomSort = [this](TSortListView* Sender, int ColIndex, const std::string& Str1,
-                                    const std::string& Str2, int& Res,
-                                    bool& Handled) { SongListCustomSort(Sender, ColIndex, Str1, Str2, Res, Handled); };
+    SongList->OnSortRows = [this](int Column, bool Ascending) {
+        Songs().Sort(Column, Ascending);
+        ShowSongCount();
+    };
     connect(SongList, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& row) {
         if (row.isValid() && EditTags1->isEnabled()) RunHandler([this] { EditTags1Click(); });
     });
@@ -255,77 +266,100 @@ void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobFo
     };
 }
 
-void TMainForm::FillSongs(const std::function<void()>& Fill) {
-    // The rows the fill reached are sorted, filtered and counted, also when it
-    // failed; a refill takes the choice of songs away without a selection event.
-    const auto settle = [this] {
-        SongList->SortAgain();
-        SongList->Rows().ApplyRowFilter();
+TSongListModel& TMainForm::Songs() const { return static_cast<TSongListModel&>(SongList->Columns()); }
+
+TNameListView* TMainForm::NameList(TNameTable Table) const {
+    switch (Table) {
+        case TNameTable::Album: return AlbumList;
+        case TNameTable::Artist: return ArtistList;
+        case TNameTable::Genre: break;
+    }
+    return GenreList;
+}
+
+void TMainForm::ReadSongs(std::shared_ptr<const TNameTables> Names, unsigned Lists, std::function<void()> After) {
+    const TSongChoice choice = FChoice;
+    try {
+        Songs().Load(FLibrary, choice, std::move(Names),
+                     [this, choice, Lists, after = std::move(After)](const TSongSet& Set) {
+                         SongsRead(Set, choice, Lists);
+                         if (after) after();
+                     });
+    } catch (...) {
         ShowSongCount();
         UpdateActions();
-    };
-    try {
-        Fill();
-    } catch (...) {
-        settle();
         throw;
     }
-    settle();
+    if (choice == TSongChoice{}) FLibrarySongCount = Songs().ChoiceCount();
+    ShowSongCount();
+    UpdateActions();
+}
+
+void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsigned Lists) {
+    FNames = Set.SharedNames();
+    std::optional<TSqliteDatabase> database;
+    const auto library = [&]() -> TSqliteDatabase& {
+        if (!database) database.emplace(FLibrary.DatabasePath());
+        return *database;
+    };
+    FLibrarySongCount = Choice == TSongChoice{} ? Set.Count() : CountSongs(library(), {});
+    for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album}) {
+        if ((Lists & ListBit(table)) == 0) continue;
+        // Counted within the choice of the lists above; the songs read are
+        // that choice's songs when nothing further down is chosen.
+        const TSongChoice scope = ScopeOf(table, Choice);
+        const bool read = scope == Choice;
+        const std::vector<std::int64_t> counts =
+            read ? Set.SongsPerName(table) : CountSongsPerName(library(), table, scope, *FNames);
+        const std::int64_t all = read ? Set.Count() : CountSongs(library(), scope);
+        TNameListView* list = NameList(table);
+        list->SetEntries(NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}));
+        if (Choice.Of(table)) list->ChooseQuietly(*Choice.Of(table));
+    }
+    ShowSongCount();
+    UpdateActions();
 }
 
 void TMainForm::UpdateDatabaseView() {
-    FillSongs([this] { FBrowser->UpdateDatabaseView(); });
+    FChoice = {};
+    ReadSongs(nullptr, kEveryList, {});
 }
 
-// A name chosen in one list takes the choice away from the other two, whose
-// songs are no longer shown; that raises no selection event of theirs.
-void TMainForm::GenreListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
-    if (Selected) {
-        ArtistList->ClearChoice();
-        AlbumList->ClearChoice();
-    }
-    FillSongs([&] { FBrowser->GenreListSelectItem(Item, Selected); });
+// Selected is not looked at: the entry that lost the selection keeps its
+// songs shown, and a choice that changes nothing reads nothing again.
+void TMainForm::ChooseName(TNameTable Table, const std::string& Item) {
+    const TSongChoice next = FChoice.After(Table, Item);
+    if (next == FChoice) return;
+    FChoice = next;
+    // The lists below the one chosen in are narrowed anew.
+    const unsigned lists = Table == TNameTable::Genre    ? ListBit(TNameTable::Artist) | ListBit(TNameTable::Album)
+                           : Table == TNameTable::Artist ? ListBit(TNameTable::Album)
+                                                         : 0u;
+    ReadSongs(FNames, lists, {});
 }
 
-void TMainForm::ArtistListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
-    if (Selected) {
-        GenreList->ClearChoice();
-        AlbumList->ClearChoice();
-    }
-    FillSongs([&] { FBrowser->ArtistListSelectItem(Item, Selected); });
+void TMainForm::GenreListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool /*Selected*/) {
+    ChooseName(TNameTable::Genre, Item);
 }
 
-void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool Selected) {
-    if (Selected) {
-        GenreList->ClearChoice();
-        ArtistList->ClearChoice();
-    }
-    FillSongs([&] { FBrowser->AlbumListSelectItem(Item, Selected); });
+void TMainForm::ArtistListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool /*Selected*/) {
+    ChooseName(TNameTable::Artist, Item);
 }
 
-void TMainForm::SongListCustomSort(TSortListView* /*Sender*/, int ColIndex, const std::string& Str1,
-                                   const std::string& Str2, int& Res, bool& Handled) {
-    CompareSongColumns(ColIndex, Str1, Str2, Res, Handled);
+void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string& Item, bool /*Selected*/) {
+    ChooseName(TNameTable::Album, Item);
 }
 
 void TMainForm::ApplySongFilter() {
     const std::optional<std::string> text = TagTextBytes(SongFilter->text());
-    if (text && text->empty()) {
-        SongList->Rows().SetRowFilter({});
-    } else if (!text) {
-        // A character that no text of the library can hold is in no song.
-        SongList->Rows().SetRowFilter([](const TListRow&) { return false; });
-    } else {
-        SongList->Rows().SetRowFilter([filter = TSongFilter(*text)](const TListRow& row) {
-            return filter.Matches(row.Cell(slName), row.Cell(slAlbum), row.Cell(slArtist), row.Cell(slGenre));
-        });
-    }
+    // A character that no text of the library can hold is in no song.
+    Songs().SetFilter(text ? TSongFilter(*text) : TSongFilter::Nothing());
     ShowSongCount();
 }
 
 void TMainForm::ShowSongCount() {
-    SongCountPanel->setText(SongCountText(SongList->Rows().Count(), FBrowser->LibrarySongCount()));
-    EmptyLibraryNote->setVisible(FBrowser->LibrarySongCount() == 0);
+    SongCountPanel->setText(SongCountText(Songs().Count(), FLibrarySongCount));
+    EmptyLibraryNote->setVisible(FLibrarySongCount == 0);
 }
 
 void TMainForm::ShowOutcome(const std::string& Text) {
@@ -555,55 +589,35 @@ void TMainForm::LoadBtnClick() {
     BeginBusy();
 }
 
-void TMainForm::ShowNameSongs(TNameListView* List, const std::string& Caption) {
-    FillSongs([&] {
-        if (List == GenreList)
-            FBrowser->GenreListSelectItem(Caption, true);
-        else if (List == ArtistList)
-            FBrowser->ArtistListSelectItem(Caption, true);
-        else
-            FBrowser->AlbumListSelectItem(Caption, true);
-    });
-}
-
 void TMainForm::RefreshKeepingChoice() {
+    Songs().FinishLoading();
     std::vector<std::int64_t> chosen_songs;
-    for (const TListRow* row : SelectedSongRows()) chosen_songs.push_back(row->SongId);
+    for (const int row : SelectedSongRows()) chosen_songs.push_back(Songs().SongId(row));
     const int scrolled = SongList->verticalScrollBar()->value();
-    TNameListView* chosen_list = nullptr;
-    std::string chosen_name;
-    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) {
-        if (const std::optional<std::string> caption = list->ChosenCaption()) {
-            chosen_list = list;
-            chosen_name = *caption;
-            break;
-        }
-    }
-    if (chosen_list == nullptr) {
-        UpdateDatabaseView();
-    } else {
+    {
+        // A name that went with the last of its songs leaves the songs of the
+        // names above it shown.
+        TSqliteDatabase database(FLibrary.DatabasePath());
         for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
-            FBrowser->UpdateNameList(table);
-        // A name that went with the last of its songs leaves every song shown.
-        if (chosen_list->ChooseQuietly(chosen_name))
-            ShowNameSongs(chosen_list, chosen_name);
-        else
-            UpdateDatabaseView();
+            if (FChoice.Of(table) && FindNameId(database, table, *FChoice.Of(table)) == 0)
+                FChoice = FChoice.After(table, kAllEntry);
     }
-    SelectSongs(chosen_songs);
-    SongList->verticalScrollBar()->setValue(scrolled);
+    ReadSongs(nullptr, kEveryList, [this, chosen_songs, scrolled] {
+        SelectSongs(chosen_songs);
+        SongList->verticalScrollBar()->setValue(scrolled);
+    });
 }
 
 void TMainForm::SelectSongs(const std::vector<std::int64_t>& Ids) {
     if (Ids.empty()) return;
     const std::unordered_set<std::int64_t> wanted(Ids.begin(), Ids.end());
-    const TListRowsModel& rows = SongList->Rows();
+    const TSongListModel& songs = Songs();
     QItemSelection selection;
-    for (int row = 0; row < rows.Count(); ++row) {
-        if (wanted.count(rows.Row(row).SongId) == 0) continue;
+    for (int row = 0; row < songs.Count(); ++row) {
+        if (wanted.count(songs.SongId(row)) == 0) continue;
         int last = row;
-        while (last + 1 < rows.Count() && wanted.count(rows.Row(last + 1).SongId) != 0) ++last;
-        selection.select(rows.index(row, 0), rows.index(last, rows.columnCount() - 1));
+        while (last + 1 < songs.Count() && wanted.count(songs.SongId(last + 1)) != 0) ++last;
+        selection.select(songs.index(row, 0), songs.index(last, songs.columnCount() - 1));
         row = last;
     }
     if (selection.isEmpty()) return;
@@ -611,28 +625,29 @@ void TMainForm::SelectSongs(const std::vector<std::int64_t>& Ids) {
     SongList->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-std::vector<const TListRow*> TMainForm::SelectedSongRows() const {
-    QModelIndexList chosen = SongList->selectionModel()->selectedRows();
-    std::sort(chosen.begin(), chosen.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<const TListRow*> rows;
-    rows.reserve(static_cast<std::size_t>(chosen.size()));
-    for (const QModelIndex& index : chosen)
-        if (index.row() < SongList->Rows().Count()) rows.push_back(&SongList->Rows().Row(index.row()));
+std::vector<int> TMainForm::SelectedSongRows() const {
+    // By ranges: a choice of a million songs is one range, not a million indexes.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : SongList->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            if (row < Songs().Count()) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
 void TMainForm::Remove1Click() {
     if (!ChangesAllowed()) return;
+    Songs().FinishLoading();
     std::vector<std::int64_t> ids;
-    for (const TListRow* row : SelectedSongRows()) ids.push_back(row->SongId);
+    for (const int row : SelectedSongRows()) ids.push_back(Songs().SongId(row));
     if (ids.empty()) return;
     const QString question =
         ids.size() == 1 ? QStringLiteral("Remove 1 song from the library? The file stays on disk.")
                         : QStringLiteral("Remove %1 songs from the library? The files stay on disk.").arg(ids.size());
     if (!Confirm(this, question, QStringLiteral("Remove"))) return;
     const int removed = RemoveSongs(FLibrary, ids);
-    ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " from the library.");
+    ShowOutcome("Removed " + SongsText(static_cast<std::size_t>(removed)).toStdString() + " from the library.");
     RefreshKeepingChoice();
 }
 
@@ -660,21 +675,31 @@ void TMainForm::RemoveMissing1Click() {
                                   .arg(missing.size());
     if (!Confirm(this, question, QStringLiteral("Remove"), paths.join(QLatin1Char('\n')))) return;
     const int removed = RemoveSongs(FLibrary, ids);
-    ShowOutcome("Removed " + Songs(static_cast<std::size_t>(removed)).toStdString() + " whose files are gone.");
+    ShowOutcome("Removed " + SongsText(static_cast<std::size_t>(removed)).toStdString() + " whose files are gone.");
     RefreshKeepingChoice();
 }
 
 void TMainForm::EditTags1Click() {
     if (!ChangesAllowed()) return;
-    const std::vector<const TListRow*> rows = SelectedSongRows();
+    Songs().FinishLoading();
+    const std::vector<int> rows = SelectedSongRows();
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (const int row : rows) ids.push_back(Songs().SongId(row));
+    std::vector<std::string> row_paths;
+    {
+        const TWaitCursor wait;
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        row_paths = ReadSongPaths(database, ids);
+    }
     // Each file once: a file imported twice is one tag.
     std::vector<std::string> paths;
-    std::vector<const TListRow*> files;
+    std::vector<int> files;
     std::set<std::string> seen;
-    for (const TListRow* row : rows) {
-        if (!seen.insert(row->FilePath).second) continue;
-        paths.push_back(row->FilePath);
-        files.push_back(row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (row_paths[i].empty() || !seen.insert(row_paths[i]).second) continue;
+        paths.push_back(row_paths[i]);
+        files.push_back(rows[i]);
     }
     if (paths.empty()) return;
     std::vector<TSongTags> tags;
@@ -688,7 +713,7 @@ void TMainForm::EditTags1Click() {
                 // One song's file that cannot be read cannot be saved either;
                 // among several, its row stands for it and its save will fail.
                 if (paths.size() == 1) throw;
-                tags.push_back(RowTags(*files[i]));
+                tags.push_back(RowTags(Songs(), files[i]));
             }
         }
         genres = GenreChoices(FLibrary);

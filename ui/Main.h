@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "browser/LibraryBrowser.h"
+#include "browser/SongChoice.h"
+#include "browser/SongSet.h"
+#include "database/LibraryPath.h"
 #include "import/FolderImport.h"
 #include "import/SongJob.h"
 #include "ui/DialogOwner.h"
 #include "ui/MainControls.h"
-#include "ui/QtListViews.h"
 #include "ui/WindowDisabler.h"
 
 class QMimeData;
@@ -33,7 +34,7 @@ class TForm1;
 class TForm2;
 class TSongJobForm;
 enum class TSongJobKind;
-struct TListRow;
+class TSongListModel;
 struct TPathImportReport;
 struct TSongEditReport;
 struct TTagChanges;
@@ -68,13 +69,22 @@ public:
     // takes what their OK and Save hand over.
     void SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags);
 
-    // Browser (refresh and the list events).
+    // Browser (refresh and the list events). The refresh shows every song
+    // and fills the three name lists, each name with its songs' count. A
+    // genre chosen narrows Artists and Albums to the names among its songs,
+    // an artist narrows Albums; the songs shown are those of the names
+    // chosen, together. A large library shows its first songs at once and
+    // the rest, with the name lists, once they are read.
     void UpdateDatabaseView();
     void GenreListSelectItem(TNameListView* Sender, const std::string& Item, bool Selected);
     void ArtistListSelectItem(TNameListView* Sender, const std::string& Item, bool Selected);
     void AlbumListSelectItem(TNameListView* Sender, const std::string& Item, bool Selected);
-    void SongListCustomSort(TSortListView* Sender, int ColIndex, const std::string& Str1, const std::string& Str2,
-                            int& Res, bool& Handled);
+    // The song list's rows.
+    TSongListModel& Songs() const;
+    // The names chosen, whose songs are shown.
+    const TSongChoice& Choice() const { return FChoice; }
+    // How many songs the library held at the last read.
+    std::int64_t LibrarySongCount() const { return FLibrarySongCount; }
 
     // The lists filled again after the library changed, keeping what the user
     // chose where it still exists: the name chosen in a name list (or else
@@ -100,8 +110,8 @@ public:
     // Export: the Select Drive dialog.
     void LoadBtnClick();
 
-    // The songs chosen in the song list, top to bottom.
-    std::vector<const TListRow*> SelectedSongRows() const;
+    // The rows of the songs chosen in the song list, top to bottom.
+    std::vector<int> SelectedSongRows() const;
     // Removing songs from the library (never their files), each after a
     // confirmation.
     void Remove1Click();
@@ -172,15 +182,18 @@ private:
     void ConnectControls();
     void NewOpenDialog();
 
-    // Runs Fill, which refills the song list, then (also when it fails) puts
-    // the rows in the order the user chose, applies the filter and counts them.
-    void FillSongs(const std::function<void()>& Fill);
+    // Reads the songs of the choice (Names: the library's names, or none to
+    // read them anew), then refills the name lists of Lists (bits of
+    // 1 << TNameTable) and runs After, at once or once a large choice is read.
+    void ReadSongs(std::shared_ptr<const TNameTables> Names, unsigned Lists, std::function<void()> After);
+    void SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsigned Lists);
+    void ChooseName(TNameTable Table, const std::string& Item);
+    TNameListView* NameList(TNameTable Table) const;
     void ApplySongFilter();
     void ShowSongCount();
     // The actions that change the library are offered while changes are
     // allowed; those on chosen songs only while songs are chosen.
     void UpdateActions();
-    void ShowNameSongs(TNameListView* List, const std::string& Caption);
     void SelectSongs(const std::vector<std::int64_t>& Ids);
     // Runs Work as a job with the progress dialog while the window takes no
     // changes; when it ends the window takes them again and, unless the work
@@ -216,11 +229,9 @@ private:
     QPointer<QWidget> FLastFocus;  // the control of this window that had the keyboard last
     std::optional<TWindowDisabler> FBusy;
     bool FChangesLocked = false;
-    std::unique_ptr<TQtListView> FSongRows;
-    std::unique_ptr<TQtListView> FGenreRows;
-    std::unique_ptr<TQtListView> FArtistRows;
-    std::unique_ptr<TQtListView> FAlbumRows;
-    std::unique_ptr<TLibraryBrowser> FBrowser;
+    TSongChoice FChoice;
+    std::shared_ptr<const TNameTables> FNames;  // as the last whole read found them
+    std::int64_t FLibrarySongCount = 0;
     TLibraryLocation FLibrary;
 };
 

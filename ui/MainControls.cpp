@@ -18,6 +18,7 @@
 #include "browser/LibraryBrowser.h"
 #include "browser/SongListColumns.h"
 #include "ui/NameListView.h"
+#include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -86,7 +87,7 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     QObject::connect(clear_filter, &QShortcut::activated, SongFilter, &QLineEdit::clear);
     songs_layout->addWidget(SongFilter);
 
-    SongList = new TSortListView(songs);
+    SongList = new TSortListView(songs, new TSongListModel);
     SongList->AddColumn(QStringLiteral("Name"), TLibraryBrowser::kNameColumnWidth);
     SongList->AddColumn(QStringLiteral("Track"), 68, 68);
     SongList->AddColumn(QStringLiteral(" Album"), 152);

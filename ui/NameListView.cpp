@@ -19,8 +19,9 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!option->text.isEmpty()) return;
-        option->text = TNameListView::kNoName;
+        if (!index.data(TReportModel::kTextBytesRole).toByteArray().isEmpty()) return;
+        // The name's place in the shown text (its song count follows it).
+        option->text.prepend(TNameListView::kNoName);
         option->font.setItalic(true);
         // A disabled list greys it as it greys every entry.
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
@@ -32,7 +33,8 @@ protected:
 
 const QString TNameListView::kNoName = QStringLiteral("(none)");
 
-TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportListView(Owner) {
+TNameListView::TNameListView(const QString& Caption, QWidget* Owner)
+    : TReportListView(Owner, new TNameListModel), FNames(static_cast<TNameListModel*>(&Columns())) {
     setItemDelegate(new TNoNameDelegate(this));
     AddColumn(Caption, 0);
     header()->setStretchLastSection(true);
@@ -40,10 +42,16 @@ TNameListView::TNameListView(const QString& Caption, QWidget* Owner) : TReportLi
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNameListView::ReportSelectionChange);
 }
 
+void TNameListView::SetEntries(std::vector<TNameEntry> Entries) {
+    FQuiet = true;
+    FNames->SetEntries(std::move(Entries));
+    FQuiet = false;
+}
+
 std::vector<std::string> TNameListView::Captions() const {
     std::vector<std::string> captions;
-    captions.reserve(static_cast<std::size_t>(Rows().Count()));
-    for (int row = 0; row < Rows().Count(); ++row) captions.push_back(Rows().Row(row).Cell(0));
+    captions.reserve(static_cast<std::size_t>(FNames->Count()));
+    for (const TNameEntry& entry : FNames->Entries()) captions.push_back(entry.Name);
     return captions;
 }
 
@@ -55,15 +63,15 @@ void TNameListView::ClearChoice() {
 
 std::optional<std::string> TNameListView::ChosenCaption() const {
     const QModelIndexList chosen = selectionModel()->selectedRows();
-    if (chosen.isEmpty() || chosen.first().row() >= Rows().Count()) return std::nullopt;
-    return Rows().Row(chosen.first().row()).Cell(0);
+    if (chosen.isEmpty() || chosen.first().row() >= FNames->Count()) return std::nullopt;
+    return FNames->Entry(chosen.first().row()).Name;
 }
 
 bool TNameListView::ChooseQuietly(const std::string& Caption) {
-    for (int row = 0; row < Rows().Count(); ++row) {
-        if (Rows().Row(row).Cell(0) != Caption) continue;
+    for (int row = 0; row < FNames->Count(); ++row) {
+        if (FNames->Entry(row).Name != Caption) continue;
         FQuiet = true;
-        selectionModel()->setCurrentIndex(Rows().index(row, 0),
+        selectionModel()->setCurrentIndex(FNames->index(row, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         FQuiet = false;
         return true;
@@ -77,8 +85,8 @@ void TNameListView::ReportSelectionChange(const QItemSelection& selected, const 
     // event of its own, so an error in the first does not swallow the second.
     const auto report = [this](const QItemSelection& range, bool now_selected) {
         for (const QModelIndex& index : range.indexes()) {
-            if (index.column() != 0 || index.row() >= Rows().Count()) continue;
-            const std::string caption = Rows().Row(index.row()).Cell(0);
+            if (index.column() != 0 || index.row() >= FNames->Count()) continue;
+            const std::string caption = FNames->Entry(index.row()).Name;
             RunHandler([&] { OnSelectItem(this, caption, now_selected); });
         }
     };

@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ui/NameListModel.h"
 #include "ui/ReportListView.h"
 
 namespace orvanta {
@@ -27,6 +29,11 @@ public:
 
     TLVSelectItemEvent OnSelectItem;
 
+    TNameListModel& Names() { return *FNames; }
+    const TNameListModel& Names() const { return *FNames; }
+    // Replaces the entries, raising no selection event.
+    void SetEntries(std::vector<TNameEntry> Entries);
+
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;
 
@@ -43,6 +50,7 @@ public:
 private:
     void ReportSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
 
+    TNameListModel* FNames;  // owned through Qt's parent
     bool FQuiet = false;
 };
 

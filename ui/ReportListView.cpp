@@ -1,18 +1,29 @@
 #include "ui/ReportListView.h"
 
+#include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
 
 #include <algorithm>
 
+#include "common/Exception.h"
+
 namespace orvanta {
 
-TReportListView::TReportListView(QWidget* Owner) : QTreeView(Owner), FRows(new TListRowsModel(this)) {
-    setModel(FRows);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+TReportListView::TReportListView(QWidget* Owner, TReportModel* Model)
+    : QTableView(Owner),
+      FColumns(Model != nullptr ? Model : new TListRowsModel(this)),
+      FRows(qobject_cast<TListRowsModel*>(FColumns)) {
+    FColumns->setParent(this);
+    setModel(FColumns);
+    // Rows of one line, as high as a line of text and a little room.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setWordWrap(false);
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,19 +56,26 @@ void TReportListView::FitFillColumn() {
 
 void TReportListView::resizeEvent(QResizeEvent* event) {
     // Also reached when only the viewport changes, as a scroll bar comes or goes.
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     FitFillColumn();
 }
 
 void TReportListView::AddColumn(const QString& Caption, int Width, int MaxWidth) {
-    FRows->AddColumn(Caption);
+    FColumns->AddColumn(Caption);
     FMaxWidths.push_back(MaxWidth);
-    setColumnWidth(FRows->columnCount() - 1, Width);
+    setColumnWidth(FColumns->columnCount() - 1, Width);
 }
 
 QString TReportListView::ColumnCaption(int Column) const {
-    return FRows->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return FColumns->headerData(Column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
+
+TListRowsModel& TReportListView::Rows() {
+    if (FRows == nullptr) throw Exception("The list holds no plain rows.");
+    return *FRows;
+}
+
+const TListRowsModel& TReportListView::Rows() const { return const_cast<TReportListView*>(this)->Rows(); }
 
 void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWidth) {
     if (Column < 0 || static_cast<std::size_t>(Column) >= FMaxWidths.size()) return;
@@ -69,23 +87,11 @@ void TReportListView::KeepWithinMaxWidth(int Column, int /*OldWidth*/, int NewWi
     if (!IsFillColumn(Column)) FitFillColumn();
 }
 
-void TReportListView::SetGridLines(bool GridLines) {
-    FGridLines = GridLines;
-    viewport()->update();
-}
+void TReportListView::SetGridLines(bool GridLines) { setShowGrid(GridLines); }
 
-void TReportListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QTreeView::drawRow(painter, option, index);
-    if (!FGridLines) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Midlight));
-    const QRect line = option.rect;
-    painter->drawLine(line.left(), line.bottom(), line.right(), line.bottom());
-    for (int column = 0; column < header()->count(); ++column) {
-        const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
-        painter->drawLine(x, line.top(), x, line.bottom());
-    }
-    painter->restore();
+void TReportListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 }  // namespace orvanta

@@ -1,8 +1,10 @@
 #pragma once
 // A list view in report style: one line per row under a header of column
-// captions, over a TListRowsModel that it owns.
+// captions, over a model that it owns: plain rows (TListRowsModel) unless it
+// is given another. A table view without a row header: unlike a tree view it
+// keeps nothing per row, so a list of a million songs costs its model alone.
 
-#include <QTreeView>
+#include <QTableView>
 
 #include <vector>
 
@@ -10,17 +12,21 @@
 
 namespace orvanta {
 
-class TReportListView : public QTreeView {
+class TReportListView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit TReportListView(QWidget* Owner = nullptr);
+    // Over Model when one is given (the view takes it), else over plain rows.
+    explicit TReportListView(QWidget* Owner = nullptr, TReportModel* Model = nullptr);
 
     // A column with its caption, its width and, when MaxWidth is above 0, a
     // width that the user cannot drag it beyond.
     void AddColumn(const QString& Caption, int Width, int MaxWidth = 0);
-    int ColumnCount() const { return FRows->columnCount(); }
+    int ColumnCount() const { return FColumns->columnCount(); }
     QString ColumnCaption(int Column) const;
+
+    // The column header.
+    QHeaderView* header() const { return horizontalHeader(); }
 
     // Thin lines between rows and between columns.
     void SetGridLines(bool GridLines);
@@ -31,20 +37,23 @@ public:
     void SetFillColumn(int Column, int MinWidth);
     bool IsFillColumn(int Column) const { return Column >= 0 && Column == FFillColumn; }
 
-    TListRowsModel& Rows() { return *FRows; }
-    const TListRowsModel& Rows() const { return *FRows; }
+    TReportModel& Columns() { return *FColumns; }
+    const TReportModel& Columns() const { return *FColumns; }
+    // The plain rows; only of a view made without a model of its own.
+    TListRowsModel& Rows();
+    const TListRowsModel& Rows() const;
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void KeepWithinMaxWidth(int Column, int OldWidth, int NewWidth);
     void FitFillColumn();
 
-    TListRowsModel* FRows;  // owned through Qt's parent
+    TReportModel* FColumns;  // owned through Qt's parent
+    TListRowsModel* FRows;   // FColumns as plain rows, or none
     std::vector<int> FMaxWidths;
-    bool FGridLines = false;
     int FFillColumn = -1;
     int FFillMinWidth = 0;
 };

@@ -28,7 +28,7 @@ QPixmap LoadBitmapResource(const QString& name) {
 
 }  // namespace
 
-TSortListView::TSortListView(QWidget* Owner) : TReportListView(Owner) {
+TSortListView::TSortListView(QWidget* Owner, TReportModel* Model) : TReportListView(Owner, Model) {
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this,
@@ -46,7 +46,7 @@ void TSortListView::AfterDesignLoaded() {
 
 void TSortListView::SetSmallImages(TImageList* List) {
     FSmallImages = List;
-    Rows().SetRowIcon(List != nullptr ? List->Icon(0) : QIcon());
+    Columns().SetRowIcon(List != nullptr ? List->Icon(0) : QIcon());
     for (int column = 0; column < static_cast<int>(FColumnImages.size()); ++column)
         SetColumnImage(column, FColumnImages[static_cast<std::size_t>(column)]);
 }
@@ -102,7 +102,7 @@ void TSortListView::SetColumnImage(int Column, int ImageIndex) {
     if (FColumnImages.size() <= static_cast<std::size_t>(Column))
         FColumnImages.resize(static_cast<std::size_t>(Column) + 1, -1);
     FColumnImages[static_cast<std::size_t>(Column)] = ImageIndex;
-    Rows().SetHeaderIcon(Column, FSmallImages != nullptr ? FSmallImages->Icon(ImageIndex) : QIcon());
+    Columns().SetHeaderIcon(Column, FSmallImages != nullptr ? FSmallImages->Icon(ImageIndex) : QIcon());
 }
 
 void TSortListView::HeaderClick(int Column) {
@@ -116,6 +116,10 @@ void TSortListView::HeaderClick(int Column) {
 void TSortListView::SortAgain() {
     if (FSortColumn < 0) return;
     const int Column = FSortColumn;
+    if (OnSortRows) {
+        OnSortRows(Column, FSortAscending);
+        return;
+    }
     if (OnCustomSort)
         Rows().SortRows(Column,
                         [this](const std::string& a, const std::string& b) { return CompareTextsWithHandler(a, b); });

@@ -25,7 +25,9 @@ class TSortListView : public TReportListView {
     Q_OBJECT
 
 public:
-    explicit TSortListView(QWidget* Owner = nullptr);
+    // Over Model when one is given (one that sorts itself, through
+    // OnSortRows), else over plain rows.
+    explicit TSortListView(QWidget* Owner = nullptr, TReportModel* Model = nullptr);
     ~TSortListView() override;
 
     // The control's image set-up, run by its owner once its columns and
@@ -58,6 +60,9 @@ public:
     int CompareTextsWithHandler(const std::string& Str1, const std::string& Str2);
 
     TSLVOnCustomSort OnCustomSort;
+    // The sort of a model that sorts its rows itself: by Column, ascending or
+    // not. When set, it takes the place of the comparisons above.
+    std::function<void(int Column, bool Ascending)> OnSortRows;
 
     bool SortAscending() const { return FSortAscending; }
     int UpImageIndex() const { return FUpImageIndex; }

@@ -53,8 +53,8 @@ TEST_F(BrowserTest, NameListsFollowTheirOrder) {
     for (const char* artist : {"Zappa", "Abba"}) AddName("Artist", artist);
     for (const char* album : {"beta", "Gamma", "Alpha"}) AddName("Album", album);
     browser.UpdateDatabaseView();
-    // "All" first in each, whatever sorts before it; the genre list sorts its
-    // names, the others keep the statements' byte order.
+    // "All" first, whatever sorts before it, then the names in the one order
+    // of names (under the C locale of the tests, their bytes' order).
     EXPECT_EQ(genreList.Captions(), (Captions{"All", "", "17", "Acid", "Blues", "Rock"}));
     EXPECT_EQ(artistList.Captions(), (Captions{"All", "Abba", "Zappa"}));
     EXPECT_EQ(albumList.Captions(), (Captions{"All", "Alpha", "Gamma", "beta"}));

@@ -31,14 +31,14 @@ TEST_P(SongFilterTest, ShowsTheSongWhenAnyOfItsFourTextsContainsTheFilter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SongFilterTest,
-    ::testing::Values(FilterCase{"EmptyShowsAll", "", true}, FilterCase{"TitlePart", "soci", true},
-                      FilterCase{"AsciiCapitals", "SOCIETY", true},
-                      FilterCase{"Latin1SmallForCapital", "\xE9t\xE9", true},
-                      FilterCase{"Latin1CapitalForSmall", "CAF\xC9", true}, FilterCase{"AlbumOnly", "hits", true},
-                      FilterCase{"ArtistWithUnderscore", "y_j", true}, FilterCase{"GenreOnly", "ROCK", true},
-                      FilterCase{"AccentCounts", "cafe", false}, FilterCase{"AcrossTwoTexts", "Society\xC9", false},
-                      FilterCase{"LongerThanAnyText", "Caf\xE9 Society and more", false},
-                      FilterCase{"Absent", "jazz", false}),
+    ::testing::Values(
+        FilterCase{"EmptyShowsAll", "", true}, FilterCase{"TitlePart", "soci", true},
+        FilterCase{"AsciiCapitals", "SOCIETY", true}, FilterCase{"Latin1SmallForCapital", "\xE9t\xE9", true},
+        FilterCase{"Latin1CapitalForSmall", "CAF\xC9", true}, FilterCase{"AlbumOnly", "hits", true},
+        FilterCase{"ArtistWithUnderscore", "y_j", true}, FilterCase{"GenreOnly", "ROCK", true},
+        FilterCase{"AccentsIgnored", "cafe", true}, FilterCase{"AccentsIgnoredInTheFilter", "soci\xC9ty", true},
+        FilterCase{"CapitalAccentsIgnored", "ete hits", true}, FilterCase{"AcrossTwoTexts", "Society\xC9", false},
+        FilterCase{"LongerThanAnyText", "Caf\xE9 Society and more", false}, FilterCase{"Absent", "jazz", false}),
     [](const ::testing::TestParamInfo<FilterCase>& c) { return std::string(c.param.Name); });
 
 TEST(ContainsFolded, FindsTheNeedleAnywhereAndTheEmptyNeedleEverywhere) {

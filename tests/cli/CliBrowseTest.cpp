@@ -77,7 +77,7 @@ TEST_F(CliBrowse, NameListsAreFilledAsTheWindowFillsThem) {
     const TCliResult artists = sandbox.Run({"artists"});
     const TCliResult albums = sandbox.Run({"albums"});
     ASSERT_EQ(genres.ExitCode, 0) << genres.Err;
-    // "All" first in each; the genre list's names sorted.
+    // "All" first, then the names in the one order of names.
     EXPECT_EQ(genres.Out, "All\nAcid\nBlues\nRock\n");
     EXPECT_EQ(artists.Out, "All\nAbba\nMot\xC3\xB6rhead\nZappa\n");
     EXPECT_EQ(albums.Out, "All\nOverkill\nRock 'n' Roll\nStripes\n");

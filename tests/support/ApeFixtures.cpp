@@ -11,6 +11,9 @@ namespace {
 // eight zero bytes.
 bytes::Buffer HeaderOrFooter(std::uint32_t Version, std::size_t ItemBytes, std::size_t Count, std::uint32_t Flags) {
     bytes::Buffer out;
+    // Its 32 bytes at once: GCC 12 at -O3 otherwise warns of an overflow in
+    // the vector's first growth that cannot happen.
+    out.reserve(32);
     bytes::PutBytes(out, "APETAGEX");
     bytes::PutU32LE(out, Version);
     bytes::PutU32LE(out, static_cast<std::uint32_t>(ItemBytes + 32));

@@ -33,7 +33,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-QPoint RowCentre(TReportListView& list, int row) { return list.visualRect(list.Rows().index(row, 0)).center(); }
+QPoint RowCentre(TReportListView& list, int row) { return list.visualRect(list.model()->index(row, 0)).center(); }
 
 // Types Text key by key, letters beyond ASCII too, as a keyboard layout
 // that has them gives them.

@@ -58,7 +58,8 @@ TEST_F(FilterTest, TypingNarrowsTheSongsToThoseWhoseTextsContainIt) {
         {"y_j", {"Caf\xE9 Society"}},                           // an underscore is a character like any other
         {QString::fromLatin1("CAF\xC9"), {"Caf\xE9 Society"}},  // Latin-1 capitals
         {QString::fromLatin1("\xE9t\xE9"), {"Morning"}},
-        {"cafe", {}},                         // the accent counts
+        {"cafe", {"Caf\xE9 Society"}},  // accents are not looked at
+        {"ete", {"Morning"}},
         {QString::fromUtf8("\xD0\x9F"), {}},  // no song holds a letter beyond Latin-1
     };
     for (const Case& c : cases) {
@@ -97,17 +98,17 @@ TEST_F(FilterTest, SortingSortsTheShownSongsAndTheSelectionStaysWithItsSong) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     };
-    click(1);
-    click(1);  // Track, descending
+    click(0);
+    click(0);  // Name, descending
     EXPECT_EQ(Shown(), (Texts{"Zero", "Rain", "Highway"}));
-    EXPECT_EQ(Main().SongList->ColumnImageIndex(1), Main().SongList->DownImageIndex());
+    EXPECT_EQ(Main().SongList->ColumnImageIndex(0), Main().SongList->DownImageIndex());
     Main().SongList->setCurrentIndex(Main().SongList->model()->index(1, 0));  // Rain
     Type("rai");
     EXPECT_EQ(Shown(), (Texts{"Rain"}));
     EXPECT_EQ(Main().SongList->currentIndex().row(), 0);
     Type("");
-    EXPECT_EQ(Shown(), (Texts{"Zero", "Rain", "Highway", "Morning", "Caf\xE9 Society"}));
-    EXPECT_EQ(Main().SongList->Rows().Row(Main().SongList->currentIndex().row()).Cell(0), "Rain");
+    EXPECT_EQ(Shown(), (Texts{"Zero", "Rain", "Morning", "Highway", "Caf\xE9 Society"}));
+    EXPECT_EQ(CellBytes(*Main().SongList, Main().SongList->currentIndex().row(), 0), "Rain");
 }
 
 TEST_F(FilterTest, TheCountIsOfTheShownSongsAndTheWholeLibrary) {

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <filesystem>
@@ -59,13 +60,13 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
 
     bool refreshed_while_open = false;
-    QObject::connect(&Main().SongList->Rows(), &QAbstractItemModel::modelReset, &dialog,
+    QObject::connect(Main().SongList->model(), &QAbstractItemModel::modelReset, &dialog,
                      [&] { refreshed_while_open = dialog.isVisible(); });
     dialog.selectFile(QString::fromStdString((Music / "song.mp3").string()));
     ClickOpen(dialog);
     EXPECT_TRUE(refreshed_while_open);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(Main().SongList->Rows().Row(0).Cells, (Texts{"Song", "3", "Album", "O'Hara", "Rock", "0:00"}));
+    EXPECT_EQ(RowTexts(*Main().SongList, 0), (Texts{"Song", "3", "Album", "O'Hara", "Rock", "0:00"}));
     EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "O'Hara"}));
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 1 song.");

@@ -81,7 +81,7 @@ TEST_F(KeyboardTest, ShortcutsOpenWhatTheButtonsOpenAndEscapeClosesEachDialogAsC
         ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Main(); }));
     }
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
-    EXPECT_EQ(Main().SongList->Rows().Count(), 0);
+    EXPECT_EQ(Main().SongList->model()->rowCount(), 0);
 }
 
 // A dialog that disables the main window gives the focus back where it was:
@@ -228,7 +228,7 @@ protected:
 TEST_F(KeyboardJobTest, AfterEveryJobTheKeyboardIsInTheMainWindow) {
     ImportByKeyboard(Music / "New");
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(Main().SongList->Rows().Count(), 8);
+    EXPECT_EQ(Main().SongList->model()->rowCount(), 8);
     ExpectTheKeyboardWorks("an import");
 
     {

@@ -16,7 +16,6 @@
 #include "support/OddNames.h"
 #include "support/Utf8Locale.h"
 #include "ui/NameListView.h"
-#include "ui/QtListViews.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -26,7 +25,7 @@ using Texts = std::vector<std::string>;
 namespace {
 
 void ClickRow(TNameListView& list, int row) {
-    const QRect place = list.visualRect(list.Rows().index(row, 0));
+    const QRect place = list.visualRect(list.model()->index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 
@@ -46,9 +45,10 @@ TEST_F(ProgramTest, AnEmptyNameShowsAsNoneInGrey) {
     Start();
     TNameListView& genres = *Main().GenreList;
     ASSERT_EQ(genres.Captions(), (Texts{"All", "", "Rock"}));
+    EXPECT_EQ(genres.model()->index(1, 0).data().toString(), " (1)");  // the count follows the name
     const QImage shown = genres.viewport()->grab().toImage();
     const auto darkest = [&](int row) {
-        const QRect place = genres.visualRect(genres.Rows().index(row, 0)) & shown.rect();
+        const QRect place = genres.visualRect(genres.model()->index(row, 0)) & shown.rect();
         int value = 255;
         for (int y = place.top(); y <= place.bottom(); ++y)
             for (int x = place.left(); x <= place.right(); ++x) value = std::min(value, qGray(shown.pixel(x, y)));
@@ -63,8 +63,7 @@ TEST_F(ProgramTest, AnEmptyNameShowsAsNoneInGrey) {
 
 TEST(NameListView, ReportsTheLossBeforeTheGain) {
     TNameListView list("Names");
-    TQtListView rows(list);
-    for (const char* name : {"All", "A", "B"}) rows.AddRow().SetCaption(name);
+    list.SetEntries({{"All"}, {"A"}, {"B"}});
     list.resize(200, 200);
     list.show();
     std::vector<std::pair<std::string, bool>> events;
@@ -80,8 +79,7 @@ TEST(NameListView, ReportsTheLossBeforeTheGain) {
 
     events.clear();
     ClickRow(list, 1);
-    rows.Clear();  // a refill raises no event
-    rows.AddRow().SetCaption("All");
+    list.SetEntries({{"All"}});  // a refill raises no event
     EXPECT_EQ(events, (std::vector<std::pair<std::string, bool>>{{"A", true}}));
 }
 
@@ -91,70 +89,95 @@ protected:
         InsertSongs(Library.DatabasePath(), {{"One", "1", "First", "Abba", "Rock"},
                                              {"Two", "2", "Second", "Abba", "Blues"},
                                              {"Three", "3", "Second", "O'Hara", "Rock"},
-                                             {"Four", "4", "Third", "Zappa", "Acid"}});
+                                             {"Four", "4", "Third", "Zappa", "Acid"},
+                                             {"Five", "5", "First", "Abba", "Rock"}});
         Start();
     }
     Texts Titles() { return ColumnTexts(*Main().SongList, 0); }
+    // The entries as the list shows them, counts and all.
+    static Texts Shown(const TNameListView& list) {
+        Texts shown;
+        for (int row = 0; row < list.model()->rowCount(); ++row)
+            shown.push_back(list.model()->index(row, 0).data().toString().toStdString());
+        return shown;
+    }
 };
 
-TEST_F(BrowseTest, ChoosingANameShowsItsSongsAndAllShowsEverySong) {
-    EXPECT_EQ(Main().GenreList->Captions(), (Texts{"All", "Acid", "Blues", "Rock"}));
+TEST_F(BrowseTest, EachEntryShowsItsSongCountAndAllComesFirst) {
+    EXPECT_EQ(Shown(*Main().GenreList), (Texts{"All (5)", "Acid (1)", "Blues (1)", "Rock (3)"}));
+    EXPECT_EQ(Shown(*Main().ArtistList), (Texts{"All (5)", "Abba (3)", "O'Hara (1)", "Zappa (1)"}));
+    EXPECT_EQ(Shown(*Main().AlbumList), (Texts{"All (5)", "First (2)", "Second (2)", "Third (1)"}));
+    // The caption is the name alone.
+    EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "Abba", "O'Hara", "Zappa"}));
+}
+
+// A genre narrows Artists and Albums to the names among its songs, an artist
+// narrows Albums; the songs shown are those of every name chosen.
+TEST_F(BrowseTest, AGenreNarrowsArtistsAndAlbumsAndAnArtistNarrowsAlbums) {
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Rock"));
-    EXPECT_EQ(Titles(), (Texts{"One", "Three"}));
-    ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "O'Hara"));
-    EXPECT_EQ(Titles(), (Texts{"Three"}));
+    EXPECT_EQ(Titles(), (Texts{"Five", "One", "Three"}));
+    EXPECT_EQ(Shown(*Main().ArtistList), (Texts{"All (3)", "Abba (2)", "O'Hara (1)"}));
+    EXPECT_EQ(Shown(*Main().AlbumList), (Texts{"All (3)", "First (2)", "Second (1)"}));
+    EXPECT_EQ(Shown(*Main().GenreList), (Texts{"All (5)", "Acid (1)", "Blues (1)", "Rock (3)"}));
+
+    ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "Abba"));
+    EXPECT_EQ(Titles(), (Texts{"Five", "One"}));  // Abba's songs in Rock, not "Two" (Blues)
+    EXPECT_EQ(Shown(*Main().AlbumList), (Texts{"All (2)", "First (2)"}));
+    EXPECT_EQ(Main().GenreList->ChosenCaption(), "Rock");
+
+    ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "First"));
+    EXPECT_EQ(Titles(), (Texts{"Five", "One"}));
+    // "All" in Artists: every artist of the genre again, and the albums of it.
+    ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "All"));
+    EXPECT_EQ(Titles(), (Texts{"Five", "One", "Three"}));
+    EXPECT_EQ(Shown(*Main().AlbumList), (Texts{"All (3)", "First (2)", "Second (1)"}));
+    // Another genre: its artists, none of the former chosen.
+    ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Acid"));
+    EXPECT_EQ(Titles(), (Texts{"Four"}));
+    EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "Zappa"}));
+    EXPECT_FALSE(Main().ArtistList->ChosenCaption().has_value());
+    ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "All"));
+    EXPECT_EQ(Titles(), (Texts{"Five", "Four", "One", "Three", "Two"}));
+    EXPECT_EQ(Main().AlbumList->Captions(), (Texts{"All", "First", "Second", "Third"}));
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+}
+
+TEST_F(BrowseTest, AnAlbumAloneShowsItsSongsAndNarrowsNothing) {
     ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "Second"));
     EXPECT_EQ(Titles(), (Texts{"Three", "Two"}));
-    ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "Abba"));  // filters do not combine
-    EXPECT_EQ(Titles(), (Texts{"One", "Two"}));
-    ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "All"));
-    EXPECT_EQ(Titles(), (Texts{"Four", "One", "Three", "Two"}));
-    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
-}
-
-std::vector<int> SelectedRows(const TNameListView& list) {
-    std::vector<int> rows;
-    for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
-    return rows;
-}
-
-// What is highlighted is what is shown: a name chosen in one list takes the
-// choice away from the others, which refill nothing for it.
-TEST_F(BrowseTest, ChoosingANameClearsTheChoiceOfTheOtherListsWithoutRefillingForThem) {
-    const int rock = RowOf(*Main().GenreList, "Rock");
-    const int abba = RowOf(*Main().ArtistList, "Abba");
-    ClickRow(*Main().GenreList, rock);
-    ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "Third"));
-    EXPECT_TRUE(SelectedRows(*Main().GenreList).empty());
-
-    int refills = 0;
-    QObject::connect(&Main().SongList->Rows(), &QAbstractItemModel::modelReset, [&] { ++refills; });
-    ClickRow(*Main().ArtistList, abba);
-    EXPECT_EQ(refills, 1);  // the artist's songs, and no refill for the album that lost its choice
-    EXPECT_EQ(Titles(), (Texts{"One", "Two"}));
-    EXPECT_EQ(SelectedRows(*Main().ArtistList), std::vector<int>{abba});
-    EXPECT_TRUE(SelectedRows(*Main().GenreList).empty());
-    EXPECT_TRUE(SelectedRows(*Main().AlbumList).empty());
-
-    ClickRow(*Main().GenreList, rock);
-    EXPECT_EQ(Titles(), (Texts{"One", "Three"}));
-    EXPECT_TRUE(SelectedRows(*Main().ArtistList).empty());
-    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    EXPECT_EQ(Main().ArtistList->Captions(), (Texts{"All", "Abba", "O'Hara", "Zappa"}));
 }
 
 TEST_F(BrowseTest, ClickingBesideTheEntriesKeepsTheSongsOfTheEntryThatLostTheSelection) {
+    int refills = 0;
+    QObject::connect(Main().SongList->model(), &QAbstractItemModel::modelReset, [&] { ++refills; });
     ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Acid"));
     ClickBelowTheEntries(*Main().GenreList);
     EXPECT_EQ(Titles(), (Texts{"Four"}));
+    EXPECT_EQ(refills, 1);  // the loss of the entry shown reads nothing again
 }
 
-TEST_F(BrowseTest, AnErrorOfASelectionIsShownForEachEvent) {
+TEST_F(BrowseTest, AnErrorOfASelectionIsShownAndTheListsStay) {
     ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "First"));
     TSqliteDatabase(Library.DatabasePath()).RunStatement("DROP TABLE Album");
     ClickRow(*Main().AlbumList, RowOf(*Main().AlbumList, "Third"));
-    ASSERT_EQ(ErrorBoxes.Boxes().size(), 2u);  // the loss of First, then the gain of Third
-    EXPECT_TRUE(ErrorBoxes.Boxes()[1].Text.contains("no such table: Album"));
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    EXPECT_TRUE(ErrorBoxes.Boxes()[0].Text.contains("no such table: Album"));
     EXPECT_EQ(Main().AlbumList->Captions(), (Texts{"All", "First", "Second", "Third"}));
+    EXPECT_EQ(Titles(), (Texts{"Five", "One"}));
+}
+
+// A refresh after a change keeps the names chosen, and the lists they narrow.
+TEST_F(BrowseTest, ARefreshKeepsTheChoiceAndItsNarrowedLists) {
+    ClickRow(*Main().GenreList, RowOf(*Main().GenreList, "Rock"));
+    ClickRow(*Main().ArtistList, RowOf(*Main().ArtistList, "Abba"));
+    InsertSongs(Library.DatabasePath(), {{"Six", "6", "Sixth", "Abba", "Rock"}});
+    Main().RefreshKeepingChoice();
+    EXPECT_EQ(Titles(), (Texts{"Five", "One", "Six"}));
+    EXPECT_EQ(Shown(*Main().GenreList), (Texts{"All (6)", "Acid (1)", "Blues (1)", "Rock (4)"}));
+    EXPECT_EQ(Shown(*Main().ArtistList), (Texts{"All (4)", "Abba (3)", "O'Hara (1)"}));
+    EXPECT_EQ(Shown(*Main().AlbumList), (Texts{"All (3)", "First (2)", "Sixth (1)"}));
+    EXPECT_EQ(Main().ArtistList->ChosenCaption(), "Abba");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using Texts = std::vector<std::string>;
 namespace {
 
 void ClickRow(TReportListView& list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QRect place = list.visualRect(list.Rows().index(row, 0));
+    const QRect place = list.visualRect(list.model()->index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, place.center());
 }
 

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
+#include "support/Utf8Locale.h"
+#include "ui/Application.h"
+#include "ui/QtListViews.h"
 #include "ui/SortListViews.h"
 
 namespace orvanta {
@@ -40,6 +43,7 @@ protected:
 };
 
 TEST_F(SongListSortTest, TrackSortsByTheLeadingNumberWithTextsWithoutOneLast) {
+    // One album: tracks alone decide.
     StartWith({{"a", "10"}, {"b", "2"}, {"c", "1"}, {"d", ""}, {"e", "3/12"}, {"f", "11/12"}});
     ClickHeader(1);
     EXPECT_EQ(Column(1), (Texts{"1", "2", "3/12", "10", "11/12", ""}));
@@ -57,10 +61,37 @@ TEST_F(SongListSortTest, LengthSortsByMinutesThenSeconds) {
     EXPECT_EQ(Column(5), (Texts{"1:05", "1:50", "9:59", "10:00", "75:03"}));
 }
 
-TEST_F(SongListSortTest, NameSortsWithoutRegardToAsciiCase) {
-    StartWith({{"Banana"}, {"_x"}, {"Rock and Roll"}, {"apple"}, {"Rock"}, {"9 Lives"}, {"Ab"}});
+// Titles as the name lists sort names: the locale's collation, accents
+// beside their base letters, numbers by their value.
+TEST_F(SongListSortTest, NameSortsAsTheNameListsSort) {
+    Utf8Locale locale;
+    ASSERT_TRUE(locale.Active()) << locale.Problem();
+    // \xC9 is the Latin-1 capital "E" with an acute accent.
+    StartWith({{"Banana"}, {"Track 10"}, {"Rock and Roll"}, {"apple"}, {"\xC9t\xE9"}, {"Track 9"}, {"Rock"}, {"Zoo"}});
     ClickHeader(0);
-    EXPECT_EQ(Column(0), (Texts{"9 Lives", "Ab", "apple", "Banana", "Rock", "Rock and Roll", "_x"}));
+    EXPECT_EQ(Column(0),
+              (Texts{"apple", "Banana", "\xC9t\xE9", "Rock", "Rock and Roll", "Track 9", "Track 10", "Zoo"}));
+}
+
+// Album, Artist and Genre order one name's songs by album, then track; Track
+// sorts by album, then track, so that albums never interleave.
+TEST_F(SongListSortTest, NameColumnsAndTrackKeepEachAlbumTogetherInTrackOrder) {
+    StartWith({{"a", "2", "Blue", "Kay", "Pop"},
+               {"b", "1", "Red", "Kay", "Pop"},
+               {"c", "1", "Blue", "Kay", "Jazz"},
+               {"d", "10", "Blue", "Lee", "Pop"},
+               {"e", "2/9", "Red", "Ann", "Pop"},
+               {"f", "", "Blue", "Ann", "Jazz"}});
+    ClickHeader(2);  // Album
+    EXPECT_EQ(Column(0), (Texts{"c", "a", "d", "f", "b", "e"}));
+    ClickHeader(1);  // Track
+    EXPECT_EQ(Column(0), (Texts{"c", "a", "d", "f", "b", "e"}));
+    ClickHeader(3);  // Artist
+    EXPECT_EQ(Column(0), (Texts{"f", "e", "c", "a", "b", "d"}));
+    ClickHeader(4);  // Genre
+    EXPECT_EQ(Column(0), (Texts{"c", "f", "a", "d", "b", "e"}));
+    ClickHeader(4);  // the exact reverse
+    EXPECT_EQ(Column(0), (Texts{"e", "b", "d", "a", "f", "c"}));
 }
 
 TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsItsArrow) {
@@ -81,8 +112,8 @@ TEST_F(SongListSortTest, ClicksOnOneHeaderAlternateAndOnlyTheSortedColumnShowsIt
     ClickHeader(2);
     EXPECT_EQ(Column(2), (Texts{"X", "Y", "Z"}));
     EXPECT_EQ(HeaderImages(), (std::vector<int>{-1, -1, up, -1, -1, -1}));
-    EXPECT_FALSE(Songs().Rows().HeaderIcon(2).isNull());
-    EXPECT_TRUE(Songs().Rows().HeaderIcon(0).isNull());
+    EXPECT_FALSE(Songs().Columns().HeaderIcon(2).isNull());
+    EXPECT_TRUE(Songs().Columns().HeaderIcon(0).isNull());
 }
 
 // The arrow always tells the order of the rows: a refill (a refresh, a
@@ -104,38 +135,53 @@ TEST_F(SongListSortTest, RefillKeepsTheOrderThatTheArrowShows) {
 
 TEST_F(SongListSortTest, SelectionFollowsItsRowThroughASort) {
     StartWith({{"a"}, {"b"}, {"c"}});
-    Songs().setCurrentIndex(Songs().Rows().index(0, 0));
+    Songs().setCurrentIndex(Songs().model()->index(0, 0));
     ClickHeader(0);
     ClickHeader(0);
     EXPECT_EQ(Songs().currentIndex().row(), 2);
-    EXPECT_EQ(Songs().Rows().Row(2).Cell(0), "a");
+    EXPECT_EQ(CellBytes(Songs(), 2, 0), "a");
 }
 
-TEST_F(SongListSortTest, AComparisonThatFailsLeavesTheRowsAsTheyWere) {
-    StartWith({{"c"}, {"a"}, {"b"}, {"d"}});
-    Songs().OnCustomSort = [](TSortListView*, int, const std::string&, const std::string& Str2, int&, bool&) {
+// The control on its own, over plain rows, as any list of the program may use it.
+class PlainSortListTest : public ::testing::Test {
+protected:
+    explicit PlainSortListTest() {
+        list.AddColumn("Name", 100);
+        list.MakeOwnImages();
+    }
+    void Fill(const Texts& names) {
+        TQtListView rows(list);
+        for (const std::string& name : names) rows.AddRow().SetCaption(name);
+    }
+    TErrorBoxWatcher ErrorBoxes;
+    TSortListView list;
+};
+
+TEST_F(PlainSortListTest, AComparisonThatFailsLeavesTheRowsAsTheyWere) {
+    Fill({"c", "a", "b", "d"});
+    list.OnCustomSort = [](TSortListView*, int, const std::string&, const std::string& Str2, int&, bool&) {
         if (Str2 == "b") throw std::runtime_error("comparison failed");
     };
-    ClickHeader(0);
+    RunHandler([&] { list.HeaderClick(0); });
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     EXPECT_EQ(ErrorBoxes.Boxes()[0].Text, "comparison failed.");
-    EXPECT_EQ(Column(0), (Texts{"a", "b", "c", "d"}));
+    EXPECT_EQ(ColumnTexts(list, 0), (Texts{"c", "a", "b", "d"}));
 }
 
-TEST_F(SongListSortTest, HandlerThatLeavesAColumnUnhandledGetsTheDefaultComparison) {
-    StartWith({{"b"}, {"A"}, {"c"}});
+TEST_F(PlainSortListTest, HandlerThatLeavesAColumnUnhandledGetsTheDefaultComparison) {
+    Fill({"b", "A", "c"});
     int calls = 0;
-    Songs().OnCustomSort = [&](TSortListView* Sender, int ColIndex, const std::string&, const std::string&, int& Res,
-                               bool& Handled) {
+    list.OnCustomSort = [&](TSortListView* Sender, int ColIndex, const std::string&, const std::string&, int& Res,
+                            bool& Handled) {
         ++calls;
-        EXPECT_EQ(Sender, &Songs());
+        EXPECT_EQ(Sender, &list);
         EXPECT_EQ(ColIndex, 0);
         EXPECT_EQ(Res, 0);
         EXPECT_FALSE(Handled);
     };
-    ClickHeader(0);
+    list.HeaderClick(0);
     EXPECT_GT(calls, 0);
-    EXPECT_EQ(Column(0), (Texts{"A", "b", "c"}));
+    EXPECT_EQ(ColumnTexts(list, 0), (Texts{"A", "b", "c"}));
 }
 
 // Arrow pixels of each image row, as columns from..to (from > to: none).

@@ -59,9 +59,21 @@ bool ShowsItsTextPlainly(QLabel& Label) {
     return pixels(Label) == pixels(plain);
 }
 
+std::string CellBytes(const TReportListView& List, int Row, int Column) {
+    const QByteArray bytes =
+        List.model()->data(List.model()->index(Row, Column), TReportModel::kTextBytesRole).toByteArray();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column) {
     std::vector<std::string> texts;
-    for (int row = 0; row < List.Rows().Count(); ++row) texts.push_back(List.Rows().Row(row).Cell(Column));
+    for (int row = 0; row < List.model()->rowCount(); ++row) texts.push_back(CellBytes(List, row, Column));
+    return texts;
+}
+
+std::vector<std::string> RowTexts(const TReportListView& List, int Row) {
+    std::vector<std::string> texts;
+    for (int column = 0; column < List.model()->columnCount(); ++column) texts.push_back(CellBytes(List, Row, column));
     return texts;
 }
 

@@ -58,8 +58,11 @@ private:
 // font, alignment and margins does (so none of it is taken for markup).
 bool ShowsItsTextPlainly(QLabel& Label);
 
-// The texts of one column of a list, top to bottom.
+// A cell's text as the library holds it, the texts of one column of a list,
+// top to bottom, and those of one row, left to right.
+std::string CellBytes(const TReportListView& List, int Row, int Column);
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
+std::vector<std::string> RowTexts(const TReportListView& List, int Row);
 
 // A song of 26 frames of silence (about 0.68 s) behind an ID3v2.3 tag.
 void WriteSong(const std::filesystem::path& path, const std::string& title, const std::string& artist,

@@ -1,0 +1,60 @@
+#pragma once
+// The album, artist and genre names of the library as the window holds them:
+// each table read whole, in table order, with every name's place in the one
+// order of names (NameOrder.h), so that song rows refer to their names by
+// index and sorting by a name compares two integers.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/SongColumns.h"
+
+namespace orvanta {
+
+class TSqliteDatabase;
+
+class TNameList {
+public:
+    // Adds a row of the table; a repeated id keeps its first name, as a
+    // lookup by id finds it.
+    void Add(std::int64_t Id, std::string Name);
+    // Indexes the rows by id and puts every name in its place of the order
+    // of names; run once all rows are added, before the lookups below.
+    void Finish();
+
+    int Count() const { return static_cast<int>(FNames.size()); }
+    std::int64_t Id(int Index) const { return FIds[static_cast<std::size_t>(Index)]; }
+    const std::string& Name(int Index) const { return FNames[static_cast<std::size_t>(Index)]; }
+    // The index of the row with this id; -1 when the table has none.
+    int IndexOf(std::int64_t Id) const;
+    // The name's place in the order of names, and the indexes in that order.
+    std::int32_t RankOf(int Index) const { return FRanks[static_cast<std::size_t>(Index)]; }
+    const std::vector<std::int32_t>& InOrder() const { return FInOrder; }
+
+private:
+    std::vector<std::int64_t> FIds;
+    std::vector<std::string> FNames;
+    std::vector<std::int32_t> FRanks;
+    std::vector<std::int32_t> FInOrder;
+    // Index by id for ids from 0 to its size (name rows are numbered from 1
+    // up); -1 where no row has the id. Other ids are
+    // searched in FSparse.
+    std::vector<std::int32_t> FDense;
+    std::vector<std::pair<std::int64_t, std::int32_t>> FSparse;  // sorted by id
+};
+
+struct TNameTables {
+    TNameList Albums;
+    TNameList Artists;
+    TNameList Genres;
+
+    const TNameList& Of(TNameTable Table) const;
+    TNameList& Of(TNameTable Table);
+};
+
+// The three tables read whole on Database, each name ranked.
+TNameTables ReadNameTables(TSqliteDatabase& Database);
+
+}  // namespace orvanta

@@ -1,0 +1,99 @@
+#include "text/Collation.h"
+
+#include <unicode/ucol.h>
+
+#include <cstdlib>
+
+namespace orvanta {
+
+namespace {
+
+// The locale's name as ICU takes it: without the character set ("de_DE.UTF-8")
+// or the modifier ("de_DE@euro"). Empty for the bytes' order.
+std::string IcuLocaleName(std::string_view Name) {
+    if (Name.empty() || Name == "C" || Name == "POSIX" || Name.starts_with("C.")) return {};
+    return std::string(Name.substr(0, Name.find_first_of(".@")));
+}
+
+// Latin-1 bytes are the first 256 code points: each byte is its own UTF-16 unit.
+std::u16string Utf16OfLatin1(std::string_view Text) {
+    std::u16string units(Text.size(), u'\0');
+    for (std::size_t i = 0; i < Text.size(); ++i) units[i] = static_cast<unsigned char>(Text[i]);
+    return units;
+}
+
+}  // namespace
+
+void TCollation::TCloser::operator()(UCollator* Collator) const { ucol_close(Collator); }
+
+TCollation::TCollation(std::string_view LocaleName) {
+    const std::string name = IcuLocaleName(LocaleName);
+    if (name.empty()) return;
+    UErrorCode status = U_ZERO_ERROR;
+    FCollator.reset(ucol_open(name.c_str(), &status));
+    if (U_FAILURE(status)) {
+        FCollator.reset();
+        status = U_ZERO_ERROR;
+        FCollator.reset(ucol_open("", &status));  // the root order
+        if (U_FAILURE(status)) FCollator.reset();
+    }
+    if (FCollator) {
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(FCollator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    }
+}
+
+TCollation::~TCollation() = default;
+
+std::string TCollation::EnvironmentLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "C";
+}
+
+const TCollation& TCollation::Current() {
+    thread_local std::string locale;
+    thread_local std::unique_ptr<TCollation> collation;
+    std::string now = EnvironmentLocale();
+    if (!collation || now != locale) {
+        collation = std::make_unique<TCollation>(now);
+        locale = std::move(now);
+    }
+    return *collation;
+}
+
+int TCollation::Compare(std::string_view A, std::string_view B) const {
+    if (FCollator) {
+        const std::u16string a = Utf16OfLatin1(A);
+        const std::u16string b = Utf16OfLatin1(B);
+        const UCollationResult result =
+            ucol_strcoll(FCollator.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
+    }
+    const int bytes = A.compare(B);
+    return (bytes > 0) - (bytes < 0);
+}
+
+std::string TCollation::SortKey(std::string_view Text) const {
+    if (!FCollator) return std::string(Text);
+    const std::u16string units = Utf16OfLatin1(Text);
+    const auto* source = reinterpret_cast<const UChar*>(units.data());
+    const auto length = static_cast<int32_t>(units.size());
+    std::string key(Text.size() * 4 + 16, '\0');
+    int32_t needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()),
+                                     static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(needed));
+        needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()), needed);
+    }
+    // The key ends in a zero byte that no key holds elsewhere, so that the
+    // text's bytes after it break ties only between texts collated alike.
+    key.resize(static_cast<std::size_t>(needed));
+    key.append(Text);
+    return key;
+}
+
+}  // namespace orvanta
