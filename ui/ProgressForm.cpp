@@ -171,14 +171,15 @@ void TForm3::ShowStopped() {
     FJob->Worker.Wait();
     const std::string destination = DestinationText();
     const auto songs = [](int count) { return CountTextOf(Count(count), "song", "songs"); };
+    const int copied = FJob->Worker.CopiedSongs();
     if (FJob->Worker.Completed()) {
-        // Cancel came after the job's last check point.
-        Owner().ShowOutcome("Export complete: " + songs(FSongCount) + " to " + destination + ".");
+        // Cancel came after the job's last check point: every song is there.
+        Owner().ShowOutcome("Export complete: " + songs(copied + FJob->Worker.SkippedSongs()) + " to " + destination +
+                            ".");
         return;
     }
     // A stopped job leaves the earlier index files; its copies are in place,
     // to be listed by the next export that completes.
-    const int copied = FJob->Worker.CopiedSongs();
     if (copied == 0) {
         Owner().ShowOutcome("Export to " + destination + " stopped: the player is as it was.");
         return;
