@@ -18,16 +18,19 @@ namespace {
 constexpr TCommand kCommands[] = {
     {"add", "[--skip-known] FILE...", "Add songs to the library.",
      "Adds each FILE as the Add File button does: its length, and the title,\n"
-     "artist, album, genre and track of its tag. Prints one line per file. A file\n"
-     "that fails does not stop the others; the exit code then says so.\n"
+     "artist, album, genre and track of its tag. A FILE may be MP3, FLAC, Ogg\n"
+     "Vorbis, Opus, MP4 audio (AAC, ALAC), WAV, AIFF, WMA, Monkey's Audio or\n"
+     "WavPack. Prints one line per file; an MP4 file that holds video is skipped.\n"
+     "A file that fails does not stop the others; the exit code then says so.\n"
      "\n"
      "  --skip-known   leave out a file that is in the library already (same\n"
      "                folder and file name)\n",
      RunAdd},
-    {"add-folder", "[--recursive] [--skip-known] DIR", "Add every MP3 file of a folder.",
-     "Adds every file of DIR whose name ends in \".mp3\", as the Add Folder button\n"
-     "does. Prints each file that failed with the reason, then a summary of what\n"
-     "was imported, skipped and failed.\n"
+    {"add-folder", "[--recursive] [--skip-known] DIR", "Add every song file of a folder.",
+     "Adds every song file of DIR, as the Add Folder button does: the files whose\n"
+     "names end in .mp3, .flac, .ogg, .oga, .opus, .m4a, .mp4, .wav, .aif, .aiff,\n"
+     ".wma, .ape or .wv, in any letter case. Prints each file that failed with the\n"
+     "reason, then a summary of what was imported, skipped and failed.\n"
      "\n"
      "  --recursive    the folders below DIR too (links to folders are followed,\n"
      "                each folder entered once)\n"
@@ -46,11 +49,12 @@ constexpr TCommand kCommands[] = {
      RunRemoveMissing},
     {"set-tags", "FILE... [--title T] [--artist A] [--album L] [--genre G] [--track N]",
      "Write tag texts into song files.",
-     "Writes the texts given into the ID3v2 tag of each FILE (and into its ID3v1\n"
-     "record when it has one), keeping every other frame, then updates the\n"
-     "library's rows of those files. Texts the player cannot show (characters\n"
-     "beyond Latin-1) are refused before anything is written. A file that cannot\n"
-     "be written is reported and its rows stay as they were; the exit code is 1.\n"
+     "Writes the texts given, as typed, into the ID3v2 tag of each MP3 FILE (and\n"
+     "into its ID3v1 record when it has one), or into the tags of a file of\n"
+     "another format, keeping every other field, then updates the library's\n"
+     "rows of those files: the texts given, characters beyond Latin-1 written in\n"
+     "Latin letters, as the player shows them. A file that cannot be written is\n"
+     "reported and its rows stay as they were; the exit code is 1.\n"
      "\n"
      "  --title T   --artist A   --album L   --genre G   --track N\n",
      RunSetTags},
@@ -99,8 +103,10 @@ constexpr TCommand kCommands[] = {
      "flags, size, name, and the text of a text frame), then the texts the import\n"
      "records: Title, Artist, Album, Genre, Track (where the ID3v2 tag has none,\n"
      "from the ID3v1 record or an APE tag at the file's end), Year; last, a line\n"
-     "\"Skipped frame ID: reason\" for each frame that could not be read. The file\n"
-     "is not changed.\n",
+     "\"Skipped frame ID: reason\" for each frame that could not be read. A text\n"
+     "beyond Latin-1 is shown as the library keeps it (in Latin letters), then as\n"
+     "the tag holds it on a line of its own (\"Title (tag): ...\"). A file of\n"
+     "another format than MP3 shows the texts alone. The file is not changed.\n",
      RunTags},
     {"length", "FILE", "Show the length of a song in milliseconds.",
      "Prints the length of FILE in milliseconds, as the import measures it.\n", RunLength},

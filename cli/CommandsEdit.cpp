@@ -21,11 +21,11 @@ namespace {
 constexpr TOptionSpec kTagOptions[] = {
     {"--title", true}, {"--artist", true}, {"--album", true}, {"--genre", true}, {"--track", true}};
 
-// The value of an option typed on the terminal, as the library keeps texts.
+// The value of an option typed on the terminal, to be written as typed.
 std::optional<std::string> TagOption(const TParsedArguments& Arguments, const char* Option, const char* Field) {
     const auto found = Arguments.Options.find(Option);
     if (found == Arguments.Options.end()) return std::nullopt;
-    return TagTextFromUtf8(Field, found->second);
+    return TypedTagText(Field, found->second);
 }
 
 std::string Shown(const TFieldChange& Change) {

@@ -52,6 +52,8 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
             session.Addsong(GetFileName(path), GetDirectory(path));
             ++added;
             PrintOut("Added " + FileNameForTerminal(path) + "\n");
+        } catch (const ESongSkipped& skipped) {
+            PrintOut("Skipped " + FileNameForTerminal(path) + " (" + skipped.what() + ")\n");
         } catch (const ELibraryFailure& failure) {
             // The other files would fail the same way: one message for them all.
             throw failure.StoppedJob({TLibraryJob::Import, added, paths.size() - i, paths.size()});

@@ -4,13 +4,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "common/SystemText.h"
+#include "common/Utf8Text.h"
 #include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
+#include "tags/OtherFormats.h"
 
 namespace orvanta {
 
@@ -68,7 +71,8 @@ std::string FrameLine(const TID3Frames_Item& frame) {
                        ", size " + std::to_string(frame.DataSize()) + ", name " + frame.DisplayName();
     // Text frames are the ones whose identifier begins with T; a frame left
     // unread has no text to show.
-    if (frame.Name().starts_with('T') && !frame.Stored()) line += ", text " + TagTextForTerminal(frame.AsText());
+    if (frame.Name().starts_with('T') && !frame.Stored())
+        line += ", text " + UnicodeTagTextForTerminal(frame.AsUnicodeText());
     return line + "\n";
 }
 
@@ -80,6 +84,25 @@ void RequireExistingFile(const std::string& path) {
     }
 }
 
+// The texts' block: each text as the library would store it, and where the
+// tag's own text is more than that (beyond Latin-1), the tag's text after it
+// on a line of its own.
+std::string TextLines(const TSongTexts& Own) {
+    const TSongTags library = LibraryTags(Own);
+    const std::tuple<const char*, const std::string&, const std::string&> texts[] = {
+        {"Title", library.Title, Own.Title}, {"Artist", library.Artist, Own.Artist},
+        {"Album", library.Album, Own.Album}, {"Genre", library.Genre, Own.Genre},
+        {"Track", library.Track, Own.Track},
+    };
+    std::string lines;
+    for (const auto& [name, stored, own] : texts) {
+        lines += std::string(name) + ":" + (stored.empty() ? "" : " " + TagTextForTerminal(stored)) + "\n";
+        if (Utf8FromLatin1(stored) != own)
+            lines += std::string(name) + " (tag): " + UnicodeTagTextForTerminal(own) + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Words) {
@@ -89,6 +112,14 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
     const std::string& path = arguments->Operands.front();
     RequireExistingFile(path);
 
+    // A format of its own is read through TagLib, as the import reads it:
+    // its texts alone, no ID3 frames.
+    if (OtherFormatOf(path)) {
+        const auto engine = ImportTagEngine();
+        PrintOut(TextLines(ReadSongTexts(*engine, path)));
+        return ecSuccess;
+    }
+
     // As the import reads it.
     const auto owned_engine = ImportTagEngine();
     TID3Engine& engine = *owned_engine;
@@ -97,15 +128,10 @@ int RunTags(const TLibraryLocation& /*Library*/, std::span<const std::string> Wo
 
     std::string text = HeaderLine(engine.Header());
     for (int i = 0; i < engine.Frames().Count(); ++i) text += FrameLine(engine.Frames().Items(i));
-    // The texts as the library would store them.
-    const TSongTags tags = SongTagsOf(engine);
-    const std::pair<const char*, std::string> texts[] = {
-        {"Title", tags.Title}, {"Artist", tags.Artist}, {"Album", tags.Album},
-        {"Genre", tags.Genre}, {"Track", tags.Track},   {"Year", engine.Year()},
-    };
-    for (const auto& [name, value] : texts) {
-        text += std::string(name) + ":" + (value.empty() ? "" : " " + TagTextForTerminal(value)) + "\n";
-    }
+    // The texts as the library would store them, and the tag's own.
+    text += TextLines(SongTextsOf(engine));
+    const std::string year = engine.Year();
+    text += "Year:" + (year.empty() ? "" : " " + TagTextForTerminal(year)) + "\n";
     for (int i = 0; i < engine.Frames().Count(); ++i) {
         const TID3Frames_Item& frame = engine.Frames().Items(i);
         if (frame.Stored())
@@ -121,7 +147,8 @@ int RunLength(const TLibraryLocation& /*Library*/, std::span<const std::string> 
     if (!arguments) return ecSuccess;
     RequireOperands(*arguments, 1, 1);
     TMpg123MediaLength media;
-    PrintOut(std::to_string(MeasureLength(media, arguments->Operands.front())) + "\n");
+    const auto engine = ImportTagEngine();
+    PrintOut(std::to_string(ReadSong(*engine, &media, arguments->Operands.front()).LengthMs) + "\n");
     return ecSuccess;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Latin1.h"
 
 #include "common/Utf8Text.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -21,7 +22,9 @@ std::string Latin1ToUtf8(std::string_view Latin1) {
 
 std::string Utf8ToLatin1(std::string_view Utf8) {
     TLatin1FromUtf8 text = Latin1FromUtf8(Utf8);
-    return text.StopAt == std::string_view::npos ? std::move(text.Latin1) : std::string(Utf8);
+    if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
+    if (!text.Stop.Valid) return std::string(Utf8);
+    return ProgramTransliteration().LibraryText(Utf8, HoldsKana(Utf8));
 }
 
 }  // namespace orvanta

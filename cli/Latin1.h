@@ -9,9 +9,10 @@ namespace orvanta {
 // Every byte as the Unicode character of the same number, in UTF-8.
 std::string Latin1ToUtf8(std::string_view Latin1);
 
-// A name typed on the terminal as the library holds it. Text that is not valid
-// UTF-8, or that holds a character beyond Latin-1, is returned unchanged: it
-// can only match bytes stored as they are.
+// A name typed on the terminal as the library holds it: a name beyond
+// Latin-1 in the Latin letters the library spells it with ("Кино" as
+// "Kino"; read the Japanese way when it holds kana). Text that is not valid
+// UTF-8 is returned unchanged: it can only match bytes stored as they are.
 std::string Utf8ToLatin1(std::string_view Utf8);
 
 }  // namespace orvanta

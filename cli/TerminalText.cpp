@@ -2,6 +2,7 @@
 
 #include "cli/Latin1.h"
 #include "common/EscapedText.h"
+#include "common/Utf8Text.h"
 
 namespace orvanta {
 
@@ -14,6 +15,25 @@ std::string TagTextForTerminal(std::string_view Latin1) {
             AppendEscapedByte(out, byte);
         else
             out += Latin1ToUtf8(std::string_view(&c, 1));
+    }
+    return out;
+}
+
+std::string UnicodeTagTextForTerminal(std::string_view Utf8) {
+    std::string out;
+    out.reserve(Utf8.size());
+    for (std::size_t at = 0; at < Utf8.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Utf8, at);
+        const char32_t code = character.CodePoint;
+        if (!character.Valid) {
+            for (std::size_t i = 0; i < character.Length; ++i)
+                AppendEscapedByte(out, static_cast<unsigned char>(Utf8[at + i]));
+        } else if (code < 0x80 ? IsControlByte(static_cast<unsigned char>(code)) || code == '\\' : code <= 0x9F) {
+            AppendEscapedByte(out, static_cast<unsigned char>(code));
+        } else {
+            out.append(Utf8.substr(at, character.Length));
+        }
+        at += character.Length;
     }
     return out;
 }

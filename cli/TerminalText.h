@@ -13,6 +13,11 @@ namespace orvanta {
 // escaped; the C1 controls 80-9F too, which a terminal may take for commands.
 std::string TagTextForTerminal(std::string_view Latin1);
 
+// A tag's own text (UTF-8) with the same escapes: the control characters,
+// C1 ones included, and the backslash; a byte that is no part of a character
+// as \xNN too.
+std::string UnicodeTagTextForTerminal(std::string_view Utf8);
+
 // A file name or path as the file system gives it, its control characters
 // (00-1F, 7F) and backslashes escaped: the rule by which messages quote
 // names too (EscapedText).

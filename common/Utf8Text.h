@@ -104,4 +104,32 @@ inline TLatin1FromUtf8 Latin1FromUtf8(std::string_view Utf8) {
     return result;
 }
 
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF, no surrogate).
+inline void AppendUtf8(std::string& Out, char32_t CodePoint) {
+    if (CodePoint < 0x80) {
+        Out += static_cast<char>(CodePoint);
+    } else if (CodePoint < 0x800) {
+        Out += static_cast<char>(0xC0 | (CodePoint >> 6));
+        Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+    } else if (CodePoint < 0x10000) {
+        Out += static_cast<char>(0xE0 | (CodePoint >> 12));
+        Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (CodePoint >> 18));
+        Out += static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+    }
+}
+
+// Latin-1 bytes (the library's texts, ID3's encoding 0) as UTF-8: every byte
+// is the character of its number.
+inline std::string Utf8FromLatin1(std::string_view Latin1) {
+    std::string out;
+    out.reserve(Latin1.size());
+    for (const char byte : Latin1) AppendUtf8(out, static_cast<unsigned char>(byte));
+    return out;
+}
+
 }  // namespace orvanta

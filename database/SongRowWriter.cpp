@@ -12,7 +12,8 @@ TSongRowWriter::TSongRowWriter(TSqliteDatabase& Database)
               "AND NOT (Album IS ? AND Artist IS ? AND Genre IS ? AND Track IS ? AND Length IS ? AND Name IS ?)"),
       FChanges(Database, "SELECT changes()"),
       FUpdateTexts(Database,
-                   "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Name = ? "
+                   "UPDATE Songs SET Album = COALESCE(?, Album), Artist = COALESCE(?, Artist), "
+                   "Genre = COALESCE(?, Genre), Track = COALESCE(?, Track), Name = COALESCE(?, Name) "
                    "WHERE Directory = ? AND FileName = ?") {}
 
 TSongRowWriter::TNameIds TSongRowWriter::NameIds(const TSongTags& Tags) {
@@ -36,9 +37,21 @@ bool TSongRowWriter::Update(std::int64_t Id, const TSongTags& Tags, std::int64_t
     return FChanges.QueryInteger({}).value_or(0) > 0;
 }
 
-void TSongRowWriter::UpdateTexts(const std::string& FileName, const std::string& Directory, const TSongTags& Tags) {
-    const TNameIds ids = NameIds(Tags);
-    FUpdateTexts.Run({ids.Album, ids.Artist, ids.Genre, Tags.Track, Tags.Title, Directory, FileName});
+void TSongRowWriter::UpdateTexts(const std::string& FileName, const std::string& Directory,
+                                 const TSongTagsUpdate& Tags) {
+    // NULL leaves a column as it is; only the names given are found or added.
+    const auto name = [this](TNameTable Table, const std::optional<std::string>& Name) -> TSqlValue {
+        if (!Name) return std::monostate{};
+        return std::int64_t{FNames.FindOrInsert(Table, *Name)};
+    };
+    const auto text = [](const std::optional<std::string>& Text) -> TSqlValue {
+        if (!Text) return std::monostate{};
+        return *Text;
+    };
+    const TSqlValue album = name(TNameTable::Album, Tags.Album);
+    const TSqlValue artist = name(TNameTable::Artist, Tags.Artist);
+    const TSqlValue genre = name(TNameTable::Genre, Tags.Genre);
+    FUpdateTexts.Run({album, artist, genre, text(Tags.Track), text(Tags.Title), Directory, FileName});
 }
 
 }  // namespace orvanta

@@ -27,9 +27,9 @@ public:
     // are compared as the table stores them: a track "03" is the stored 3.
     bool Update(std::int64_t Id, const TSongTags& Tags, std::int64_t Length);
 
-    // The texts of every row of the file Directory followed by FileName; their
-    // lengths stay.
-    void UpdateTexts(const std::string& FileName, const std::string& Directory, const TSongTags& Tags);
+    // The texts given of every row of the file Directory followed by
+    // FileName; the others, and their lengths, stay as each row has them.
+    void UpdateTexts(const std::string& FileName, const std::string& Directory, const TSongTagsUpdate& Tags);
 
 private:
     struct TNameIds {

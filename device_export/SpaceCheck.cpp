@@ -165,6 +165,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     for (; !songs->AtEnd(); songs->NextRow()) {
         const std::string file_name = songs->ColumnText(1);
         CheckSongFileName(file_name);
+        CheckSongFormat(songs->ColumnText(2), file_name);
         ++song_count;
         title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
         // A short name on FAT has at most 12 characters; elsewhere it is the name.

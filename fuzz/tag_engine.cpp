@@ -89,10 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Touch(engine.EncodedBy());
     Touch(engine.SubTitle());
     Touch(engine.Comment());
+    // The tags' own texts, in UTF-8.
+    for (const char* id : {"TIT2", "TPE1", "TALB", "TRCK"}) Touch(engine.UnicodeText(id));
+    Touch(engine.UnicodeGenre());
     for (int i = 0; i < engine.Frames().Count(); ++i) {
         const TID3Frames_Item& frame = engine.Frames().Items(i);
         Touch(frame.DisplayName());
         Touch(frame.AsText());
+        Touch(frame.AsUnicodeText());
         if (frame.Stored()) Touch(frame.Stored()->Reason);
     }
     // The ID3v1 record and the APEv2 tag at the file's end, as the import
@@ -108,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine.SetGenre(engine.Title());
     Touch(engine.Genre());
+    // A text beyond Latin-1 goes back as UTF-16.
+    engine.SetUnicodeText("TPE1", engine.UnicodeText("TIT2"));
+    Touch(engine.UnicodeText("TPE1"));
     engine.AddComment("MAIN", engine.Artist(), "ENG");
     Touch(engine.Comment());
 

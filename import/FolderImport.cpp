@@ -14,6 +14,7 @@
 #include "database/LibraryFailure.h"
 #include "import/JobReport.h"
 #include "import/SongImport.h"
+#include "tags/OtherFormats.h"
 
 namespace orvanta {
 
@@ -54,7 +55,7 @@ public:
             std::error_code kind_error;
             // A folder or a broken link named like a song is not a song. The
             // entry knows its kind from the listing; only a link is followed.
-            if (IsMp3FileName(name) && entry->is_regular_file(kind_error)) {
+            if (IsSongFileName(name) && entry->is_regular_file(kind_error)) {
                 FListing.Songs.push_back({Directory, name, Shown + name});
             } else if (FIncludeSubFolders && entry->is_directory(kind_error)) {
                 folders.emplace_back(Directory + name + "/", Shown + name + "/");
@@ -90,6 +91,8 @@ EFolderImportException::EFolderImportException(const std::string& Message, TFold
 
 bool IsMp3FileName(std::string_view Name) { return EndsWithIgnoringAsciiCase(Name, ".mp3"); }
 
+bool IsSongFileName(std::string_view Name) { return IsMp3FileName(Name) || OtherFormatOf(Name).has_value(); }
+
 std::string FolderDirectory(const std::string& Folder) { return Folder.empty() ? "/" : WithTrailingSlash(Folder); }
 
 TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) {
@@ -99,9 +102,9 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) 
 }
 
 std::string NoSongFilesText(const std::string& Folder, std::size_t SongsBelow) {
-    std::string text = "No MP3 files were found in " + Quoted(Folder) + ".";
+    std::string text = "No audio files were found in " + Quoted(Folder) + ".";
     if (SongsBelow > 0)
-        text += " Its sub-folders hold " + CountOf(SongsBelow, "MP3 file", "MP3 files") +
+        text += " Its sub-folders hold " + CountOf(SongsBelow, "audio file", "audio files") +
                 ": turn on \"Include sub-folders\" to import them.";
     return text;
 }
@@ -128,6 +131,8 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
             }
             Session.Addsong(song.FileName, song.Directory);
             ++result.Imported;
+        } catch (const ESongSkipped& skipped) {
+            result.Skipped.emplace_back(i, skipped.what());
         } catch (const ELibraryFailure& failure) {
             // Every song after it would fail the same way: the import stops here.
             throw failure.StoppedJob(
@@ -163,7 +168,7 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
         throw;
     }
     report.Imported = done.Imported;
-    report.Skipped += done.Known;
+    report.Skipped += done.Known + static_cast<int>(done.Skipped.size());
     report.Stopped = done.Stopped;
     // The files after one that failed are still imported; running the scan
     // again would import those before it a second time.

@@ -1,5 +1,5 @@
 #pragma once
-// Folder import: every MP3 file of one folder (one level, hidden files too,
+// Folder import: every song file (MP3 and the other formats) of one folder (one level, hidden files too,
 // or the whole tree below it) imported into the library given, one session
 // for the whole scan.
 
@@ -56,7 +56,7 @@ struct TFolderListing {
 struct TFolderScanReport {
     int Found = 0;     // song files found
     int Imported = 0;  // songs added to the library
-    int Skipped = 0;   // entries that are no song files, and known songs left out
+    int Skipped = 0;   // entries that are no song files, known songs and files of video left out
     std::vector<TFolderImportFailure> Failures;
     std::string ListingError;  // why the listing stopped early, if it did
     bool Stopped = false;      // the scan was asked to stop before its end
@@ -85,6 +85,8 @@ struct TSongFilesImport {
         std::string Reason;   // in a few words (ImportFailureReason)
     };
     std::vector<TFailedSong> Failed;
+    // The place of each file left out as no song (ESongSkipped), and why.
+    std::vector<std::pair<std::size_t, std::string>> Skipped;
     bool Stopped = false;  // asked to stop before the end of the list
 };
 
@@ -117,12 +119,17 @@ private:
 // ".mp3", ASCII letters in any case.
 bool IsMp3FileName(std::string_view Name);
 
+// Whether an entry of that name is a song file: an MP3 file, or a file of
+// one of the other formats (FLAC, Ogg, Opus, MP4, WAV, AIFF, WMA, Monkey's
+// Audio, WavPack) by its extension, ASCII letters in any case.
+bool IsSongFileName(std::string_view Name);
+
 // The Directory recorded for the songs of Folder: Folder followed by one "/",
 // or Folder itself when it already ends in "/" (a volume's root folder).
 std::string FolderDirectory(const std::string& Folder);
 
 // The song files of Folder (with IncludeSubFolders, of the tree below it too):
-// entries whose name IsMp3FileName and that are regular files or links to
+// entries whose name IsSongFileName and that are regular files or links to
 // them, each folder's files in its listing's order before its sub-folders.
 TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders);
 

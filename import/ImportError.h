@@ -19,6 +19,14 @@ public:
     using Exception::Exception;
 };
 
+// A file that is no song for the library although its name is a song's: an
+// MP4 file that holds video. It is skipped, not failed; the message is the
+// reason alone ("video").
+class ESongSkipped : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Why a song file could not be imported, as the window and the terminal both
 // say it beside the file's name: "the file is empty", "not an MP3 file"; any
 // other failure by its whole message, which already says it plainly. The

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,6 @@
 #include "database/sqlite3dll.h"
 #include "import/ImportError.h"
 #include "import/TagReading.h"
-#include "platform/MediaLength.h"
 
 namespace orvanta {
 
@@ -54,9 +54,9 @@ bool IsRegularFile(const std::string& Path) {
 // What the file gives now, read as the import reads it.
 TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& Row) {
     TStoredRow now = Row;
-    // The media file is closed again before the tag is read.
-    now.Length = MeasureLength(Media, Row.Path) / 1000;
-    now.Tags = ReadLibraryTags(Engine, Row.Path);
+    const TSongRead song = ReadSong(Engine, &Media, Row.Path);
+    now.Length = song.LengthMs / 1000;
+    now.Tags = LibraryTags(WithFileNameTitle(song.Texts, Row.Path));
     return now;
 }
 
@@ -66,6 +66,16 @@ bool UpdateRow(TSqliteDatabase& Database, TSongRowWriter& Rows, const TStoredRow
     const bool changed = Rows.Update(Now.Id, Now.Tags, Now.Length);
     transaction.Commit();
     return changed;
+}
+
+// Whether a text of the row held "?" where the file's text now has fewer:
+// a name beyond Latin-1 that a library made before kept as "?" and that the
+// transliteration now writes in Latin letters.
+bool Respelled(const std::vector<TFieldChange>& Changes) {
+    return std::any_of(Changes.begin(), Changes.end(), [](const TFieldChange& change) {
+        const auto marks = [](const std::string& text) { return std::count(text.begin(), text.end(), '?'); };
+        return change.Field != "length" && marks(change.Old) > marks(change.New);
+    });
 }
 
 std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& New) {
@@ -120,8 +130,10 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
                 ++report.Checked;
                 // Only a song that differs from its row takes the write lock.
                 std::vector<TFieldChange> changes = Differences(row, now);
-                if (!changes.empty() && UpdateRow(database, writer, now))
+                if (!changes.empty() && UpdateRow(database, writer, now)) {
+                    if (Respelled(changes)) ++report.Respelled;
                     report.Updated.push_back({row.Path, std::move(changes)});
+                }
             } catch (const ELibraryFailure&) {
                 throw;
             } catch (const std::exception& error) {
@@ -147,8 +159,13 @@ std::string UpdateSummary(const TUpdateReport& Report) {
                                     CountOf(static_cast<std::size_t>(Report.Found), "song", "songs") + ": checked " +
                                     std::to_string(Report.Checked)
                               : "Checked " + CountOf(static_cast<std::size_t>(Report.Checked), "song", "songs");
-    return summary + ": " + std::to_string(Report.Updated.size()) + " updated, " +
-           std::to_string(Report.Missing.size()) + " missing, " + std::to_string(Report.Failures.size()) + " failed.";
+    summary += ": " + std::to_string(Report.Updated.size()) + " updated, " + std::to_string(Report.Missing.size()) +
+               " missing, " + std::to_string(Report.Failures.size()) + " failed.";
+    if (Report.Respelled > 0)
+        summary += " " + CountOf(static_cast<std::size_t>(Report.Respelled), "song", "songs") +
+                   " had \"?\" in place of letters beyond Latin-1 and now " + (Report.Respelled == 1 ? "has" : "have") +
+                   " them in Latin letters.";
+    return summary;
 }
 
 TJobReport UpdateJobReport(const TUpdateReport& Report) {

@@ -32,6 +32,7 @@ struct TUpdateReport {
     int Found = 0;                               // songs of the library
     int Checked = 0;                             // songs whose files were read
     std::vector<TSongUpdate> Updated;            // rows that changed
+    int Respelled = 0;                           // of them, rows whose "?" became Latin letters
     std::vector<std::string> Missing;            // songs whose file is gone
     std::vector<TFolderImportFailure> Failures;  // files that could not be read (full paths)
     bool Stopped = false;
@@ -48,7 +49,10 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
                               TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // "Checked 650 songs: 12 updated, 3 missing, 1 failed."; after a stop,
-// "Stopped after 120 of 650 songs: checked 118: ...".
+// "Stopped after 120 of 650 songs: checked 118: ...". When rows of a library
+// made before the transliteration had "?" for letters beyond Latin-1, it
+// adds: "12 songs had "?" in place of letters beyond Latin-1 and now have
+// them in Latin letters."
 std::string UpdateSummary(const TUpdateReport& Report);
 
 // The summary, with a line for each song whose file is gone and each file

@@ -61,6 +61,10 @@ TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3En
         const TSongFile& file = songs[failed.Song];
         report.Failures.push_back({file.Directory + file.FileName, failed.Message, file.Shown, failed.Reason});
     }
+    for (const auto& [song, reason] : done.Skipped) {
+        const TSongFile& file = songs[song];
+        report.Left.push_back({file.Directory + file.FileName, reason, file.Shown});
+    }
     return report;
 }
 
@@ -72,6 +76,16 @@ std::string ImportSummary(const TPathImportReport& Report) {
                               : "Imported ";
     summary += CountOf(static_cast<std::size_t>(Report.Imported), "song", "songs");
     if (Report.Known > 0) summary += ", " + std::to_string(Report.Known) + " already in the library";
+    if (!Report.Left.empty()) {
+        // The reasons, each once, in the order met.
+        std::vector<std::string> reasons;
+        for (const TImportFailure& file : Report.Left)
+            if (std::find(reasons.begin(), reasons.end(), file.Message) == reasons.end())
+                reasons.push_back(file.Message);
+        std::string joined;
+        for (const std::string& reason : reasons) joined += (joined.empty() ? "" : ", ") + reason;
+        summary += ", " + std::to_string(Report.Left.size()) + " skipped (" + joined + ")";
+    }
     if (failed > 0) summary += ", " + std::to_string(failed) + " failed";
     return summary + ".";
 }
@@ -96,6 +110,8 @@ TJobReport ImportFailureReport(const TPathImportReport& Report) {
     std::stable_sort(files.begin(), files.end(),
                      [&](const TImportFailure* a, const TImportFailure* b) { return shown(*a) < shown(*b); });
     for (const TImportFailure* file : files) AddFailure(report, shown(*file), file->Message, file->Reason);
+    for (const TImportFailure& file : Report.Left)
+        report.Details.push_back(FailureLine(file.Shown.empty() ? file.Path : file.Shown, "skipped: " + file.Message));
     return report;
 }
 

@@ -42,6 +42,7 @@ struct TPathImportReport {
     int Skipped = 0;                       // entries of folders that are not song files
     std::vector<TImportFailure> Failures;  // files, by their full path
     std::vector<TImportFailure> Unlisted;  // folders that could not be listed (or not to their end)
+    std::vector<TImportFailure> Left;      // song files left out as no songs, and why ("video")
     bool Stopped = false;                  // asked to stop before the last file
     // Folders handed over in which no song file was found.
     std::vector<TFolderWithoutSongs> FoldersWithoutSongs;
@@ -62,13 +63,15 @@ TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3En
                               TImportProgress* Progress = nullptr, const std::stop_token& Stop = {});
 
 // One line for a status bar: "Imported 41 songs, 2 failed.", "Imported 1
-// song, 40 already in the library." (folders that could not be listed count
-// as failed); after a stop it says how far the import went.
+// song, 40 already in the library.", "Imported 3 songs, 1 skipped (video)."
+// (folders that could not be listed count as failed); after a stop it says
+// how far the import went.
 std::string ImportSummary(const TPathImportReport& Report);
 
 // The report of what failed: "12 of 320 files could not be imported." (and
-// the folders that could not be listed), with a line for each; no summary
-// when nothing failed.
+// the folders that could not be listed), with a line for each, and a line
+// for each file skipped ("clip.mp4: skipped: video."); no summary when
+// nothing failed.
 TJobReport ImportFailureReport(const TPathImportReport& Report);
 
 }  // namespace orvanta

@@ -24,6 +24,8 @@
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "tags/ID3Tables.h"
+#include "tags/OtherFormats.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -54,15 +56,15 @@ void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
     }
 }
 
-// The five texts a row holds, as the engine, active on Path, gives them after
-// the save.
-TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
+// Writes the changed texts into the MP3 tag of the song the engine is active
+// on; returns its texts as the engine gives them after the save.
+TSongTexts WriteMp3File(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
     const bool write_v1 = HasId3v1Record(Path);
-    if (Changes.Title) Engine.SetTitle(*Changes.Title);
-    if (Changes.Artist) Engine.SetArtist(*Changes.Artist);
-    if (Changes.Album) Engine.SetAlbum(*Changes.Album);
-    if (Changes.Genre) Engine.SetGenre(*Changes.Genre);
-    if (Changes.Track) Engine.SetTrack(*Changes.Track);
+    if (Changes.Title) Engine.SetUnicodeText("TIT2", *Changes.Title);
+    if (Changes.Artist) Engine.SetUnicodeText("TPE1", *Changes.Artist);
+    if (Changes.Album) Engine.SetUnicodeText("TALB", *Changes.Album);
+    if (Changes.Genre) Engine.SetUnicodeText("TCON", *Changes.Genre);
+    if (Changes.Track) Engine.SetUnicodeText("TRCK", *Changes.Track);
     const bool was_writing_v1 = Engine.WriteID3V1();
     Engine.SetWriteID3V1(write_v1);
     try {
@@ -72,12 +74,34 @@ TSongTags WriteFile(TID3Engine& Engine, const std::string& Path, const TTagChang
         throw;
     }
     Engine.SetWriteID3V1(was_writing_v1);
-    // A title cleared in the tag leaves the row as the import would make it.
-    return WithFileNameTitle(SongTagsOf(Engine), Path);
+    return SongTextsOf(Engine);
+}
+
+// Writes the changed texts into the tags of a file of another format;
+// returns its texts as TagLib reads them back.
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
+                          const TTagChanges& Changes) {
+    WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+    return ReadSongTexts(Engine, Path);
+}
+
+// The rows' update: the library's text of each changed field, the song's
+// texts as the file now holds them taken together (a Japanese song's); a
+// title cleared in the tag leaves the row as the import would make it.
+TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const std::string& Path, const TTagChanges& Changes) {
+    TSongTags texts = LibraryTags(WithFileNameTitle(Saved, Path));
+    TSongTagsUpdate update;
+    if (Changes.Title) update.Title = std::move(texts.Title);
+    if (Changes.Artist) update.Artist = std::move(texts.Artist);
+    if (Changes.Album) update.Album = std::move(texts.Album);
+    if (Changes.Genre) update.Genre = std::move(texts.Genre);
+    if (Changes.Track) update.Track = std::move(texts.Track);
+    return update;
 }
 
 // The rows of a saved song, in a transaction of their own.
-void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path, const TSongTags& Texts) {
+void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path,
+                const TSongTagsUpdate& Texts) {
     const TPathParts parts = SplitAtLastSlash(Path);
     TTransaction transaction(Database);
     Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
@@ -86,28 +110,33 @@ void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::stri
 
 }  // namespace
 
-std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8) {
-    TLatin1FromUtf8 text = Latin1FromUtf8(Utf8);
-    if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
-    if (!text.Stop.Valid)
-        throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
-    throw ETagTextError("The " + std::string(Field) + " holds " + Quoted(Utf8.substr(text.StopAt, text.Stop.Length)) +
-                        ", which the player cannot show.");
+std::string TypedTagText(std::string_view Field, std::string_view Utf8) {
+    for (std::size_t at = 0; at < Utf8.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Utf8, at);
+        if (!character.Valid)
+            throw ETagTextError("The " + std::string(Field) + " is no valid text (its bytes are not UTF-8).");
+        at += character.Length;
+    }
+    return std::string(Utf8);
 }
 
-TTagChanges SharedTags(const std::vector<TSongTags>& Songs) {
+std::string LibraryText(std::string_view Utf8, bool Japanese) {
+    return ProgramTransliteration().LibraryText(Utf8, Japanese);
+}
+
+TTagChanges SharedTags(const std::vector<TSongTexts>& Songs) {
     TTagChanges shared;
     if (Songs.empty()) return shared;
-    const auto field = [&Songs](std::string TSongTags::*Text) -> std::optional<std::string> {
-        for (const TSongTags& song : Songs)
+    const auto field = [&Songs](std::string TSongTexts::*Text) -> std::optional<std::string> {
+        for (const TSongTexts& song : Songs)
             if (song.*Text != Songs.front().*Text) return std::nullopt;
         return Songs.front().*Text;
     };
-    shared.Title = field(&TSongTags::Title);
-    shared.Artist = field(&TSongTags::Artist);
-    shared.Album = field(&TSongTags::Album);
-    shared.Genre = field(&TSongTags::Genre);
-    shared.Track = field(&TSongTags::Track);
+    shared.Title = field(&TSongTexts::Title);
+    shared.Artist = field(&TSongTexts::Artist);
+    shared.Album = field(&TSongTexts::Album);
+    shared.Genre = field(&TSongTexts::Genre);
+    shared.Track = field(&TSongTexts::Track);
     return shared;
 }
 
@@ -141,7 +170,7 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             }
             if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
             ++done;
-            TSongTags texts;
+            TSongTagsUpdate texts;
             // The file stays locked, and the engine on it, from the re-read of its
             // tag until its row is committed: another edit of the file waits for
             // this one and then works on what it wrote, and the row follows the
@@ -150,9 +179,14 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             std::optional<TActiveSong> song;
             try {
                 lock.emplace(path);
-                RequireMpegAudio(media, path);
-                song.emplace(Engine, path);
-                texts = WriteFile(Engine, path, Changes);
+                // The other formats by their extension; anything else must be MPEG audio.
+                if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
+                    texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), path, Changes);
+                } else {
+                    RequireMpegAudio(media, path);
+                    song.emplace(Engine, path);
+                    texts = ChangedRowTexts(WriteMp3File(Engine, path, Changes), path, Changes);
+                }
             } catch (const std::exception& error) {
                 report.Failed.push_back({path, error.what()});
                 continue;

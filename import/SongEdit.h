@@ -1,8 +1,10 @@
 #pragma once
 // Saving tags the user has edited: each song's file gets the changed texts
-// in its ID3v2 tag (every other frame kept, the picture too) and, when it has
-// one, in its ID3v1 record; then the song's row follows. The program changes
-// a song file only here, when the user saves tags for it.
+// as typed, an MP3 in its ID3v2 tag (every other frame kept, the picture too)
+// and, when it has one, in its ID3v1 record, a file of another format in its
+// tags through TagLib; then the song's row follows, the changed fields in
+// the library's Latin-1 texts. The program changes a song file only here,
+// when the user saves tags for it.
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +24,7 @@ namespace orvanta {
 class TID3Engine;
 class TImportProgress;
 
-// The texts to write, as the library keeps them (Latin-1); a field without a
+// The texts to write, as the user typed them (UTF-8); a field without a
 // value is left as each file has it.
 struct TTagChanges {
     std::optional<std::string> Title = std::nullopt;
@@ -36,21 +38,27 @@ struct TTagChanges {
 
 // The texts that every one of Songs holds alike; a field without a value
 // where they differ (the edit shows it as "several values").
-TTagChanges SharedTags(const std::vector<TSongTags>& Songs);
+TTagChanges SharedTags(const std::vector<TSongTexts>& Songs);
 
 // The genres an edit offers: the names of the genre table and those of the
 // library's Genre rows, each once, none empty, in byte order.
 std::vector<std::string> GenreChoices(const TLibraryLocation& Library);
 
-// A text typed by the user (UTF-8) as the library and the device keep it, or
-// ETagTextError naming the first character that Latin-1 cannot hold: "The
-// title holds "П", which the player cannot show." Field names the field in
-// that message ("title", "artist", ...).
+// A text typed by the user, to be written as it is: Utf8 itself when it is
+// valid UTF-8, or ETagTextError: "The title is no valid text (its bytes are
+// not UTF-8)." Field names the field in that message ("title", "artist",
+// ...). Any character is taken: the file keeps it, the library and the
+// player its Latin-1 spelling (LibraryText).
 class ETagTextError : public Exception {
 public:
     using Exception::Exception;
 };
-std::string TagTextFromUtf8(std::string_view Field, std::string_view Utf8);
+std::string TypedTagText(std::string_view Field, std::string_view Utf8);
+
+// What the library and the player keep of a typed text of a song: its
+// transliteration into Latin-1, read the Japanese way when Japanese is set
+// (the song's title, artist or album holds kana).
+std::string LibraryText(std::string_view Utf8, bool Japanese);
 
 // A song whose tag could not be saved, and why (the message names the file).
 struct TSongEditFailure {
@@ -71,9 +79,14 @@ struct TSongEditReport {
 // updated, in one transaction with the name rows found or inserted as the
 // import does and those no song uses any more removed; the lock goes once the
 // rows are committed, so that an edit of the same file by another program
-// waits and then starts from what this one wrote. A file in which no MPEG
+// waits and then starts from what this one wrote. A row takes the library's
+// text of each changed field as the file gives it back; the fields not
+// changed keep the row's texts. A text that Latin-1 holds is written in
+// Latin-1 (ID3's encoding 0), as it always was; any other in UTF-16. An MP3
+// file (or one whose extension names no other format) in which no MPEG
 // audio frame is found is refused before anything is written (""…" is not an
-// MP3 file."). A file that cannot be written (read only, gone, a full disk)
+// MP3 file."), as is a file of another format that TagLib cannot read as
+// that format. A file that cannot be written (read only, gone, a full disk)
 // is reported with the reason and its rows stay as they were; the others are
 // saved. A file that is a symbolic link is written
 // at its target. Progress, when given, hears of each file before it is

@@ -9,7 +9,6 @@
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
 #include "import/TagReading.h"
-#include "platform/MediaLength.h"
 
 namespace orvanta {
 
@@ -43,14 +42,13 @@ TImportSession::TConnection& TImportSession::Connection() {
 
 void TImportSession::Addsong(const std::string& FileName, const std::string& Directory) {
     const std::string path = Directory + FileName;
-    // The media file is closed again before the tag is read.
-    const std::int64_t length = MeasureLength(FMedia, path);
-
-    const TSongTags tags = ReadLibraryTags(FEngine, path);
+    const TSongRead song = ReadSong(FEngine, &FMedia, path);
+    if (song.Video) throw ESongSkipped("video");
+    const TSongTags tags = LibraryTags(WithFileNameTitle(song.Texts, path));
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
-    connection.Rows.Insert(tags, length / 1000, FileName, Directory);
+    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory);
     transaction.Commit();
 }
 

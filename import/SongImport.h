@@ -34,11 +34,12 @@ public:
     TImportSession& operator=(const TImportSession&) = delete;
 
     // Imports the file whose full path is Directory (ending in "/") followed
-    // by FileName: its length from the media service, its album, artist,
-    // genre, track and title from the engine. Every call adds one Songs row.
-    // Raises whatever error stops it (EImportError when the file cannot be
-    // read for its tag); the media file is closed and the engine inactive
-    // again on every way out, and a failed song stores nothing.
+    // by FileName, of any format (ReadSong): its length, its album, artist,
+    // genre, track and title, as the library keeps texts. Every call adds one
+    // Songs row. Raises whatever error stops it (EImportError when the file
+    // cannot be read for its tag), and ESongSkipped for an MP4 file that
+    // holds video; the media file is closed and the engine inactive again on
+    // every way out, and a failed or skipped song stores nothing.
     void Addsong(const std::string& FileName, const std::string& Directory);
 
     // Whether a row of Songs holds this Directory and FileName already.

@@ -1,13 +1,14 @@
 #include "import/TagReading.h"
 
-#include <cstdint>
-
 #include "common/PathText.h"
 #include "common/Utf8Text.h"
 #include "import/ActiveSong.h"
+#include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
+#include "tags/OtherFormats.h"
 #include "tags/TextPayload.h"
 #include "tags/TrailingTags.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -20,6 +21,11 @@ void Fill(std::string& Text, const std::string& From, bool Track = false) {
     if (IsMissing(Text, Track) && !IsMissing(From, Track)) Text = From;
 }
 
+TSongRead ReadOtherSong(TOtherFormat Format, const std::string& Path) {
+    const TOtherFormatSong song = ReadOtherFormat(Path, Format);
+    return {{song.Title, song.Artist, song.Album, song.Genre, song.Track}, song.LengthMs, song.Video};
+}
+
 }  // namespace
 
 std::unique_ptr<TID3Engine> ImportTagEngine() {
@@ -29,53 +35,76 @@ std::unique_ptr<TID3Engine> ImportTagEngine() {
     return engine;
 }
 
-TSongTags SongTagsOf(const TID3Engine& Engine) {
-    TSongTags tags{Engine.Title(), Engine.Artist(), Engine.Album(), Engine.Genre(), Engine.Track()};
-    // The common file has all five in its ID3v2 tag: nothing more is read.
-    if (!IsMissing(tags.Title, false) && !IsMissing(tags.Artist, false) && !IsMissing(tags.Album, false) &&
-        !IsMissing(tags.Genre, false) && !IsMissing(tags.Track, true))
-        return tags;
-    const TTrailingTags trailing = Engine.ReadTrailingTags();
-    // ID3 first: the ID3v1 record's texts, then the APEv2 tag's. The record's
-    // genre is left out here: its byte cannot say "none" (0 is Blues, and
-    // writers put 0 for a genre without a number), so a tag that names no
-    // genre would gain one.
-    if (trailing.ID3V1) {
-        Fill(tags.Title, trailing.ID3V1->Title);
-        Fill(tags.Artist, trailing.ID3V1->Artist);
-        Fill(tags.Album, trailing.ID3V1->Album);
-        Fill(tags.Track, std::to_string(trailing.ID3V1->Track), true);
-    }
-    if (trailing.Ape) {
-        Fill(tags.Title, trailing.Ape->Title);
-        Fill(tags.Artist, trailing.Ape->Artist);
-        Fill(tags.Album, trailing.Ape->Album);
-        Fill(tags.Genre, trailing.Ape->Genre);
-        Fill(tags.Track, trailing.Ape->Track, true);
-    }
-    return tags;
+TSongTags LibraryTags(const TSongTexts& Texts) {
+    const TTransliteration& transliteration = ProgramTransliteration();
+    TLibraryTexts texts = transliteration.LibraryTexts({Texts.Title, Texts.Artist, Texts.Album, Texts.Genre});
+    return {std::move(texts.Title), std::move(texts.Artist), std::move(texts.Album), std::move(texts.Genre),
+            transliteration.LibraryText(Texts.Track, false)};
 }
 
-TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) {
-    const TActiveSong active(Engine, Path);
-    return SongTagsOf(Engine);
+TSongTexts TextsOfLibraryTags(const TSongTags& Tags) {
+    return {Utf8FromLatin1(Tags.Title), Utf8FromLatin1(Tags.Artist), Utf8FromLatin1(Tags.Album),
+            Utf8FromLatin1(Tags.Genre), Utf8FromLatin1(Tags.Track)};
 }
+
+TSongTexts SongTextsOf(const TID3Engine& Engine) {
+    TSongTexts texts{Engine.UnicodeText("TIT2"), Engine.UnicodeText("TPE1"), Engine.UnicodeText("TALB"),
+                     Engine.UnicodeGenre(), Engine.UnicodeText("TRCK")};
+    // The common file has all five in its ID3v2 tag: nothing more is read.
+    if (!IsMissing(texts.Title, false) && !IsMissing(texts.Artist, false) && !IsMissing(texts.Album, false) &&
+        !IsMissing(texts.Genre, false) && !IsMissing(texts.Track, true))
+        return texts;
+    const TTrailingTags trailing = Engine.ReadTrailingTags();
+    // ID3 first: the ID3v1 record's texts (Latin-1), then the APEv2 tag's.
+    // The record's genre is left out here: its byte cannot say "none" (0 is
+    // Blues, and writers put 0 for a genre without a number), so a tag that
+    // names no genre would gain one.
+    if (trailing.ID3V1) {
+        Fill(texts.Title, Utf8FromLatin1(trailing.ID3V1->Title));
+        Fill(texts.Artist, Utf8FromLatin1(trailing.ID3V1->Artist));
+        Fill(texts.Album, Utf8FromLatin1(trailing.ID3V1->Album));
+        Fill(texts.Track, std::to_string(trailing.ID3V1->Track), true);
+    }
+    if (trailing.Ape) {
+        Fill(texts.Title, trailing.Ape->Title);
+        Fill(texts.Artist, trailing.Ape->Artist);
+        Fill(texts.Album, trailing.Ape->Album);
+        Fill(texts.Genre, trailing.Ape->Genre);
+        Fill(texts.Track, trailing.Ape->Track, true);
+    }
+    return texts;
+}
+
+TSongTags SongTagsOf(const TID3Engine& Engine) { return LibraryTags(SongTextsOf(Engine)); }
+
+TSongRead ReadSong(TID3Engine& Engine, IMediaLength* Media, const std::string& Path) {
+    if (const std::optional<TOtherFormat> format = OtherFormatOf(Path)) {
+        TSongRead song = ReadOtherSong(*format, Path);
+        if (Media == nullptr) song.LengthMs = 0;
+        return song;
+    }
+    TSongRead song;
+    // The media file is closed again before the tag is read.
+    if (Media != nullptr) song.LengthMs = MeasureLength(*Media, Path);
+    const TActiveSong active(Engine, Path);
+    song.Texts = SongTextsOf(Engine);
+    return song;
+}
+
+TSongTexts ReadSongTexts(TID3Engine& Engine, const std::string& Path) { return ReadSong(Engine, nullptr, Path).Texts; }
+
+TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) { return LibraryTags(ReadSongTexts(Engine, Path)); }
 
 std::string FileNameTitle(const std::string& Path) {
     std::string name = SplitAtLastSlash(Path).Name;
     // A name that is all extension (".mp3") keeps it: it is all there is.
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
-    return DecodeText(IsValidUtf8(name) ? Utf8Encoding : Latin1Encoding, bytes, name.size());
+    return TrimText(IsValidUtf8(name) ? name : Utf8FromLatin1(name));
 }
 
-TSongTags WithFileNameTitle(TSongTags Tags, const std::string& Path) {
-    if (Tags.Title.empty()) Tags.Title = FileNameTitle(Path);
-    return Tags;
-}
-
-TSongTags ReadLibraryTags(TID3Engine& Engine, const std::string& Path) {
-    return WithFileNameTitle(ReadSongTags(Engine, Path), Path);
+TSongTexts WithFileNameTitle(TSongTexts Texts, const std::string& Path) {
+    if (Texts.Title.empty()) Texts.Title = FileNameTitle(Path);
+    return Texts;
 }
 
 }  // namespace orvanta

@@ -124,7 +124,7 @@ std::optional<TApeTag> ReadApeTag(const TFileStream& File, std::int64_t Start, s
         for (std::size_t k = 0; k < TextKeys.size(); ++k) {
             if (found[k] || (item_flags & KindMask) != 0 || !SameIgnoringAsciiCase(key, TextKeys[k].Key)) continue;
             const auto value = items.Get(value_at, std::min<std::size_t>(value_size, LongestText));
-            tag.*TextKeys[k].Field = DecodeText(3, value.data(), value.size());
+            tag.*TextKeys[k].Field = DecodeUnicodeText(3, value.data(), value.size());
             found[k] = true;
         }
         at = value_at + value_size;

@@ -17,8 +17,8 @@ namespace orvanta {
 
 class TFileStream;
 
-// The texts as the engine gives its own: Latin-1, trimmed; empty where the
-// tag has no text item of that key.
+// The texts as the tag holds them (APEv2 texts are UTF-8), trimmed, each
+// invalid part as "?"; empty where the tag has no text item of that key.
 struct TApeTag {
     std::string Title{}, Artist{}, Album{}, Genre{}, Track{};
 };

@@ -204,8 +204,29 @@ void TID3Engine::SetTextOf(const char* Id, const std::string& Value) {
     frame->SetAsText(Value);
 }
 
-std::string TID3Engine::Genre() const {
-    std::string text = TextOf("TCON");
+std::string TID3Engine::UnicodeText(const char* Id) const {
+    if (!Active()) return {};
+    const TID3Frames_Item* frame = FFrames.FindFrame(Id);
+    return frame ? frame->AsUnicodeText() : std::string();
+}
+
+void TID3Engine::SetUnicodeText(const char* Id, const std::string& Utf8) {
+    if (!Active()) return;
+    TID3Frames_Item* frame = FFrames.FindFrame(Id);
+    if (frame == nullptr) {
+        frame = &FFrames.Add();
+        frame->SetName(Id);
+    }
+    frame->SetAsUnicodeText(Utf8);
+}
+
+std::string TID3Engine::Genre() const { return ResolvedGenre(TextOf("TCON")); }
+
+std::string TID3Engine::UnicodeGenre() const { return ResolvedGenre(UnicodeText("TCON")); }
+
+// The genre reference and the number are ASCII, which Latin-1 and UTF-8 share.
+std::string TID3Engine::ResolvedGenre(std::string Text) {
+    std::string& text = Text;
     // A bare decimal number refers to the genre table as "(n)" does: ID3v2.4
     // says so, and ID3v2.3 taggers write it that way too.
     if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {

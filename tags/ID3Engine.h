@@ -72,6 +72,17 @@ public:
     // The text (not the description) of the first "COMM" frame.
     std::string Comment() const;
 
+    // The tag's own texts, which the properties above give in Latin-1 ("?"
+    // for a character beyond it): the text of the first frame Id as UTF-8,
+    // whatever encoding the frame holds; empty when inactive or missing.
+    std::string UnicodeText(const char* Id) const;
+    // "TCON" as UnicodeText, its genre reference resolved as Genre() does.
+    std::string UnicodeGenre() const;
+    // Replaces (or adds) the frame's text: encoding 0 when Latin-1 holds every
+    // character of Utf8, so that such a text is written as SetTitle writes
+    // it; UTF-16 with its byte-order mark otherwise. Nothing when inactive.
+    void SetUnicodeText(const char* Id, const std::string& Utf8);
+
     TID3Frames& Frames() { return FFrames; }
     const TID3Frames& Frames() const { return FFrames; }
     TID3Header& Header() { return FHeader; }
@@ -126,6 +137,7 @@ public:
     TID3EngineFrameNotify OnFrameEncrypt;
 
 private:
+    static std::string ResolvedGenre(std::string Text);
     std::string TextOf(const char* Id) const;
     void SetTextOf(const char* Id, const std::string& Value);
     void Reset();

@@ -69,6 +69,13 @@ void TID3Frames_Item::SetAsText(const std::string& Value) {
     WriteTextPayload(0, Value, FData);
 }
 
+std::string TID3Frames_Item::AsUnicodeText() const { return FStored ? std::string() : UnicodeTextOfPayload(FData); }
+
+void TID3Frames_Item::SetAsUnicodeText(const std::string& Utf8) {
+    FStored.reset();
+    WriteUnicodeTextPayload(Utf8, FData);
+}
+
 std::uint8_t TID3Frames_Item::StatusFlags() const {
     namespace bit = frame_flags;
     return static_cast<std::uint8_t>((FTagAlterDiscardable ? bit::TagAlterDiscardable : 0) |

@@ -76,6 +76,10 @@ public:
     // ordinary text frame again.
     std::string AsText() const;
     void SetAsText(const std::string& Value);
+    // The same text as the frame holds it, in UTF-8 (any encoding decoded).
+    // Setting one writes encoding 0 where Latin-1 holds it, else UTF-16.
+    std::string AsUnicodeText() const;
+    void SetAsUnicodeText(const std::string& Utf8);
 
     // Set for a frame that reading could not unpack; Data then holds its bytes
     // as stored (compressed, encrypted), and writing puts them back as they are.

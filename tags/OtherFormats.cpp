@@ -21,12 +21,7 @@ namespace orvanta {
 
 namespace {
 
-struct TExtension {
-    std::string_view Ending;
-    TOtherFormat Format;
-};
-
-constexpr std::array<TExtension, 12> Extensions = {{
+constexpr std::array<TOtherFormatExtension, 12> Extensions = {{
     {".flac", TOtherFormat::Flac},
     {".ogg", TOtherFormat::Ogg},
     {".oga", TOtherFormat::Ogg},
@@ -49,6 +44,8 @@ TFileDescriptor OpenSongFile(const std::string& FileName, const TFileFailure& Fa
     struct stat info {};
     if (::fstat(file.Handle(), &info) != 0) throw EOtherFormatError(Failure(errno));
     if (!S_ISREG(info.st_mode)) throw EOtherFormatError(Failure("it is not a regular file"));
+    // Said plainly rather than as a format TagLib cannot read.
+    if (info.st_size == 0) throw EOtherFormatError(Failure("the file is empty"));
     return file;
 }
 
@@ -101,8 +98,10 @@ void Apply(const TOtherFormatChanges& Changes, TagLib::Tag& Tag) {
 
 }  // namespace
 
+std::span<const TOtherFormatExtension> OtherFormatExtensions() { return Extensions; }
+
 std::optional<TOtherFormat> OtherFormatOf(std::string_view FileName) {
-    for (const TExtension& extension : Extensions)
+    for (const TOtherFormatExtension& extension : Extensions)
         if (EndsWithIgnoringAsciiCase(FileName, extension.Ending)) return extension.Format;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,16 @@ enum class TOtherFormat {
     Monkeys,  // .ape
     WavPack,  // .wv
 };
+
+// A file name's ending (in lower case) and the format it names.
+struct TOtherFormatExtension {
+    std::string_view Ending;
+    TOtherFormat Format;
+};
+
+// Every ending of the formats here, a format's endings side by side, the
+// formats in the order of TOtherFormat.
+std::span<const TOtherFormatExtension> OtherFormatExtensions();
 
 // The format the file name's extension names, in any letter case; nothing for
 // MP3 and for extensions of no format here.

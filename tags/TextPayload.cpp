@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Utf8Text.h"
+#include "text/Letters.h"
 
 namespace orvanta {
 
@@ -30,6 +31,28 @@ std::string Latin1Text(const std::u32string& Characters) {
         out.push_back(character <= 0xFF ? static_cast<char>(character) : '?');
     }
     return out;
+}
+
+// The text as UTF-8, ended by a decoded zero as Latin1Text is.
+std::string Utf8Text(const std::u32string& Characters) {
+    std::string out;
+    out.reserve(Characters.size());
+    for (const char32_t character : Characters) {
+        if (character == 0) break;
+        if (character == kInvalid)
+            out.push_back('?');
+        else
+            AppendUtf8(out, character);
+    }
+    return out;
+}
+
+// The characters of encoding 0: each byte is one, up to the first zero.
+std::u32string Latin1Characters(const std::uint8_t* Bytes, std::size_t Count) {
+    std::u32string characters;
+    characters.reserve(Count);
+    for (std::size_t i = 0; i < Count && Bytes[i] != 0; ++i) characters.push_back(Bytes[i]);
+    return characters;
 }
 
 std::u32string Utf8Characters(const std::uint8_t* p, std::size_t n) {
@@ -67,28 +90,6 @@ std::u32string Utf16Characters(const std::uint8_t* p, std::size_t n, bool big_en
     return characters;
 }
 
-// A plain test for the letters of the common scripts, by their blocks, which
-// breaks the tie between the two byte orders of UTF-16 without a mark.
-// ICU's u_isalpha takes its place once ICU is in.
-bool IsLetter(char32_t Character) {
-    struct TRange {
-        char32_t First;
-        char32_t Last;
-    };
-    static constexpr TRange kLetters[] = {
-        {U'A', U'Z'},       {U'a', U'z'},     {0xAA, 0xAA},     {0xB5, 0xB5},
-        {0xBA, 0xBA},       {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2AF},     // Latin, IPA
-        {0x370, 0x3FF},     {0x400, 0x52F},   {0x531, 0x587},   {0x5D0, 0x5EA},    // Greek to Hebrew
-        {0x620, 0x64A},     {0x904, 0x939},   {0xE01, 0xE30},   {0x10A0, 0x10FF},  // Arabic to Georgian
-        {0x1100, 0x11FF},   {0x1E00, 0x1FFF}, {0x3041, 0x3096}, {0x30A1, 0x30FA},  // Jamo to katakana
-        {0x3400, 0x4DBF},   {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},  // Han, Hangul
-        {0x20000, 0x3134F},
-    };
-    for (const TRange& range : kLetters)
-        if (Character >= range.First && Character <= range.Last) return true;
-    return false;
-}
-
 // UTF-16 of encoding 1 should begin with a byte-order mark. Without one it is
 // read in the order under which more of its characters are Latin-1 ones; on
 // a tie, more are letters; on a tie again, big-endian.
@@ -110,6 +111,15 @@ std::u32string Utf16Text(const std::uint8_t* p, std::size_t n, bool big_endian) 
     return big_endian ? Utf16Characters(p, n, true) : UnmarkedUtf16Characters(p, n);
 }
 
+std::u32string Characters(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count) {
+    switch (Encoding) {
+        case 1: return Utf16Text(Bytes, Count, false);
+        case 2: return Utf16Text(Bytes, Count, true);
+        case 3: return Utf8Characters(Bytes, Count);
+        default: return Latin1Characters(Bytes, Count);
+    }
+}
+
 }  // namespace
 
 std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count) {
@@ -122,6 +132,11 @@ std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::si
             return TrimText(std::string(reinterpret_cast<const char*>(Bytes), static_cast<std::size_t>(end - Bytes)));
         }
     }
+}
+
+std::string DecodeUnicodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count) {
+    // Trimming takes bytes of 32 or less, which in UTF-8 are those characters.
+    return TrimText(Utf8Text(Characters(Encoding, Bytes, Count)));
 }
 
 TTextPayload ReadTextPayload(TMemoryStream& Stream) {
@@ -141,6 +156,43 @@ void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStr
     data.reserve(Text.size() + 1);
     data.push_back(Encoding);
     data.insert(data.end(), Text.begin(), Text.end());
+    Stream.SetPosition(0);
+}
+
+std::string UnicodeTextOfPayload(const TMemoryStream& Stream) {
+    const auto& data = Stream.Bytes();
+    if (data.empty()) return {};
+    return DecodeUnicodeText(data[0], data.data() + 1, data.size() - 1);
+}
+
+void WriteUnicodeTextPayload(const std::string& Utf8, TMemoryStream& Stream) {
+    const TLatin1FromUtf8 latin1 = Latin1FromUtf8(Utf8);
+    if (latin1.StopAt == std::string_view::npos) {
+        WriteTextPayload(0, latin1.Latin1, Stream);
+        return;
+    }
+    auto& data = Stream.Bytes();
+    data.clear();
+    data.reserve(3 + 2 * Utf8.size());
+    data.push_back(1);
+    data.push_back(0xFF);
+    data.push_back(0xFE);
+    const auto unit = [&data](char32_t value) {
+        data.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        data.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    for (std::size_t at = 0; at < Utf8.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Utf8, at);
+        at += character.Length;
+        // A typed text is valid UTF-8; a part that is not stays visible as "?".
+        const char32_t code = character.Valid ? character.CodePoint : U'?';
+        if (code < 0x10000) {
+            unit(code);
+        } else {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+    }
     Stream.SetPosition(0);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The text payload of a frame: an encoding byte, then the text. The engine
-// writes encoding 0 (Latin-1) and reads every encoding as Latin-1 text.
+// The text payload of a frame: an encoding byte, then the text. A text is
+// read in either of two forms: as Latin-1, the 8-bit texts of the engine's
+// properties, or as the frame's own Unicode text in UTF-8. The engine writes
+// encoding 0 (Latin-1) for every text that Latin-1 holds, and UTF-16 with a
+// byte-order mark (encoding 1) for any other.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +30,11 @@ std::string TrimText(const std::string& Text);
 // it never holds a zero byte, and is trimmed.
 std::string DecodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count);
 
+// The same text as UTF-8, every character as the frame holds it: encoding 0's
+// bytes as the Latin-1 characters they are, and "?" only for each invalid
+// part.
+std::string DecodeUnicodeText(std::uint8_t Encoding, const std::uint8_t* Bytes, std::size_t Count);
+
 struct TTextPayload {
     std::uint8_t Encoding = 0;
     std::string Text;
@@ -37,5 +45,15 @@ TTextPayload ReadTextPayload(TMemoryStream& Stream);
 // Replaces the stream's content by the encoding byte and the text's bytes;
 // leaves the stream at 0.
 void WriteTextPayload(std::uint8_t Encoding, const std::string& Text, TMemoryStream& Stream);
+
+// The Unicode text of a payload (DecodeUnicodeText); the stream's position
+// stays.
+std::string UnicodeTextOfPayload(const TMemoryStream& Stream);
+// Replaces the stream's content by a payload of the UTF-8 text Utf8: encoding
+// 0 and its Latin-1 bytes when Latin-1 holds every character of it, so that
+// such a text is written as it always was; otherwise encoding 1, the
+// byte-order mark FF FE and the text in UTF-16 little-endian, without a
+// terminator, as encoding 0 has none. Leaves the stream at 0.
+void WriteUnicodeTextPayload(const std::string& Utf8, TMemoryStream& Stream);
 
 }  // namespace orvanta

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/PathText.h"
+#include "text/Transliteration.h"
 #include "ui/Application.h"
 #include "ui/QtText.h"
 
@@ -16,7 +17,7 @@ namespace orvanta {
 
 namespace {
 
-const QSize kClientSize(420, 210);
+const QSize ClientSize(420, 290);
 
 // The fields' names in the messages of the core, in the order of Fields().
 constexpr std::array<const char*, 5> kFieldNames = {"title", "artist", "album", "genre", "track"};
@@ -28,7 +29,7 @@ std::optional<std::string> TTagChanges::*const kChangeFields[] = {
 
 const QString TEditTagsForm::kSeveralValues = QStringLiteral("(several values)");
 
-TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Edit Tags"), kClientSize) {
+TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Edit Tags"), ClientSize) {
     Label1 = new QLabel(this);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
@@ -42,6 +43,12 @@ TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLi
     GenreBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     GenreBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
     TrackEdit = new QLineEdit(this);
+    for (QLabel** label :
+         {&TitlePlayerLabel, &ArtistPlayerLabel, &AlbumPlayerLabel, &GenrePlayerLabel, &TrackPlayerLabel}) {
+        *label = new QLabel(this);
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->setEnabled(false);  // a note under the field, greyed
+    }
     SaveBtn = new QPushButton(QStringLiteral("&Save"), this);
     SaveBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -51,15 +58,22 @@ TEditTagsForm::TEditTagsForm(IDialogOwner& Owner) : TDialogForm(Owner, QStringLi
     layout->addWidget(Label1);
     auto* fields = new QFormLayout;
     fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    fields->setVerticalSpacing(2);
     fields->addRow(QStringLiteral("&Title:"), TitleEdit);
+    fields->addRow(QString(), TitlePlayerLabel);
     fields->addRow(QStringLiteral("&Artist:"), ArtistEdit);
+    fields->addRow(QString(), ArtistPlayerLabel);
     fields->addRow(QStringLiteral("A&lbum:"), AlbumEdit);
+    fields->addRow(QString(), AlbumPlayerLabel);
     fields->addRow(QStringLiteral("&Genre:"), GenreBox);
+    fields->addRow(QString(), GenrePlayerLabel);
     fields->addRow(QStringLiteral("T&rack:"), TrackEdit);
+    fields->addRow(QString(), TrackPlayerLabel);
     layout->addLayout(fields);
     layout->addStretch(1);
     AddButtonRow(*layout, {SaveBtn, CancelBtn}, 11);
     FitToContents();
+    for (QLineEdit* field : Fields()) connect(field, &QLineEdit::textChanged, this, [this] { ShowPlayerTexts(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { SaveBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
 }
@@ -68,7 +82,26 @@ std::array<QLineEdit*, 5> TEditTagsForm::Fields() const {
     return {TitleEdit, ArtistEdit, AlbumEdit, GenreBox->lineEdit(), TrackEdit};
 }
 
-void TEditTagsForm::Open(const std::vector<std::string>& Paths, const std::vector<TSongTags>& Tags,
+std::array<QLabel*, 5> TEditTagsForm::PlayerLabels() const {
+    return {TitlePlayerLabel, ArtistPlayerLabel, AlbumPlayerLabel, GenrePlayerLabel, TrackPlayerLabel};
+}
+
+void TEditTagsForm::ShowPlayerTexts() {
+    const std::array<QLineEdit*, 5> fields = Fields();
+    std::array<std::string, 5> texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = fields[i]->text().toStdString();
+    // The song is read the Japanese way as the import reads it: when its
+    // title, artist or album holds kana.
+    const bool japanese = IsJapaneseSong({texts[0], texts[1], texts[2], texts[3]});
+    const std::array<QLabel*, 5> labels = PlayerLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setText(texts[i].empty()
+                               ? QString()
+                               : QStringLiteral("On the player: ") + TagText(LibraryText(texts[i], japanese)));
+    }
+}
+
+void TEditTagsForm::Open(const std::vector<std::string>& Paths, const std::vector<TSongTexts>& Texts,
                          const std::vector<std::string>& Genres) {
     FPaths = Paths;
     if (Paths.size() == 1) {
@@ -80,14 +113,15 @@ void TEditTagsForm::Open(const std::vector<std::string>& Paths, const std::vecto
     }
     GenreBox->clear();
     for (const std::string& genre : Genres) GenreBox->addItem(TagText(genre));
-    const TTagChanges shared = SharedTags(Tags);
+    const TTagChanges shared = SharedTags(Texts);
     const std::array<QLineEdit*, 5> fields = Fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::optional<std::string>& value = shared.*kChangeFields[i];
-        FShown[i] = value ? std::optional<QString>(TagText(*value)) : std::nullopt;
+        FShown[i] = value ? std::optional<QString>(QString::fromStdString(*value)) : std::nullopt;
         fields[i]->setText(FShown[i].value_or(QString()));
         fields[i]->setPlaceholderText(FShown[i] ? QString() : kSeveralValues);
     }
+    ShowPlayerTexts();
     TitleEdit->setFocus();
     TitleEdit->selectAll();
 }
@@ -101,7 +135,7 @@ TTagChanges TEditTagsForm::Changes() const {
         // has it; any other field is written where it differs from what it
         // showed.
         const bool changed = FShown[i] ? text != *FShown[i] : !text.isEmpty();
-        if (changed) changes.*kChangeFields[i] = TagTextFromUtf8(kFieldNames[i], text.toUtf8().toStdString());
+        if (changed) changes.*kChangeFields[i] = TypedTagText(kFieldNames[i], text.toUtf8().toStdString());
     }
     return changes;
 }

@@ -1,4 +1,5 @@
 #include "ui/Main.h"
+#include "text/Transliteration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -351,9 +352,16 @@ void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string
 }
 
 void TMainForm::ApplySongFilter() {
-    const std::optional<std::string> text = TagTextBytes(SongFilter->text());
-    // A character that no text of the library can hold is in no song.
-    Songs().SetFilter(text ? TSongFilter(*text) : TSongFilter::Nothing());
+    const QString typed = SongFilter->text();
+    std::optional<std::string> text = TagTextBytes(typed);
+    // Typed in another script: the library holds such texts in Latin letters.
+    if (!text) {
+        const std::string utf8 = typed.toStdString();
+        text = ProgramTransliteration().LibraryText(utf8, HoldsKana(utf8));
+    }
+    // What has no Latin spelling ("?") is in no song.
+    const bool spelled = text->find('?') == std::string::npos || typed.contains(QLatin1Char('?'));
+    Songs().SetFilter(spelled ? TSongFilter(*text) : TSongFilter::Nothing());
     ShowSongCount();
 }
 
@@ -702,18 +710,18 @@ void TMainForm::EditTags1Click() {
         files.push_back(rows[i]);
     }
     if (paths.empty()) return;
-    std::vector<TSongTags> tags;
+    std::vector<TSongTexts> tags;
     std::vector<std::string> genres;
     {
         const TWaitCursor wait;
         for (std::size_t i = 0; i < paths.size(); ++i) {
             try {
-                tags.push_back(ReadSongTags(*ID3Engine, paths[i]));
+                tags.push_back(ReadSongTexts(*ID3Engine, paths[i]));
             } catch (const std::exception&) {
                 // One song's file that cannot be read cannot be saved either;
                 // among several, its row stands for it and its save will fail.
                 if (paths.size() == 1) throw;
-                tags.push_back(RowTags(Songs(), files[i]));
+                tags.push_back(TextsOfLibraryTags(RowTags(Songs(), files[i])));
             }
         }
         genres = GenreChoices(FLibrary);

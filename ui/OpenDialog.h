@@ -11,6 +11,11 @@
 
 namespace orvanta {
 
+// The dialog's filters: "Audio Files" with every format's patterns, then one
+// for each format ("MPEG3 Files (*.mp3)", "FLAC Files (*.flac)", ...), then
+// "All Files (*)". Qt's filters take the patterns in any letter case.
+QStringList AddFileFilters();
+
 class TOpenDialog : public QFileDialog {
     Q_OBJECT
 

@@ -67,6 +67,8 @@ const FilterCase kFilterCases[] = {
     {"UnknownName", {"--artist", "Nobody"}, ""},
     // Typed in UTF-8, stored in Latin-1.
     {"Latin1Name", {"--artist", "Mot\xC3\xB6rhead"}, kAce},
+    // Typed in another script: the name the library spells in Latin letters.
+    {"NameInAnotherScript", {"--album", "Стрипес"}, kZebra},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliSongFilter, ::testing::ValuesIn(kFilterCases),

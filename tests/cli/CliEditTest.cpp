@@ -25,11 +25,13 @@ TEST(CliSetTags, WritesTheFilesAndTheirRows) {
     WriteSong(sandbox.Dir() / "b.mp3", "Second");
     ASSERT_EQ(sandbox.Run({"add", "a.mp3", "b.mp3"}).ExitCode, 0);
 
-    // "П" (U+041F) is beyond Latin-1: refused, and nothing is written.
-    const TCliResult refused = sandbox.Run({"set-tags", "a.mp3", "--album", "Gold", "--title", "\xD0\x9F"});
-    EXPECT_EQ(refused.ExitCode, 1);
-    EXPECT_EQ(refused.Err, "The title holds \"\xD0\x9F\", which the player cannot show.\n");
-    EXPECT_NE(sandbox.Run({"tags", "a.mp3"}).Out.find("Album:\n"), std::string::npos);
+    // A title beyond Latin-1 stays in the file as typed; the row takes its
+    // Latin letters.
+    const TCliResult cyrillic = sandbox.Run({"set-tags", "b.mp3", "--title", "Пётр"});
+    EXPECT_EQ(cyrillic.ExitCode, 0) << cyrillic.Err;
+    EXPECT_NE(sandbox.Run({"tags", "b.mp3"}).Out.find("Title: P\xC3\xABtr\nTitle (tag): Пётр\n"), std::string::npos);
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "First\t\t\tAbba\t\t1:00\nP\xC3\xABtr\t\t\tAbba\t\t1:00\n");
+    ASSERT_EQ(sandbox.Run({"set-tags", "b.mp3", "--title", "Second"}).ExitCode, 0);
 
     const TCliResult saved =
         sandbox.Run({"set-tags", "a.mp3", "b.mp3", "missing.mp3", "--album", "Caf\xC3\xA9", "--genre", "Pop"});

@@ -8,6 +8,7 @@
 
 #include "CliLibrary.h"
 #include "database/sqlite3dll.h"
+#include "support/AudioFixtures.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
@@ -121,6 +122,42 @@ TEST(CliAddFolder, FolderWithoutSongsImportsNothing) {
     EXPECT_EQ(empty.ExitCode, 0) << empty.Err;
     EXPECT_EQ(empty.Out, "Imported 0, skipped 0, failed 0.\n");
     EXPECT_EQ(sandbox.Run({"songs"}).Out, "");
+}
+
+// Every format goes in; a video is skipped, a damaged file fails by its name,
+// and the export refuses a song it cannot yet put on the player.
+TEST(CliAddFolder, OtherFormatsGoInAVideoIsSkippedAndADamagedFileFails) {
+    TCliSandbox sandbox;
+    const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
+    const auto music = sandbox.Folder("music");
+    ASSERT_TRUE(
+        MakeTone(music / "tone.FLAC", {.Seconds = 1.5, .Tags = {{"title", "Тон"}, {"artist", "Band"}}, .Options = {}}));
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "sine=duration=0.5", "-f", "lavfi", "-i", "testsrc=s=64x48:d=0.5",
+                           "-c:a", "aac", "-c:v", "mpeg4", (music / "film.mp4").string()}));
+    WriteFile(music / "broken.opus", "OggS but nothing more");
+
+    const TCliResult folder = sandbox.Run({"add-folder", "music"});
+    EXPECT_EQ(folder.ExitCode, 1);
+    EXPECT_EQ(folder.Out, "Imported 1, skipped 1, failed 1.\n");
+    EXPECT_NE(folder.Err.find("broken.opus: Cannot read \"" + home + "/music/broken.opus\""), std::string::npos)
+        << folder.Err;
+    const TCliResult film = sandbox.Run({"add", "music/film.mp4"});
+    EXPECT_EQ(film.ExitCode, 0) << film.Err;
+    EXPECT_EQ(film.Out, "Skipped " + home + "/music/film.mp4 (video)\n");
+    EXPECT_EQ(sandbox.Run({"songs"}).Out, "Ton\t\t\tBand\t\t0:01\n");
+    EXPECT_EQ(sandbox.Run({"tags", "music/tone.FLAC"}).Out,
+              "Title: Ton\nTitle (tag): Тон\nArtist: Band\nAlbum:\nGenre:\nTrack:\n");
+    EXPECT_EQ(sandbox.Run({"length", "music/tone.FLAC"}).Out, "1500\n");
+
+    const auto player = sandbox.Folder("player");
+    const TCliResult exported = sandbox.Run({"export", "player"});
+    EXPECT_EQ(exported.ExitCode, 1);
+    EXPECT_NE(exported.Err.find("\"" + home +
+                                "/music/tone.FLAC\" is not an MP3 file: the export cannot put a song of "
+                                "its format (.FLAC) on the player yet"),
+              std::string::npos)
+        << exported.Err;
+    EXPECT_TRUE(std::filesystem::is_empty(player));
 }
 
 TEST(CliAddFolder, FolderThatCannotBeListedFails) {

@@ -27,7 +27,27 @@ std::string SyncSafe(std::uint32_t value) {
             static_cast<char>((value >> 7) & 0x7F), static_cast<char>(value & 0x7F)};
 }
 
+// A text payload in UTF-16 with its byte-order mark, little-endian.
+std::string Utf16Text(std::u16string_view Text) {
+    std::string bytes = "\x01\xFF\xFE";
+    for (const char16_t unit : Text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 const TagsCase kTagsCases[] = {
+    // Texts beyond Latin-1: the library's Latin letters, then the tag's own.
+    {"TextsBeyondLatinOne",
+     Id3v2Tag(4,
+              {Frame(4, "TIT2", Utf16Text(u"Пётр Ильич Чайковский")), Frame(4, "TPE1", Utf8Payload("宇多田ヒカル"))}),
+     "",
+     "Header: version 2.4.0, flags 0x00, size 84\n"
+     "Frame: TIT2, flags 0x00 0x00, size 45, name Title, text Пётр Ильич Чайковский\n"
+     "Frame: TPE1, flags 0x00 0x00, size 19, name Lead performer(s)/Soloist(s), text 宇多田ヒカル\n"
+     "Title: P\xC3\xABtr Il'ich Chaykovskiy\nTitle (tag): Пётр Ильич Чайковский\n"
+     "Artist: Utada Hikaru\nArtist (tag): 宇多田ヒカル\nAlbum:\nGenre:\nTrack:\nYear:\n"},
     {"Version3",
      Id3v2Tag(3,
               {TextFrame(3, "TIT2", "Caf\xE9 au lait"), TextFrame(3, "TPE1", "Abba"), TextFrame(3, "TALB", "Gold"),

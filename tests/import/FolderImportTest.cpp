@@ -230,7 +230,8 @@ TEST_F(CollectionScan, TreeWithoutSongsFindsNone) {
     const TFolderScanReport report =
         SelectFolderOK(FLibrary.Library(), FEngine, FMedia, empty.Path().string(), {}, {.IncludeSubFolders = true});
     EXPECT_EQ(report.Found, 0);
-    EXPECT_EQ(NoSongFilesText(empty.Path().string()), "No MP3 files were found in \"" + empty.Path().string() + "\".");
+    EXPECT_EQ(NoSongFilesText(empty.Path().string()),
+              "No audio files were found in \"" + empty.Path().string() + "\".");
 }
 
 // Progress hears of each song before it is imported; a stop asked for during

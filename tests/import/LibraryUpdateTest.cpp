@@ -9,6 +9,7 @@
 #include "import/ImportFixture.h"
 #include "import/LibraryUpdate.h"
 #include "import/SongImport.h"
+#include "support/Id3Fixtures.h"
 
 namespace orvanta {
 
@@ -82,6 +83,28 @@ TEST_F(ImportTest, UpdateFromFilesNamesGenreNumbers) {
     EXPECT_EQ(report.Updated[0].Changes[0].Old, "13");
     EXPECT_EQ(report.Updated[0].Changes[0].New, "Pop");
     EXPECT_EQ(ReadNames("Genre"), (std::vector<NameRow>{{2, "Pop"}}));
+}
+
+TEST_F(ImportTest, UpdateFromFilesBringsTheQuestionMarksOfEarlierLibrariesToLatinLetters) {
+    // A library made when every character beyond Latin-1 became "?".
+    Mp3Recipe recipe = Frames48k(10);
+    recipe.Before = Id3v2Tag(3, {Frame(3, "TIT2", Utf8Payload("Ωmega 東京 ✓")), TextFrame(3, "TPE1", "Abba")});
+    WriteMp3(FMusic / "greek.mp3", recipe);
+    WriteSong(FMusic / "plain.mp3", {"Gold", "Abba", "Pop", "1", "Why?"}, Frames48k(10));
+    for (const char* name : {"greek.mp3", "plain.mp3"})
+        Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+    TSqliteDatabase(FLibrary.DatabasePath())
+        .RunStatement("UPDATE Songs SET Name = '?mega ?? ?' WHERE Name = 'Omega Dongjing ?'");
+
+    const TUpdateReport report = UpdateFromFiles(FLibrary.Library(), FEngine, FMedia);
+    ASSERT_EQ(report.Updated.size(), 1u);
+    EXPECT_EQ(report.Respelled, 1);
+    EXPECT_EQ(report.Updated[0].Changes[0].Old, "?mega ?? ?");
+    EXPECT_EQ(report.Updated[0].Changes[0].New, "Omega Dongjing ?");
+    EXPECT_EQ(UpdateSummary(report),
+              "Checked 2 songs: 1 updated, 0 missing, 0 failed. 1 song had \"?\" in place of letters beyond Latin-1 "
+              "and now has them in Latin letters.");
+    EXPECT_EQ(ReadSongs()[1].Name, "Why?");  // a text that is Latin-1 stays as it was
 }
 
 }  // namespace

@@ -154,10 +154,10 @@ TEST_F(PathImport, AFolderOfFoldersWithoutItsSubFoldersCountsTheSongsBelow) {
     const TPathImportReport report = Import({FMusic / "Artist"});
     EXPECT_EQ(report.Found, 0);
     EXPECT_EQ(report.FoldersWithoutSongs, (std::vector<TFolderWithoutSongs>{{folder, 2}}));
-    EXPECT_EQ(NoSongFilesText(folder, 2), "No MP3 files were found in \"" + folder +
-                                              "\". Its sub-folders hold 2 MP3 files: turn on \"Include sub-folders\" "
+    EXPECT_EQ(NoSongFilesText(folder, 2), "No audio files were found in \"" + folder +
+                                              "\". Its sub-folders hold 2 audio files: turn on \"Include sub-folders\" "
                                               "to import them.");
-    EXPECT_EQ(NoSongFilesText(folder), "No MP3 files were found in \"" + folder + "\".");
+    EXPECT_EQ(NoSongFilesText(folder), "No audio files were found in \"" + folder + "\".");
 }
 
 // A folder below the one handed over that cannot be listed is named with the

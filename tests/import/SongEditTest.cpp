@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -68,7 +71,7 @@ TEST_P(SaveTagsTest, ChangedTextsOnlyAndTheRowFollows) {
 
     const std::string path = FMusic.Folder() + "song.mp3";
     const TSongEditReport report =
-        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = "New \xE9t\xE9", .Genre = "Jazz"});
+        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = "New \xC3\xA9t\xC3\xA9", .Genre = "Jazz"});
     ASSERT_TRUE(report.Failed.empty()) << report.Failed[0].Message;
     EXPECT_EQ(report.Saved, std::vector<std::string>{path});
 
@@ -98,6 +101,38 @@ TEST_P(SaveTagsTest, ChangedTextsOnlyAndTheRowFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveTagsTest, ::testing::ValuesIn(kEditCases),
                          [](const auto& item) { return std::string(item.param.Name); });
+
+// A title beyond Latin-1 goes into the frame as typed, in UTF-16 with its
+// byte-order mark, which our reader and TagLib read back as typed; the row
+// takes its Latin letters. A Latin-1 text keeps encoding 0, as before.
+TEST_F(ImportTest, ACyrillicTitleIsKeptAsTypedInUtf16AndTheRowGetsItsLatinLetters) {
+    WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Pop", "1", "Old"}, Frames48k(10));
+    Addsong(FLibrary.Library(), FEngine, FMedia, "a.mp3", FMusic.Folder());
+    const std::string path = FMusic.Folder() + "a.mp3";
+    const std::string typed = "Пётр Ильич Чайковский";
+    const TSongEditReport report =
+        SaveTags(FLibrary.Library(), FEngine, {path}, {.Title = typed, .Album = "Caf\xC3\xA9"});
+    ASSERT_TRUE(report.Failed.empty()) << report.Failed[0].Message;
+
+    EXPECT_EQ(ReadSongTexts(FEngine, path).Title, typed);
+    {
+        TagLib::MPEG::File file(path.c_str());
+        ASSERT_TRUE(file.isValid());
+        EXPECT_EQ(file.ID3v2Tag()->title().to8Bit(true), typed);
+        EXPECT_EQ(file.ID3v2Tag()->album().to8Bit(true), "Caf\xC3\xA9");
+    }
+    FEngine.SetFileName(path);
+    FEngine.SetActive(true);
+    const auto& title = FEngine.Frames().FindFrame("TIT2")->Data().Bytes();
+    EXPECT_EQ(std::string(title.begin(), title.begin() + 5), "\x01\xFF\xFE\x1F\x04");  // encoding 1, FF FE, "П"
+    const auto& album = FEngine.Frames().FindFrame("TALB")->Data().Bytes();
+    EXPECT_EQ(std::string(album.begin(), album.end()), std::string("\0Caf\xE9", 5));
+    FEngine.SetActive(false);
+
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].Name, "P\xEBtr Il'ich Chaykovskiy");
+}
 
 TEST_F(ImportTest, FieldsLeftOutKeepWhatEachFileHas) {
     WriteSong(FMusic / "a.mp3", {"Gold", "Abba", "Pop", "1", "A"}, Frames48k(10));
@@ -199,21 +234,16 @@ TEST_F(ImportTest, GenreChoicesAreTheTablesAndTheLibrarysEachOnce) {
     EXPECT_EQ(std::count(genres.begin(), genres.end(), ""), 0);
 }
 
-TEST(TagTextTest, TextsBeyondLatinOneAreRefusedByName) {
-    EXPECT_EQ(TagTextFromUtf8("title", "Caf\xC3\xA9"), "Caf\xE9");
-    EXPECT_THAT(
-        [] {
-            TagTextFromUtf8("title",
-                            "\xD0\x9F"
-                            "esnya");
-        },
-        ThrowsMessage<ETagTextError>("The title holds \"\xD0\x9F\", which the player cannot show."));
+TEST(TagTextTest, TypedTextsAreTakenInAnyScriptAndRefusedOnlyWhenNoUtf8) {
+    EXPECT_EQ(TypedTagText("title", "Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(TypedTagText("title", "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"),
+              "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F");
     // Bytes that are no UTF-8: a lone Latin-1 byte, overlong forms of a zero
     // byte and of "A", a surrogate, a code point past U+10FFFF, a sequence
     // cut short.
     for (const char* bytes :
          {"A\xE9", "A\xC0\x80", "\xC1\x81", "\xE0\x81\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82"})
-        EXPECT_THAT([&] { TagTextFromUtf8("artist", bytes); },
+        EXPECT_THAT([&] { TypedTagText("artist", bytes); },
                     ThrowsMessage<ETagTextError>("The artist is no valid text (its bytes are not UTF-8)."))
             << bytes;
 }

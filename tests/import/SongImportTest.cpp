@@ -155,13 +155,14 @@ struct FileNameTitleCase {
 
 void PrintTo(const FileNameTitleCase& c, std::ostream* out) { *out << c.Name; }
 
+// The title as a tag's own text (UTF-8), before the library's text rules.
 constexpr FileNameTitleCase kFileNameTitleCases[] = {
     {"WithoutItsExtension", "01 Come Together.mp3", "01 Come Together"},
     {"OnlyTheLastExtension", "a.b.MP3", "a.b"},
     {"WithoutAnyExtension", "song", "song"},
     {"AllExtension", ".mp3", ".mp3"},
-    {"Utf8Name", "Caf\xC3\xA9.mp3", "Caf\xE9"},
-    {"Latin1Name", "Caf\xE9.mp3", "Caf\xE9"},  // no UTF-8: the file system's bytes as Latin-1
+    {"Utf8Name", "Caf\xC3\xA9.flac", "Caf\xC3\xA9"},
+    {"Latin1Name", "Caf\xE9.mp3", "Caf\xC3\xA9"},  // no UTF-8: the file system's bytes as Latin-1
     {"TrimmedAsATagText", " Spaced .mp3", "Spaced"},
 };
 

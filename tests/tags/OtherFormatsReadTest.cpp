@@ -160,7 +160,7 @@ TEST(OtherFormatRead, DamagedOrMissingFileRaisesAnErrorNamingIt) {
         const char* Why;
     } cases[] = {
         {"damaged.flac", TOtherFormat::Flac, "cannot be read as FLAC"},
-        {"empty.opus", TOtherFormat::Opus, "cannot be read as Opus"},
+        {"empty.opus", TOtherFormat::Opus, "the file is empty"},
         {"really-flac.wma", TOtherFormat::Wma, "cannot be read as WMA"},
         {"missing.flac", TOtherFormat::Flac, "No such file or directory"},
         {"", TOtherFormat::Flac, "it is not a regular file"},  // the folder itself

@@ -64,7 +64,9 @@ const ApeCase ApeCases[] = {
     {"WithoutHeader", ApeTag(FiveTexts, false), TApeTag{"Song", "Band", "Disc", "Jazz", "3/12"}},
     {"Version1", ApeTag({{"Title", "Old"}}, false, 1000), TApeTag{.Title = "Old"}},
     {"KeysInAnyCase", ApeTag({{"TITLE", "Up"}, {"artist", "low"}}), TApeTag{.Title = "Up", .Artist = "low"}},
-    {"Utf8AsLatin1Trimmed", ApeTag({{"Title", " Caf\xC3\xA9 \xE2\x82\xAC "}}), TApeTag{.Title = "Caf\xE9 ?"}},
+    {"Utf8AsItIsTrimmed", ApeTag({{"Title", " Caf\xC3\xA9 \xE2\x82\xAC "}}),
+     TApeTag{.Title = "Caf\xC3\xA9 \xE2\x82\xAC"}},
+    {"InvalidUtf8AsQuestionMarks", ApeTag({{"Title", "A\xC0\x80"}}), TApeTag{.Title = "A??"}},
     {"FirstOfSeveralValues", ApeTag({{"Artist", std::string("One\0Two", 7)}}), TApeTag{.Artist = "One"}},
     {"FirstItemOfAKey", ApeTag({{"Title", "First"}, {"Title", "Second"}}), TApeTag{.Title = "First"}},
     // A picture is skipped, not read; a binary item is no text.

@@ -1,5 +1,5 @@
 // Editing tags from the windows: the Edit Tags dialog over one song and over
-// several, texts the player cannot show, a file that cannot be written among
+// several, texts in other scripts, a file that cannot be written among
 // others, and reading changed files again; on real MP3 files.
 
 #include <sys/mount.h>
@@ -152,26 +152,47 @@ TEST_F(EditTagsTest, SeveralSongsShowSeveralValuesAndKeepWhatIsNotTypedInto) {
     EXPECT_EQ(Main().OutcomePanel->text(), "Saved the tags of 2 songs.");
 }
 
-TEST_F(EditTagsTest, ATextThePlayerCannotShowIsRefusedBeforeAnythingIsWritten) {
+// A text beyond Latin-1 is written as typed; the dialog shows what the
+// player gets as the user types, the row takes it for the changed field, and
+// a field left alone keeps the row's text even where the file now differs.
+TEST_F(EditTagsTest, ATextInAnyScriptIsWrittenAsTypedAndTheRowTakesItsLatinLetters) {
     WriteSong(Music / "a.mp3", "A", "Abba");
     Import({Music / "a.mp3"});
-    const std::string before = ReadFile(Music / "a.mp3");
+    WriteSong(Music / "a.mp3", "A", "ABBA (retagged)");  // the row still says "Abba"
     ChooseEverySong();
     Main().EditTags1->trigger();
-    QTest::keyClicks(Edit().ArtistEdit, "!");  // a change that would be written
+    ASSERT_TRUE(Edit().isVisible());
+    EXPECT_EQ(Edit().TitlePlayerLabel->text(), "On the player: A");
     Edit().TitleEdit->clear();
-    Type(Edit().TitleEdit, QString::fromUtf8("\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F"));
+    EXPECT_EQ(Edit().TitlePlayerLabel->text(), "");
+    Type(Edit().TitleEdit, QString::fromUtf8("Пётр Ильич Чайковский"));
+    EXPECT_EQ(Edit().TitlePlayerLabel->text(), QString::fromUtf8("On the player: Pëtr Il'ich Chaykovskiy"));
     Edit().SaveBtn->click();
-    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
-    EXPECT_EQ(ErrorBoxes.Boxes()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(ErrorBoxes.Boxes()[0].Text,
-              QString::fromUtf8("The title holds \"\xD0\x9F\", which the player cannot show."));
-    EXPECT_TRUE(Edit().isVisible());
-    EXPECT_EQ(ReadFile(Music / "a.mp3"), before);
-    Edit().CancelBtn->click();
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_FALSE(Edit().isVisible());
-    EXPECT_TRUE(Main().isEnabled());
-    EXPECT_EQ(ReadFile(Music / "a.mp3"), before);
+
+    EXPECT_EQ(ReadSongTexts(*ImportTagEngine(), (Music / "a.mp3").string()).Title, "Пётр Ильич Чайковский");
+    EXPECT_EQ(Titles(), Texts{"P\xEBtr Il'ich Chaykovskiy"});
+    EXPECT_EQ(ColumnTexts(*Main().SongList, 3), Texts{"Abba"});
+
+    // Opened again, the field shows the file's own text.
+    Main().EditTags1->trigger();
+    EXPECT_EQ(Edit().TitleEdit->text(), QString::fromUtf8("Пётр Ильич Чайковский"));
+    EXPECT_EQ(Edit().ArtistEdit->text(), "ABBA (retagged)");
+    Edit().CancelBtn->click();
+}
+
+// A Japanese song is read the Japanese way under its fields: its title holds kana.
+TEST_F(EditTagsTest, TheFieldsOfAJapaneseSongShowItsJapaneseReading) {
+    WriteSong(Music / "a.mp3", "A", "B");
+    Import({Music / "a.mp3"});
+    ChooseEverySong();
+    Main().EditTags1->trigger();
+    Edit().TitleEdit->setText(QString::fromUtf8("花束を君に"));
+    Edit().ArtistEdit->setText(QString::fromUtf8("宇多田ヒカル"));
+    EXPECT_EQ(Edit().TitlePlayerLabel->text(), "On the player: Hanataba o Kimi ni");
+    EXPECT_EQ(Edit().ArtistPlayerLabel->text(), "On the player: Utada Hikaru");
+    Edit().CancelBtn->click();
 }
 
 // More songs than are saved at once: a job with the progress dialog, and one

@@ -60,7 +60,8 @@ TEST_F(FilterTest, TypingNarrowsTheSongsToThoseWhoseTextsContainIt) {
         {QString::fromLatin1("\xE9t\xE9"), {"Morning"}},
         {"cafe", {"Caf\xE9 Society"}},  // accents are not looked at
         {"ete", {"Morning"}},
-        {QString::fromUtf8("\xD0\x9F"), {}},  // no song holds a letter beyond Latin-1
+        {QString::fromUtf8("Ларкс"), {"Morning", "Rain"}},  // another script, as the library spells it
+        {QString::fromUtf8("✓"), {}},                       // what has no Latin spelling is in no song
     };
     for (const Case& c : cases) {
         Type(c.Typed);

@@ -55,8 +55,14 @@ TEST_F(ImportTest, AddFileImportsTheConfirmedFileAndRefreshesBeforeTheDialogClos
     Main().AddFileBtn->click();
     TOpenDialog& dialog = *Main().OpenDialog;
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"MPEG3 Files (*.mp3)", "All Files (*)"}));
-    EXPECT_EQ(dialog.selectedNameFilter(), "MPEG3 Files (*.mp3)");
+    const QString every =
+        "Audio Files (*.mp3 *.flac *.ogg *.oga *.opus *.m4a *.mp4 *.wav *.aif *.aiff *.wma *.ape *.wv)";
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{every, "MPEG3 Files (*.mp3)", "FLAC Files (*.flac)", "Ogg Vorbis Files (*.ogg *.oga)",
+                           "Opus Files (*.opus)", "MP4 Audio Files (*.m4a *.mp4)", "WAV Files (*.wav)",
+                           "AIFF Files (*.aif *.aiff)", "WMA Files (*.wma)", "Monkey's Audio Files (*.ape)",
+                           "WavPack Files (*.wv)", "All Files (*)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), every);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
 
     bool refreshed_while_open = false;
