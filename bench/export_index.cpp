@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     {
         TSqliteDatabase database(library.DatabasePath());
         const TDestinationFolder folder(destination.Folder());
-        MeasureSpaceNeed(database, folder, false);
+        MeasureSpaceNeed(database, folder, false, nullptr);
     }
     const double space_check = Seconds(check_start, BenchClock::now());
 

@@ -8,6 +8,7 @@
 #include "browser/NameOrder.h"
 #include "browser/SongChoice.h"
 #include "database/NameRows.h"
+#include "database/PlayerChoice.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
@@ -62,6 +63,22 @@ void TLibraryBrowser::ArtistListSelectItem(const std::string& Caption, [[maybe_u
 
 void TLibraryBrowser::AlbumListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
     ShowFilteredSongs(TNameTable::Album, "SELECT * FROM Songs WHERE Album = ? ORDER BY Name", Caption);
+}
+
+void TLibraryBrowser::ShowPlayerSongs() {
+    TSqliteDatabase Database(FLibrary.DatabasePath());
+    const TPlayerChoice Choice = TPlayerChoice::Read(Database);
+    TNameLookups Names(Database);
+    FSongList.Clear();
+    int Count = 0;
+    const auto Songs = Database.OpenQuery(kAllSongs);
+    for (; !Songs->AtEnd(); Songs->NextRow()) {
+        ++Count;
+        if (Choice.Goes({Songs->ColumnInteger(scId), Songs->ColumnInteger(scGenre), Songs->ColumnInteger(scArtist),
+                         Songs->ColumnInteger(scAlbum)}))
+            AddSongRow(Names, *Songs);
+    }
+    FLibrarySongCount = Count;
 }
 
 void TLibraryBrowser::SongListInsert() {

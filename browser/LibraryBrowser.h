@@ -44,6 +44,10 @@ public:
     void ArtistListSelectItem(const std::string& Caption, bool Selected);
     void AlbumListSelectItem(const std::string& Caption, bool Selected);
 
+    // Refills the song list with the songs that go to the player (the
+    // player's choice), by title, as UpdateDatabaseView shows them.
+    void ShowPlayerSongs();
+
     // How many songs the library held at the last refresh or selection (0
     // before the first): the song list shows that many or, after a
     // selection, some of them.

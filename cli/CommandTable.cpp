@@ -82,21 +82,58 @@ constexpr TCommand kCommands[] = {
      "Prints the album list as the main window fills it, one name per line, the\n"
      "entry \"All\" first.\n",
      RunAlbums},
-    {"export", "[--changed-only] DEST", "Export the library to a player.",
+    {"player", "add|remove [--genre G] [--artist A] [--album L] [FILE...] | list | all",
+     "Choose what goes on the player.",
+     "Chooses the songs that export puts on the player, as Put on Player and\n"
+     "Take off Player do in the window; the choice is kept in the library. A\n"
+     "library that has never chosen puts every song on the player.\n"
+     "\n"
+     "  add      put on the player the songs of the names given (--genre,\n"
+     "           --artist and --album together: the songs that carry all of\n"
+     "           them), and the songs of each FILE. A name stays chosen whole:\n"
+     "           songs added to the library later follow it. The first add\n"
+     "           chooses just what it names.\n"
+     "  remove   take them off the player; the first remove chooses the whole\n"
+     "           library less what it names. A song put on or taken off by its\n"
+     "           FILE holds over the names; among names the latest decides.\n"
+     "  list     print the songs that go, as songs prints them; their number\n"
+     "           and size follow on standard error (\"12 songs, 48 MB\").\n"
+     "  all      back to the whole library.\n"
+     "\n"
+     "A name or FILE that is not in the library, or names that no song carries\n"
+     "together, are an error (exit 1) and change nothing.\n"
+     "\n"
+     "  --genre G   --artist A   --album L\n",
+     RunPlayer},
+    {"export", "[--changed-only] [--plan] [--fill] [--yes] DEST", "Export the library to a player.",
      "Writes Genre.bin, Artist.bin, Album.bin, Songs.bin and Name.bin into the\n"
-     "folder DEST and copies every song there, as Create Device DB does. Every\n"
-     "file is written under a temporary name and renamed into place when whole,\n"
-     "the index files last: an export that fails or is stopped leaves the\n"
-     "player's earlier index as it was. Shows a progress bar on a terminal, one\n"
-     "line per step otherwise. Ctrl-C stops the job at its next check point; a\n"
-     "second Ctrl-C ends the program at once.\n"
+     "folder DEST and copies there every song that goes to the player (see\n"
+     "player; every song of the library when none was chosen), as Create Device\n"
+     "DB does. Copies that an earlier export put there and that are no longer\n"
+     "chosen are removed; a file that no export of this program wrote is never\n"
+     "removed. Every file is written under a temporary name and renamed into\n"
+     "place when whole, the index files last: an export that fails or is\n"
+     "stopped leaves the player's earlier index as it was. Shows a progress bar\n"
+     "on a terminal, one line per step otherwise. Ctrl-C stops the job at its\n"
+     "next check point; a second Ctrl-C ends the program at once.\n"
      "\n"
      "  --changed-only   copy only new and changed songs: a song whose copy in\n"
      "                   DEST has the same size and modification time (within 2\n"
      "                   seconds) is left as it is; the index files are written\n"
      "                   in full all the same. A tag editor that keeps a file's\n"
      "                   size and modification time when it changes the file\n"
-     "                   defeats the comparison: export without the option then.\n",
+     "                   defeats the comparison: export without the option then.\n"
+     "  --plan           print what the export would do and write nothing: the\n"
+     "                   songs to copy, to remove and unchanged, the files no\n"
+     "                   export of this program wrote, the free space now and\n"
+     "                   after, and whether it fits (exit 0) or not (exit 1).\n"
+     "  --fill           when the choice does not fit, take its songs album by\n"
+     "                   album in the order of the album list, skipping an album\n"
+     "                   that does not fit, until the player is full less 1% of\n"
+     "                   it (at least 16 MB); the albums left off are named.\n"
+     "  --yes            export even when that takes more than half of the songs\n"
+     "                   the player lists now off it; without it such an export\n"
+     "                   prints its plan and the question, and exits with 1.\n",
      RunExport},
     {"tags", "FILE", "Show what the tag engine reads from a file.",
      "Prints the tag header (version, flags, size), every frame (identifier,\n"

@@ -38,8 +38,12 @@ int RunRemoveMissing(const TLibraryLocation& Library, std::span<const std::strin
 int RunSetTags(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunExport(const TLibraryLocation& Library, std::span<const std::string> Words);
+int RunPlayer(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunTags(const TLibraryLocation& Library, std::span<const std::string> Words);
 int RunLength(const TLibraryLocation& Library, std::span<const std::string> Words);
+
+// Prints the songs that go to the player as `songs` prints songs.
+void PrintPlayerSongs(const TLibraryLocation& Library);
 
 const TCommand* FindCommand(const std::string& Name);
 

@@ -105,6 +105,12 @@ int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words
     return ecSuccess;
 }
 
+void PrintPlayerSongs(const TLibraryLocation& Library) {
+    TBrowserLists lists(Library);
+    lists.Browser.ShowPlayerSongs();
+    lists.SongList.PrintRow();
+}
+
 namespace {
 
 int RunNameList(const TLibraryLocation& library, const char* command, std::span<const std::string> words,

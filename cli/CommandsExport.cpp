@@ -4,13 +4,20 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include "browser/NameOrder.h"
 #include "cli/Commands.h"
 #include "cli/Progress.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalText.h"
+#include "common/CountText.h"
+#include "common/PathText.h"
 #include "database/LibrarySchema.h"
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
+#include "device_export/ExportPlan.h"
 
 namespace orvanta {
 
@@ -52,7 +59,27 @@ private:
     std::optional<std::string> failure_;
 };
 
-constexpr TOptionSpec kExportOptions[] = {{"--changed-only", false}};
+constexpr TOptionSpec kExportOptions[] = {
+    {"--changed-only", false}, {"--plan", false}, {"--fill", false}, {"--yes", false}};
+
+// The plan of the export, as the job will make it.
+TExportPlan PlanExport(const TLibraryLocation& Library, const std::string& Destination, const TExportOptions& Options) {
+    TSqliteDatabase database(Library.DatabasePath());
+    const TDestinationFolder folder(WithTrailingSlash(Destination), TDestinationFolder::TExamineOnly{});
+    TExportPlanOptions options;
+    options.ChangedOnly = Options.ChangedOnly;
+    options.Fill = Options.Fill;
+    options.SortAlbumNames = Options.SortAlbumNames;
+    return MakeExportPlan(database, folder, options);
+}
+
+void PrintPlan(const TExportPlan& Plan) {
+    std::string text;
+    for (const auto& line : PlanLines(Plan)) text += line + "\n";
+    if (const std::string left_off = AlbumsLeftOffText(Plan); !left_off.empty())
+        text += TagTextForTerminal(left_off) + "\n";
+    PrintOut(text);
+}
 
 }  // namespace
 
@@ -67,10 +94,37 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
 
     TExportOptions options;
     options.ChangedOnly = arguments->Has("--changed-only");
+    options.Fill = arguments->Has("--fill");
+    // The album list's order, as the terminal's albums command prints it.
+    options.SortAlbumNames = [](std::vector<std::string>& names) { SortNames(names); };
+    if (destination.empty())
+        throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
+    if (arguments->Has("--plan")) {
+        const TExportPlan plan = PlanExport(Library, destination, options);
+        PrintPlan(plan);
+        return plan.Fits ? ecSuccess : ecFailed;
+    }
+    if (!arguments->Has("--yes")) {
+        std::optional<TExportPlan> planned;
+        try {
+            planned = PlanExport(Library, destination, options);
+        } catch (const Exception&) {
+            // A player or library that cannot be read: the job says so.
+        }
+        if (planned && planned->AsksFirst) {
+            const TExportPlan& plan = *planned;
+            PrintPlan(plan);
+            PrintOut(FileNameForTerminal(DropQuestionText(plan, WithTrailingSlash(destination))) +
+                     " Export all the same? Run the command again with --yes to do so.\n");
+            return ecFailed;
+        }
+    }
     TCliExportProgress progress;
     TStopSignal interrupt;
     int copied = 0;
     int skipped = 0;
+    int removed = 0;
+    std::vector<std::string> left_off;
     {
         Thread1 job(progress, Library);
         job.Start(destination, options);
@@ -84,6 +138,8 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
         job.Wait();
         copied = job.CopiedSongs();
         skipped = job.SkippedSongs();
+        removed = job.RemovedSongs();
+        left_off = job.AlbumsLeftOff();
     }
     progress.Finish();
 
@@ -92,6 +148,13 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
     if (options.ChangedOnly)
         PrintOut("New or changed songs copied: " + std::to_string(copied) +
                  "; unchanged songs left as they were: " + std::to_string(skipped) + ".\n");
+    if (removed > 0)
+        PrintOut("Removed " + CountOf(static_cast<std::size_t>(removed), "song", "songs") + " from the player.\n");
+    if (!left_off.empty()) {
+        TExportPlan plan;
+        plan.AlbumsLeftOff = left_off;
+        PrintOut(TagTextForTerminal(AlbumsLeftOffText(plan)) + "\n");
+    }
     PrintOut("Export complete: " + FileNameForTerminal(destination) + "\n");
     return ecSuccess;
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "database/LibraryFailure.h"
+#include "database/PlayerChoice.h"
 #include "database/SongColumns.h"
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
@@ -82,6 +83,8 @@ void RemoveUnusedNames(TSqliteDatabase& Database) {
         Database.RunStatement("DELETE FROM " + name + " WHERE id NOT IN (SELECT " + name + " FROM Songs WHERE " + name +
                               " IS NOT NULL)");
     }
+    // What the library no longer holds is no longer chosen either.
+    ForgetRemovedFromChoice(Database);
 }
 
 }  // namespace orvanta

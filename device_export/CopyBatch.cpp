@@ -34,14 +34,14 @@ void TCopyBatch::Copy(std::int64_t Id, const std::string& SongPath, const std::s
         FFolder.Discard(temporary.Name);
         throw;
     }
-    FSongs.push_back({Id, FileName, std::move(temporary.Name)});
+    FSongs.push_back({Id, FileName, std::move(temporary.Name), false});
     FFoldedNames.insert(FoldedFileName(FileName));
     FBytes += AllocatedSize(static_cast<std::uint64_t>(song.Status.st_size), FAllocationUnit);
     FHasCopies = true;
 }
 
 void TCopyBatch::Keep(std::int64_t Id, const std::string& FileName) {
-    FSongs.push_back({Id, FileName, std::string()});
+    FSongs.push_back({Id, FileName, std::string(), false});
     FFoldedNames.insert(FoldedFileName(FileName));
 }
 
@@ -51,6 +51,7 @@ void TCopyBatch::Rename() {
         if (song.Temporary.empty()) continue;
         FFolder.PutInPlace(song.Temporary, song.FileName);
         song.Temporary.clear();
+        song.Copied = true;
     }
     FHasCopies = false;
 }
@@ -61,6 +62,8 @@ void TCopyBatch::Finish() {
         FNameFile.WriteInteger(song.Id);
         FNameFile.WriteText(GetShortName(FShortNames, song.FileName));
     }
+    if (Placed)
+        for (const auto& song : FSongs) Placed(song.FileName, song.Copied);
     FSongs.clear();
     FFoldedNames.clear();
     FBytes = 0;
@@ -71,6 +74,9 @@ void TCopyBatch::PutCopiesInPlace() noexcept {
         if (!FHasCopies) return;
         Rename();
         FFolder.Flush();
+        if (Placed)
+            for (const auto& song : FSongs)
+                if (song.Copied) Placed(song.FileName, true);
     } catch (...) {
         // The copies left are removed with the temporary folder.
     }

@@ -8,6 +8,7 @@
 // keeps that one's short name, and a new name gets its short name then.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // regard to case, so a later song of that name must wait for the next
     // batch, or the copies would reach the name in the wrong order.
     bool Holds(const std::string& FileName) const;
+
+    // Told of each song's name once its copy is in place (Copied) or, for a
+    // song kept as it was, once the batch is done: the export's record
+    // follows it.
+    std::function<void(const std::string& FileName, bool Copied)> Placed;
     bool Full() const;
 
     // Copies the song at SongPath into a temporary file that becomes
@@ -61,6 +67,7 @@ private:
         std::int64_t Id;
         std::string FileName;
         std::string Temporary;  // empty when nothing was copied
+        bool Copied;            // its copy is in place
     };
 
     void Rename();

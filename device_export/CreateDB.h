@@ -1,22 +1,29 @@
 #pragma once
 // CreateDB, the export job: Thread1, which writes the five index files of the
 // player (Genre.bin, Artist.bin, Album.bin, Songs.bin, Name.bin) into a
-// destination folder and copies every song of the library there on a worker
-// thread of its own, with what it reports (TExportProgress) and how it copies
-// (TExportOptions). It never touches a window: it tells a TExportProgress
-// what to show.
+// destination folder and copies there every song that the player's choice
+// takes (the whole library when there is none) on a worker thread of its
+// own, following the export's plan (ExportPlan.h), which also removes the
+// copies of ours no longer chosen; with what it reports (TExportProgress)
+// and how it copies (TExportOptions). It never touches a window: it tells a
+// TExportProgress what to show.
 //
 // Every file is written under a temporary name and renamed into place when
 // whole and on the medium: the songs batch by batch, the five index files
 // together at the end, after the copies. A job that fails, is stopped, or is
 // killed leaves the earlier index files as they were, and each song file as
 // it was or whole and new; the next export removes what it left behind.
+// Copies are removed after the final index is in place, or, where the new
+// copies need their room, first, behind an index of the songs that stay.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "common/Exception.h"
 #include "database/LibraryPath.h"
@@ -66,11 +73,18 @@ struct TExportOptions {
     // what a full export writes. A tag editor that keeps both a file's size
     // and its modification time defeats the comparison.
     bool ChangedOnly = false;
+    // When the player's choice does not fit: take its songs album by album,
+    // in the order of the library's album list (SortAlbumNames, the
+    // browser's), until the player is full less a margin; the albums left
+    // off are named in AlbumsLeftOff.
+    bool Fill = false;
+    std::function<void(std::vector<std::string>&)> SortAlbumNames = {};
 };
 
 class TDestinationFolder;
 class TDeviceFile;
-struct TSpaceNeed;
+class TRecordKeeper;
+struct TExportPlan;
 
 // Thread1, the export job: its steps run on a worker thread of its own (hence
 // the name), one export at a time in the whole program.
@@ -115,6 +129,10 @@ public:
     // Whether the last job ran every step (a stop asked for after its last
     // check point does not stop it); read once it has ended.
     bool Completed() const { return FCompleted; }
+    // The copies no longer chosen that the last job removed from the player.
+    int RemovedSongs() const { return FRemoved; }
+    // With Fill: the albums that did not fit.
+    std::vector<std::string> AlbumsLeftOff() const;
 
 private:
     // The worker's work: Execute's steps, kept as their outcome for Report.
@@ -123,9 +141,13 @@ private:
     void Report();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute(const std::stop_token& Stop);
-    TSpaceNeed CheckSpace(const TDestinationFolder& Folder);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan,
-                   const std::stop_token& Stop);
+    TExportPlan Plan(const TDestinationFolder& Folder);
+    // The index of the songs whose copies are there now and stay, put in
+    // place before copies are removed to make room.
+    void WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan);
+    bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop);
+    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan, TRecordKeeper& Record,
+                   std::vector<std::string>& Written, const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
@@ -133,6 +155,9 @@ private:
     TExportOptions FOptions;
     std::atomic<int> FCopied{0};
     std::atomic<int> FSkipped{0};
+    std::atomic<int> FRemoved{0};
+    mutable std::mutex FMutex;
+    std::vector<std::string> FAlbumsLeftOff;
     // How the last run ended, from its work to its report, both on the worker.
     bool FCompleted = false;
     std::optional<std::string> FFailure;

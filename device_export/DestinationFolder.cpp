@@ -28,7 +28,7 @@ bool IsTemporaryName(std::string_view Name) {
 
 // The names of a folder's entries, read through a descriptor of its own so
 // that Folder's stays where it is.
-std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
+std::vector<std::pair<std::string, unsigned char>> TypedEntryNames(int Folder, const std::string& Path) {
     const int handle = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = handle < 0 ? nullptr : ::fdopendir(handle);
     if (listing == nullptr) {
@@ -36,12 +36,18 @@ std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
         if (handle >= 0) ::close(handle);
         throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
     }
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;
     errno = 0;
-    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name, entry->d_type);
     const int error = errno;
     ::closedir(listing);
     if (error != 0) throw EExportError(FileErrorText("Cannot read the folder %s", Path, error));
+    return names;
+}
+
+std::vector<std::string> EntryNames(int Folder, const std::string& Path) {
+    std::vector<std::string> names;
+    for (auto& [name, type] : TypedEntryNames(Folder, Path)) names.push_back(std::move(name));
     return names;
 }
 
@@ -57,6 +63,11 @@ TDestinationFolder::TDestinationFolder(std::string Path) : FPath(std::move(Path)
         throw EExportError("Another export is writing into " + Quoted(FPath) +
                            ": wait until it has ended before starting this one.");
     RemoveLeftovers();
+}
+
+TDestinationFolder::TDestinationFolder(std::string Path, TExamineOnly) : FPath(std::move(Path)) {
+    FFolder = TFileDescriptor(::open(FPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!FFolder.IsOpen()) throw EExportError(FileErrorText("Cannot open the destination %s", FPath, errno));
 }
 
 TDestinationFolder::~TDestinationFolder() {
@@ -123,12 +134,28 @@ void TDestinationFolder::PutInPlace(const std::string& Temporary, const std::str
     FTemporaries.erase(Temporary);
 }
 
+void TDestinationFolder::PutInTemporaryFolder(const std::string& Temporary, const std::string& Name) {
+    if (::renameat(FTemporaryFolder.Handle(), Temporary.c_str(), FTemporaryFolder.Handle(), Name.c_str()) != 0)
+        throw EExportError(
+            FileErrorText("Cannot put the new %s in place", PathOf(kTemporaryFolderName) + "/" + Name, errno));
+    FTemporaries.erase(Temporary);
+}
+
+int TDestinationFolder::TemporaryFolder() {
+    if (!FTemporaryFolder.IsOpen()) OpenTemporaryFolder();
+    return FTemporaryFolder.Handle();
+}
+
 void TDestinationFolder::Discard(const std::string& Temporary) noexcept {
     if (FTemporaries.erase(Temporary) == 0) return;
     ::unlinkat(FTemporaryFolder.Handle(), Temporary.c_str(), 0);
 }
 
 std::vector<std::string> TDestinationFolder::Names() const { return EntryNames(FFolder.Handle(), FPath); }
+
+std::vector<std::pair<std::string, unsigned char>> TDestinationFolder::TypedNames() const {
+    return TypedEntryNames(FFolder.Handle(), FPath);
+}
 
 bool TDestinationFolder::Status(const std::string& Name, struct stat& Status) const {
     return ::fstatat(FFolder.Handle(), Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0;

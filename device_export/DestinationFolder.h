@@ -10,7 +10,8 @@
 //
 // The temporary folder is ".orvanta-export"; its files are named by a number
 // and ".tmp". The next export removes what a killed one left there, and
-// nothing else.
+// nothing else. The export's record of its copies (PlayerRecord.h) stays in
+// that folder between exports.
 
 #include <sys/stat.h>
 
@@ -31,6 +32,10 @@ public:
     // one folder at once, and removes the leftovers of an earlier export.
     // Raises EExportError when any of this fails.
     explicit TDestinationFolder(std::string Path);
+    // Opens Path only to look at it (the export's plan): nothing is checked,
+    // taken or removed, and no file can be made.
+    struct TExamineOnly {};
+    TDestinationFolder(std::string Path, TExamineOnly);
     // Removes every temporary file not renamed into place, and the
     // temporary folder with them.
     ~TDestinationFolder();
@@ -39,6 +44,8 @@ public:
     TDestinationFolder& operator=(const TDestinationFolder&) = delete;
 
     const std::string& Path() const { return FPath; }
+    // The destination's own descriptor, for what works relative to it.
+    int Handle() const { return FFolder.Handle(); }
     // Name's path in the destination, as messages show it.
     std::string PathOf(const std::string& Name) const { return FPath + Name; }
 
@@ -55,11 +62,19 @@ public:
     // replacing what holds that name (a file, or a link itself). Raises
     // EExportError naming Name.
     void PutInPlace(const std::string& Temporary, const std::string& Name);
+    // Renames the temporary file Temporary to Name in the temporary folder
+    // itself, where the export keeps its record. Raises EExportError.
+    void PutInTemporaryFolder(const std::string& Temporary, const std::string& Name);
+    // The temporary folder's descriptor, made when it is not there yet.
+    int TemporaryFolder();
     // Removes a temporary file that will not be put in place.
     void Discard(const std::string& Temporary) noexcept;
 
     // The names of the destination's entries.
     std::vector<std::string> Names() const;
+    // The same with each entry's type as the listing gives it (DT_REG,
+    // DT_LNK, ... or DT_UNKNOWN where the file system does not say).
+    std::vector<std::pair<std::string, unsigned char>> TypedNames() const;
 
     // The status of Name in the destination itself (a link is not followed).
     // False when there is no such entry.

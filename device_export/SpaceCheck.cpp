@@ -60,6 +60,7 @@ bool HasNonAscii(std::string_view Name) {
 struct TNameUse {
     std::uint32_t Songs = 0;
     std::uint64_t Largest = 0;  // the largest of its songs, in allocation units
+    std::uint64_t Bytes = 0;    // the sizes of its songs
     bool SongExists = false;    // the status of its first song, if it has one
     struct stat Song {};
 };
@@ -92,6 +93,8 @@ public:
             if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
             if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
         }
+        FCopiedSongs += Use.Songs;
+        FCopiedBytes += Use.Bytes;
         if (Use.Largest > old) FGrowth += Use.Largest - old;
         // Beside its temporary copy, a name's earlier file stays until the
         // batch is in place. A batch holds one copy of a name at most; where
@@ -109,6 +112,10 @@ public:
         return FGrowth + std::min(FKept, kBatchBytes - 1 + FLargestKept);
     }
 
+    std::uint64_t Growth() const { return FGrowth; }
+    std::uint64_t CopiedSongs() const { return FCopiedSongs; }
+    std::uint64_t CopiedBytes() const { return FCopiedBytes; }
+
     std::uint64_t Allocated(off_t Size) const { return AllocatedSize(static_cast<std::uint64_t>(Size), FUnit); }
 
 private:
@@ -119,6 +126,8 @@ private:
     std::uint64_t FGrowth = 0;
     std::uint64_t FKept = 0;
     std::uint64_t FLargestKept = 0;
+    std::uint64_t FCopiedSongs = 0;
+    std::uint64_t FCopiedBytes = 0;
 };
 
 // The rows of a name table and the bytes of their names.
@@ -129,9 +138,14 @@ std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database,
 
 constexpr TStatementText kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
 
+bool Goes(const std::vector<std::int64_t>* Songs, std::int64_t Id) {
+    return Songs == nullptr || std::binary_search(Songs->begin(), Songs->end(), Id);
+}
+
 }  // namespace
 
-TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
+TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
+                            const std::vector<std::int64_t>* Songs) {
     TFreeSpace free_space;
     try {
         free_space = GetFreeSpace(Folder.Path());
@@ -145,8 +159,9 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     // kept, and still told apart).
     std::vector<std::uint64_t> hashes;
     {
-        const auto songs = Database.OpenQuery("SELECT FileName FROM Songs");
-        for (; !songs->AtEnd(); songs->NextRow()) hashes.push_back(NameHash(songs->ColumnText(0)));
+        const auto songs = Database.OpenQuery("SELECT id, FileName FROM Songs");
+        for (; !songs->AtEnd(); songs->NextRow())
+            if (Goes(Songs, songs->ColumnInteger(0))) hashes.push_back(NameHash(songs->ColumnText(1)));
     }
     std::sort(hashes.begin(), hashes.end());
     std::vector<std::uint64_t> shared;
@@ -161,8 +176,10 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     std::uint64_t song_count = 0;
     std::uint64_t title_bytes = 0;
     std::uint64_t short_name_bytes = 0;
+    std::uint64_t record_bytes = 0;
     const auto songs = Database.OpenQuery(kSongFilesStatement);
     for (; !songs->AtEnd(); songs->NextRow()) {
+        if (!Goes(Songs, songs->ColumnInteger(0))) continue;
         const std::string file_name = songs->ColumnText(1);
         CheckSongFileName(file_name);
         CheckSongFormat(songs->ColumnText(2), file_name);
@@ -170,11 +187,14 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
         title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
         // A short name on FAT has at most 12 characters; elsewhere it is the name.
         short_name_bytes += std::max<std::uint64_t>(file_name.size(), 12);
+        // A line of the record: "copy", the name, a size and a time.
+        record_bytes += file_name.size() + 48;
 
         TNameUse song;
         song.Songs = 1;
         song.SongExists = sources.Status(songs->ColumnText(2), file_name, song.Song);
         song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
+        song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;
         if (!std::binary_search(shared.begin(), shared.end(), NameHash(file_name))) {
             if (copies.Add(file_name, song) && ChangedOnly) need.Unchanged.push_back(songs->ColumnInteger(0));
             continue;
@@ -185,36 +205,53 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
         } else {
             ++use.Songs;
             use.Largest = std::max(use.Largest, song.Largest);
+            use.Bytes += song.Bytes;
         }
     }
     for (const auto& [file_name, use] : shared_names) copies.Add(file_name, use);
 
     // The index files, as large as the library's rows can make them: a list
     // file holds per name its id, two counts and its text, and each song adds
-    // at most one id to each of the two lists of its name.
+    // at most one id to each of the two lists of its name. (For a choice,
+    // the whole name tables: a little more than its files take.)
     std::uint64_t index = 0;
     for (const auto& list : kListFiles) {
         const auto [names, name_bytes] = NameTableSize(Database, list.Table);
-        index += AllocatedSize(4 + 16 * names + name_bytes + 8 * song_count, unit);
+        index +=
+            AllocatedSize(4 + 16 * (Songs ? std::min(names, song_count) : names) + name_bytes + 8 * song_count, unit);
     }
     index += AllocatedSize(4 + 28 * song_count + title_bytes, unit);      // Songs.bin
     index += AllocatedSize(4 + 8 * song_count + short_name_bytes, unit);  // Name.bin
+    // The export's record of its copies: the one it begins with, grown by
+    // its copies, beside the one it ends with until that is in place.
+    index += AllocatedSize(32 + 2 * record_bytes, unit) + AllocatedSize(32 + record_bytes, unit);
 
     std::sort(need.Unchanged.begin(), need.Unchanged.end());
     need.AllocationUnit = unit;
     need.Available = free_space.FreeBytes;
     need.Required = copies.Required() + index;
+    need.Songs = song_count;
+    need.CopiedSongs = copies.CopiedSongs();
+    need.CopiedBytes = copies.CopiedBytes();
+    need.Growth = copies.Growth();
+    need.IndexBytes = index;
     return need;
 }
 
 TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly) {
     TSpaceNeed need = MeasureSpaceNeed(Database, Folder, ChangedOnly);
     if (need.Required <= need.Available) return need;
-    const std::uint64_t missing = need.Required - need.Available;
-    // In the units a person reads, so that the three figures add up as shown.
-    throw EExportError("Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +
-                       SizeText(need.Required) + ", " + FreeSpaceText(need.Available) + ": " + SizeText(missing) +
-                       " missing. Nothing has been written.");
+    throw EExportError(NoRoomText(Folder, need));
+}
+
+std::string NoRoomText(const TDestinationFolder& Folder, const TSpaceNeed& Need, std::uint64_t Freed) {
+    const std::uint64_t available = Need.Available + Freed;
+    const std::uint64_t missing = Need.Required > available ? Need.Required - available : 0;
+    // In the units a person reads, so that the figures add up as shown.
+    return "Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +
+           SizeText(Need.Required) + ", " + FreeSpaceText(Need.Available) +
+           (Freed > 0 ? " and " + SizeText(Freed) + " coming free from the copies it removes" : "") + ": " +
+           SizeText(missing) + " missing. Nothing has been written.";
 }
 
 }  // namespace orvanta

@@ -3,6 +3,7 @@
 // anything: a player filled half-way is worse than one left as it was.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvanta {
@@ -26,6 +27,16 @@ struct TSpaceNeed {
     // that it copies exactly what was counted: the library as it was when the
     // export began.
     std::vector<std::int64_t> Unchanged;
+
+    // What the plan shows: the songs of the export, those it copies (each of
+    // the songs that share a file name counts) and their bytes, what the
+    // copies add to the destination once in place (in allocation units, the
+    // files they replace taken off), and the five index files' size.
+    std::uint64_t Songs = 0;
+    std::uint64_t CopiedSongs = 0;
+    std::uint64_t CopiedBytes = 0;
+    std::uint64_t Growth = 0;
+    std::uint64_t IndexBytes = 0;
 };
 
 // Adds up what the export of the library will add to Folder. A song file
@@ -34,10 +45,17 @@ struct TSpaceNeed {
 // nothing, and is listed in Unchanged; so is none of the songs that share a
 // file name, as each of their copies replaces another's. Raises EExportError
 // for a file name that would leave the destination.
-TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);
+// Songs, when given, are the ids (in ascending order) of the songs that go:
+// the player's choice; without them, every song.
+TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
+                            const std::vector<std::int64_t>* Songs = nullptr);
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.
 TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly);
+
+// The message of an export that does not fit: Need's figures, with Freed, the
+// bytes that the removal of copies no longer chosen gives back.
+std::string NoRoomText(const TDestinationFolder& Folder, const TSpaceNeed& Need, std::uint64_t Freed = 0);
 
 }  // namespace orvanta

@@ -12,11 +12,15 @@
 #include "common/SystemText.h"
 #include "database/SongColumns.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ChosenLibrary.h"
 #include "device_export/CopyBatch.h"
+#include "device_export/CopyRemoval.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFileLayout.h"
 #include "device_export/DeviceFileWriter.h"
+#include "device_export/ExportPlan.h"
+#include "device_export/PlayerRecord.h"
 #include "device_export/SongCopy.h"
 #include "device_export/SpaceCheck.h"
 #include "platform/ShortNames.h"
@@ -52,8 +56,10 @@ struct TIndexFile {
     std::string FileName;
 };
 
-// Creates the file, opens the pass's connection, writes, closes both.
+// Creates the file, opens the pass's connection, writes, closes both. Songs,
+// when given, are the songs the pass's statements see (ShowOnlySongs).
 TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Library, std::string_view FileName,
+                        const std::vector<std::int64_t>* Songs,
                         const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
     const std::string path = Folder.PathOf(std::string(FileName));
     auto temporary = Folder.CreateTemporary(path);
@@ -61,6 +67,7 @@ TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Libr
     const std::string library = Library.DatabasePath();
     try {
         TSqliteDatabase database(library);
+        if (Songs) ShowOnlySongs(database, *Songs);
         Write(database, file);
     } catch (const ESqliteException& error) {
         RaiseLibraryError(error, library, path);
@@ -86,9 +93,14 @@ void Thread1::Start(const std::string& Destination, TExportOptions Options) {
         // This object's previous run, if any, has written its last byte and
         // at most still reports its end, which reads none of these.
         FDestination = WithTrailingSlash(Destination);
-        FOptions = Options;
+        FOptions = std::move(Options);
         FCopied = 0;
         FSkipped = 0;
+        FRemoved = 0;
+        {
+            std::lock_guard lock(FMutex);
+            FAlbumsLeftOff.clear();
+        }
         if (!FWorker.Start([this](const std::stop_token& Stop) { Run(Stop); }, [this] { Report(); }))
             throw EExportError(kExportRunning);
     } catch (...) {
@@ -137,17 +149,33 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     FProgress.SetLabelText("Creating Database Files");
     // Whatever the job leaves unfinished goes with the folder's temporary files.
     TDestinationFolder folder(FDestination);
-    const TSpaceNeed plan = CheckSpace(folder);
+    const TExportPlan plan = Plan(folder);
+    if (!plan.Fits) throw EExportError(NoRoomText(folder, plan.Space, plan.RemovalAllocated));
+    {
+        std::lock_guard lock(FMutex);
+        FAlbumsLeftOff = plan.AlbumsLeftOff;
+    }
+    TRecordKeeper record(folder, plan.Ours);
 
+    if (plan.RemoveFirst) {
+        record.Begin();
+        WriteInterimIndex(folder, plan);
+        if (!RemoveCopies(folder, plan, Stop)) return false;
+        FProgress.SetMax(kIndexPassCount);
+        FProgress.SetPosition(0);
+        FProgress.SetLabelText("Creating Database Files");
+    }
+
+    const std::vector<std::int64_t>* songs = plan.WholeLibrary ? nullptr : &plan.Songs;
     std::vector<TIndexFile> index_files;
     for (const auto& list : kListFiles) {
         index_files.push_back(RunIndexPass(
-            folder, FLibrary, list.FileName,
+            folder, FLibrary, list.FileName, songs,
             [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
         FProgress.StepIt();
         if (Stop.stop_requested()) return false;
     }
-    index_files.push_back(RunIndexPass(folder, FLibrary, kSongsFileName, WriteSongsFile));
+    index_files.push_back(RunIndexPass(folder, FLibrary, kSongsFileName, songs, WriteSongsFile));
     FProgress.StepIt();
     if (Stop.stop_requested()) return false;
 
@@ -155,7 +183,8 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     const std::string name_path = folder.PathOf(std::string(kNameFileName));
     auto name_temporary = folder.CreateTemporary(name_path);
     TDeviceFile name_file(std::move(name_temporary.File), name_path);
-    if (!CopySongs(folder, name_file, plan, Stop)) return false;
+    std::vector<std::string> written;
+    if (!CopySongs(folder, name_file, plan, record, written, Stop)) return false;
     name_file.Close();
     index_files.push_back({std::move(name_temporary.Name), std::string(kNameFileName)});
 
@@ -163,27 +192,84 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     // renames before the job reports that the device may be removed.
     folder.Flush();
     for (const auto& file : index_files) folder.PutInPlace(file.Temporary, file.FileName);
+    // The index no longer lists the songs taken off: their copies can go.
+    if (!plan.RemoveFirst && !plan.Removals.empty()) {
+        record.Begin();
+        if (!RemoveCopies(folder, plan, Stop)) return false;
+    }
+    record.WriteAnew(written);
     folder.RemoveTemporaryFolder();
     folder.Flush();
     return true;
 }
 
-TSpaceNeed Thread1::CheckSpace(const TDestinationFolder& Folder) {
+std::vector<std::string> Thread1::AlbumsLeftOff() const {
+    std::lock_guard lock(FMutex);
+    return FAlbumsLeftOff;
+}
+
+TExportPlan Thread1::Plan(const TDestinationFolder& Folder) {
     try {
         TSqliteDatabase database(FLibrary.DatabasePath());
-        return CheckFreeSpace(database, Folder, FOptions.ChangedOnly);
+        TExportPlanOptions options;
+        options.ChangedOnly = FOptions.ChangedOnly;
+        options.Fill = FOptions.Fill;
+        options.SortAlbumNames = FOptions.SortAlbumNames;
+        return MakeExportPlan(database, Folder, options);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
         // the file it concerns.
-        return {};
+        TExportPlan plan;
+        plan.Fits = true;
+        return plan;
     }
 }
 
-bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TSpaceNeed& Plan,
-                        const std::stop_token& Stop) {
+void Thread1::WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan) {
+    std::vector<TIndexFile> index_files;
+    index_files.reserve(kListFiles.size() + 2);
+    for (const auto& list : kListFiles)
+        index_files.push_back(RunIndexPass(
+            Folder, FLibrary, list.FileName, &Plan.Interim,
+            [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
+    index_files.push_back(RunIndexPass(Folder, FLibrary, kSongsFileName, &Plan.Interim, WriteSongsFile));
+    TShortNames short_names(FDestination);
+    index_files.push_back(RunIndexPass(Folder, FLibrary, kNameFileName, &Plan.Interim,
+                                       [&short_names](TSqliteDatabase& database, TDeviceFile& file) {
+                                           file.WriteInteger(database.OpenQuery(kSongCountStatement)->ColumnInteger(0));
+                                           const auto songs = database.OpenQuery(kSongRecordsStatement);
+                                           for (; !songs->AtEnd(); songs->NextRow()) {
+                                               file.WriteInteger(songs->ColumnInteger(scId));
+                                               file.WriteText(GetShortName(short_names, songs->ColumnText(scFileName)));
+                                           }
+                                       }));
+    Folder.Flush();
+    for (const auto& file : index_files) Folder.PutInPlace(file.Temporary, file.FileName);
+    Folder.Flush();
+}
+
+bool Thread1::RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop) {
+    if (Plan.Removals.empty()) return true;
+    FProgress.SetPosition(0);
+    FProgress.SetMax(BarValue(static_cast<std::int64_t>(Plan.Removals.size())));
+    const TRemovalOutcome outcome = RemoveOwnCopies(
+        Folder.Handle(), Folder.Path(), Plan.Removals,
+        [this](const TRecordedCopy& copy) {
+            FProgress.SetLabelText("Removing from the Player: " + copy.Name);
+            FProgress.StepIt();
+        },
+        [&Stop] { return Stop.stop_requested(); });
+    FRemoved += outcome.Removed;
+    Folder.Flush();
+    return !outcome.Stopped;
+}
+
+bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
+                        TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop) {
     const std::string library = FLibrary.DatabasePath();
     try {
         TSqliteDatabase database(library);
+        if (!Plan.WholeLibrary) ShowOnlySongs(database, Plan.Songs);
         const std::int64_t song_count = database.OpenQuery(kSongCountStatement)->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
@@ -192,14 +278,33 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
         const auto songs = database.OpenQuery(kSongRecordsStatement);
         // The destination's short names, read once for all the copies.
         TShortNames short_names(FDestination);
-        TCopyBatch batch(Folder, short_names, NameFile, Plan.AllocationUnit);
+        TCopyBatch batch(Folder, short_names, NameFile, Plan.Space.AllocationUnit);
+        // Each batch's copies go into the record once they are in place.
+        std::vector<std::string> placed;
+        batch.Placed = [&](const std::string& name, bool copied) {
+            if (copied) placed.push_back(name);
+            Written.push_back(name);
+        };
+        const auto finish = [&] {
+            batch.Finish();
+            Record.Append(placed);
+            placed.clear();
+        };
+        const auto put_in_place = [&] {
+            batch.PutCopiesInPlace();
+            try {
+                Record.Append(placed);
+            } catch (...) {
+                // The copies stay; a later export takes them as the user's.
+            }
+        };
         try {
             for (; !songs->AtEnd(); songs->NextRow()) {
                 const std::int64_t id = songs->ColumnInteger(scId);
                 const std::string file_name = songs->ColumnText(scFileName);
                 const std::string song_path = songs->ColumnText(scDirectory) + file_name;
-                if (batch.Holds(file_name)) batch.Finish();
-                const bool copy = !std::binary_search(Plan.Unchanged.begin(), Plan.Unchanged.end(), id);
+                if (batch.Holds(file_name)) finish();
+                const bool copy = !std::binary_search(Plan.Space.Unchanged.begin(), Plan.Space.Unchanged.end(), id);
                 if (!FOptions.ChangedOnly) {
                     FProgress.SetLabelText("Copying Files: " + file_name);
                 } else {
@@ -210,7 +315,7 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
                 }
                 FProgress.StepIt();
                 if (Stop.stop_requested()) {
-                    batch.PutCopiesInPlace();
+                    put_in_place();
                     return false;
                 }
                 CheckSongFileName(file_name);
@@ -221,15 +326,15 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
                     batch.Keep(id, file_name);
                     ++FSkipped;
                 }
-                if (batch.Full()) batch.Finish();
+                if (batch.Full()) finish();
                 if (Stop.stop_requested()) {
-                    batch.PutCopiesInPlace();
+                    put_in_place();
                     return false;
                 }
             }
-            batch.Finish();
+            finish();
         } catch (...) {
-            batch.PutCopiesInPlace();
+            put_in_place();
             throw;
         }
     } catch (const ESqliteException& error) {

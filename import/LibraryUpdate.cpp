@@ -11,6 +11,8 @@
 #include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
+#include "database/SongSizes.h"
+#include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
 #include "import/ImportError.h"
@@ -46,9 +48,11 @@ std::vector<TStoredRow> ReadRows(TSqliteDatabase& Database) {
     return rows;
 }
 
-bool IsRegularFile(const std::string& Path) {
+// The size of the regular file at Path, or nothing.
+std::optional<std::uint64_t> RegularFileSize(const std::string& Path) {
     struct stat status {};
-    return ::stat(Path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::stat(Path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 // What the file gives now, read as the import reads it.
@@ -114,17 +118,21 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
         report.Found = static_cast<int>(rows.size());
         if (Progress) Progress->Found(report.Found);
         TSongRowWriter writer(database);
+        // Written with the names' clean-up at the end: one transaction, not one per song.
+        std::vector<std::pair<std::int64_t, std::uint64_t>> sizes;
         for (const TStoredRow& row : rows) {
             if (Stop.stop_requested()) {
                 report.Stopped = true;
                 break;
             }
             if (Progress) Progress->Importing(static_cast<int>(done), row.Path);
-            if (!IsRegularFile(row.Path)) {
+            const auto size = RegularFileSize(row.Path);
+            if (!size) {
                 report.Missing.push_back(row.Path);
                 ++done;
                 continue;
             }
+            sizes.emplace_back(row.Id, *size);
             try {
                 const TStoredRow now = ReadFile(ID3Engine, MediaPlayer, row);
                 ++report.Checked;
@@ -142,6 +150,9 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
             ++done;
         }
         TTransaction transaction(database);
+        EnsureSongSizeTable(database);
+        TSqliteStatement write_size(database, "INSERT OR REPLACE INTO SongSizes (Song, Size) VALUES (?, ?)");
+        for (const auto& [id, size] : sizes) write_size.Run({id, static_cast<std::int64_t>(size)});
         RemoveUnusedNames(database);
         transaction.Commit();
     } catch (const ELibraryFailure& failure) {

@@ -1,10 +1,13 @@
 #include "import/SongImport.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "common/PathText.h"
 #include "database/LibrarySchema.h"
 #include "database/SongRowWriter.h"
+#include "database/SongSizes.h"
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
@@ -49,6 +52,10 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
     connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory);
+    // The file's size, for what the player's choice takes.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0)
+        WriteFileSize(connection.Database, FileName, Directory, static_cast<std::uint64_t>(status.st_size));
     transaction.Commit();
 }
 

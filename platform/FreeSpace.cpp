@@ -16,6 +16,7 @@ TFreeSpace GetFreeSpace(const std::string& Folder) {
     TFreeSpace result;
     result.AllocationUnit = volume.f_frsize > 0 ? volume.f_frsize : (volume.f_bsize > 0 ? volume.f_bsize : 1);
     result.FreeBytes = static_cast<std::uint64_t>(volume.f_bavail) * result.AllocationUnit;
+    result.TotalBytes = static_cast<std::uint64_t>(volume.f_blocks) * result.AllocationUnit;
     return result;
 }
 

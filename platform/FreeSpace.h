@@ -13,6 +13,8 @@ struct TFreeSpace {
     // The unit in which the file system hands out space: every file takes a
     // whole number of these.
     std::uint64_t AllocationUnit = 1;
+    // The size of the whole volume.
+    std::uint64_t TotalBytes = 0;
 };
 
 // The free space of the file system that holds Folder. Raises Exception when

@@ -72,6 +72,16 @@ std::string TShortNames::ShortName(const std::string& Name) {
     throw Exception("The folder " + Quoted(FFolder) + " holds no file " + Quoted(Name) + " to take the short name of");
 }
 
+std::optional<std::string> TShortNames::LongName(const std::string& ShortName) {
+    if (FKind == TKind::Unknown) Open();
+    if (FKind == TKind::NoShortNames) return ShortName;
+    ForgetAll();
+    ReadOn();
+    const auto it = FLongByFoldedShort.find(FoldedFileName(ShortName));
+    if (it == FLongByFoldedShort.end()) return std::nullopt;
+    return it->second;
+}
+
 void TShortNames::ForgetRemovedNames() {
     if (!FWatch.IsOpen()) return;
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];

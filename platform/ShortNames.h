@@ -12,6 +12,7 @@
 // found then is looked for in a new read of the whole folder (a new entry may
 // take a place that a deleted one left).
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -40,6 +41,12 @@ public:
     // short names, Name itself. Raises Exception when the folder cannot be
     // read or holds no such file.
     std::string ShortName(const std::string& Name);
+
+    // The long name of the file whose short name is ShortName (compared as
+    // FAT compares names), or nothing when the folder holds none; on a file
+    // system that keeps no short names, ShortName itself. Reads the whole
+    // folder; raises Exception when it cannot be read.
+    std::optional<std::string> LongName(const std::string& ShortName);
 
 private:
     void Open();

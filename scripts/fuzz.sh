@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh [TARGET [SECONDS [libFuzzer options...]]]
 #   scripts/fuzz.sh tag_engine 600            # ten minutes
 #   FUZZ_WORKERS=4 scripts/fuzz.sh tag_engine 600
+#   scripts/fuzz.sh player_record 600         # the player's record and index files
 #
 # The corpus lives in build-fuzz/corpus/TARGET and starts from the seeds that
 # fuzz_seeds writes; crashes are saved in build-fuzz/artifacts/.
@@ -23,7 +24,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "fuzz_${target}" fuzz_seeds
 
 corpus="build-fuzz/corpus/${target}"
 mkdir -p "$corpus" build-fuzz/artifacts
-build-fuzz/fuzz/fuzz_seeds "$corpus"
+build-fuzz/fuzz/fuzz_seeds "$corpus" "$target"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -15,9 +16,13 @@
 
 #include <algorithm>
 
+#include "browser/NameOrder.h"
+#include "database/sqlite3dll.h"
 #include "device_export/CreateDB.h"
+#include "device_export/DestinationFolder.h"
 #include "platform/MountedVolumes.h"
 #include "ui/Application.h"
+#include "ui/PlanPreview.h"
 #include "ui/ProgressForm.h"
 #include "ui/QtText.h"
 
@@ -51,6 +56,14 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     // folder to try an export in), as the messages speak of folders.
     OtherFolderBtn = new QPushButton(QStringLiteral("Other &Folder\u2026"), this);
     OtherFolderBtn->setAutoDefault(false);
+    FillBox = new QCheckBox(QStringLiteral("&Fill the player"), this);
+    FillBox->setToolTip(QStringLiteral(
+        "When the songs chosen for the player do not fit, take them album by album, in the order of the album "
+        "list, until the player is full less 1% of it (at least 16 MB); the albums left off are named."));
+    PlanLabel = new QLabel(this);
+    PlanLabel->setTextFormat(Qt::PlainText);
+    PlanLabel->setWordWrap(true);
+    PlanLabel->setMinimumWidth(280);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     // Enter exports, unless it is on Cancel or Other Folder.
@@ -66,19 +79,81 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     list->addWidget(OtherFolderBtn);
     layout->addLayout(list);
     layout->addWidget(ChangedOnlyBox);
+    layout->addWidget(FillBox);
+    layout->addWidget(PlanLabel);
     AddButtonRow(*layout, {OKBtn, CancelBtn}, 5);
 
     setTabOrder(ShellComboBox1, OtherFolderBtn);
     setTabOrder(OtherFolderBtn, ChangedOnlyBox);
-    setTabOrder(ChangedOnlyBox, CancelBtn);
+    setTabOrder(ChangedOnlyBox, FillBox);
+    setTabOrder(FillBox, CancelBtn);
     setTabOrder(CancelBtn, OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
     connect(OtherFolderBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OtherFolderBtnClick(); }); });
+    // The plan follows the volume and the check boxes.
+    connect(ShellComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdatePlan(); });
+    connect(ChangedOnlyBox, &QCheckBox::toggled, this, [this] { UpdatePlan(); });
+    connect(FillBox, &QCheckBox::toggled, this, [this] { UpdatePlan(); });
     FillDrives();
 }
 
+TForm2::~TForm2() = default;
+
 void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = ProgressDialog; }
+
+void TForm2::SetLibrary(const TLibraryLocation& Library) {
+    FLibrary = Library;
+    FPlanner = std::make_unique<TPlanPreview>(
+        Library, *this, [this](const TPlanPreview::TAnswer& Answer) { ShowPlan(Answer.Plan, Answer.Failure); });
+    UpdatePlan();
+}
+
+bool TForm2::FillPlayer() const { return FillBox->isChecked(); }
+
+TExportOptions TForm2::ExportOptions() const {
+    TExportOptions options;
+    options.ChangedOnly = CopyOnlyChanged();
+    options.Fill = FillPlayer();
+    // The album list's order, the same as the terminal's.
+    options.SortAlbumNames = [](std::vector<std::string>& names) { SortNames(names); };
+    return options;
+}
+
+void TForm2::UpdatePlan() {
+    FPlan.reset();
+    OKBtn->setEnabled(true);
+    const std::string drive = GetDrive();
+    if (!FPlanner || drive.empty()) {
+        PlanLabel->clear();
+        PlanLabel->setVisible(false);
+        FitToContents();
+        return;
+    }
+    PlanLabel->setText(QStringLiteral("Working out what the export will do\u2026"));
+    PlanLabel->setVisible(true);
+    const TExportOptions options = ExportOptions();
+    FPlanner->Ask(drive,
+                  {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
+    FitToContents();
+}
+
+void TForm2::ShowPlan(const std::optional<TExportPlan>& Plan, const std::string& Failure) {
+    FPlan = Plan;
+    if (!Plan) {
+        PlanLabel->setText(MessageText(Failure));
+        FitToContents();
+        return;
+    }
+    std::string text;
+    for (const auto& line : PlanLines(*Plan)) text += (text.empty() ? "" : "\n") + line;
+    if (const std::string left_off = AlbumsLeftOffText(*Plan); !left_off.empty()) text += "\n" + left_off;
+    if (!Plan->Fits && !FillPlayer()) text += "\nChoose fewer songs, or Fill the player.";
+    PlanLabel->setText(MessageText(text));
+    // An export that does not fit would be refused: OK waits for another choice.
+    OKBtn->setEnabled(Plan->Fits);
+    FitToContents();
+}
 
 std::string TForm2::GetDrive() const { return FileNameBytes(ShellComboBox1->currentData().toString()); }
 
@@ -116,7 +191,24 @@ void TForm2::FillDrives() {
 
 void TForm2::OKBtnClick() {
     if (FProgressDialog == nullptr) return;
-    FProgressDialog->CreateDB(GetDrive(), {.ChangedOnly = CopyOnlyChanged()});
+    // OK before the plan came: the question must not be skipped for it.
+    if (!FPlan && FPlanner && !GetDrive().empty()) {
+        try {
+            TSqliteDatabase database(FLibrary->DatabasePath());
+            const TDestinationFolder folder(GetDrive(), TDestinationFolder::TExamineOnly{});
+            const TExportOptions options = ExportOptions();
+            FPlan = MakeExportPlan(
+                database, folder,
+                {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
+        } catch (const std::exception&) {
+            // The export itself reports what keeps it from the player.
+        }
+    }
+    if (FPlan && FPlan->AsksFirst) {
+        const QString question = MessageText(DropQuestionText(*FPlan, GetDrive()) + " Export all the same?");
+        if (QMessageBox::question(this, QStringLiteral("Select Drive"), question) != QMessageBox::Yes) return;
+    }
+    FProgressDialog->CreateDB(GetDrive(), ExportOptions());
     hide();
 }
 
@@ -159,9 +251,11 @@ void TForm2::CancelBtnClick() {
 void TForm2::CloseBoxClick() { CancelBtnClick(); }
 
 void TForm2::showEvent(QShowEvent* event) {
-    // A player plugged in since the last opening shows up; the choice stays.
+    // A player plugged in since the last opening shows up; the choice stays,
+    // and its plan is made anew for the library as it is now.
     if (!event->spontaneous()) {
         FillDrives();
+        UpdatePlan();
         // Each opening starts at the list, Enter on OK, whichever button
         // took Enter when the dialog last closed.
         OKBtn->setDefault(true);

@@ -2,13 +2,20 @@
 // The Select Drive dialog of the device export: the computer and the mounted
 // volumes a user would export to (each with its label, place and free
 // space; a read-only one greyed), the first of the user's own chosen at
-// first, Other Folder for any folder, OK (or Enter) to export the library to
-// the chosen one in the progress dialog, Cancel to go back.
+// first, Other Folder for any folder, the plan of the export to the chosen
+// one (what it copies, removes and keeps, and whether it fits; worked out off
+// the main thread as the choice of volume and the check boxes change), OK (or
+// Enter) to export the library to it in the progress dialog (after a question
+// when the export takes most of the player's songs off it), Cancel to go back.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <QStringList>
 
+#include "database/LibraryPath.h"
+#include "device_export/ExportPlan.h"
 #include "ui/DialogForm.h"
 
 class QCheckBox;
@@ -20,6 +27,8 @@ class QPushButton;
 namespace orvanta {
 
 class TForm3;
+class TPlanPreview;
+struct TExportOptions;
 
 class TForm2 : public TDialogForm {
     Q_OBJECT
@@ -27,8 +36,12 @@ class TForm2 : public TDialogForm {
 public:
     explicit TForm2(IDialogOwner& Owner);
 
+    ~TForm2() override;
+
     // The progress dialog that OK starts the export in; created after this one.
     void SetProgressDialog(TForm3* ProgressDialog);
+    // The library whose export the plan shows.
+    void SetLibrary(const TLibraryLocation& Library);
 
     // The root folder of the chosen volume, ending in "/"; empty for the
     // computer entry and when nothing is chosen.
@@ -43,6 +56,12 @@ public:
     // Whether the export copies only the songs that are new or changed on the
     // player (the check box; off at first, kept between exports).
     bool CopyOnlyChanged() const;
+    // Whether a choice too large for the player is filled album by album.
+    bool FillPlayer() const;
+    // Asks for the plan of the export as the dialog stands now.
+    void UpdatePlan();
+    // The plan last shown, if any.
+    const std::optional<TExportPlan>& Plan() const { return FPlan; }
 
     // OK starts the export to the chosen volume in the progress dialog
     // (TForm3::CreateDB), which takes this dialog's place; a start that is
@@ -57,6 +76,8 @@ public:
     QPushButton* OtherFolderBtn;
     QFileDialog* FolderDialog = nullptr;  // while Other Folder's dialog is open
     QCheckBox* ChangedOnlyBox;
+    QCheckBox* FillBox;
+    QLabel* PlanLabel;
     QPushButton* CancelBtn;
     QPushButton* OKBtn;
 
@@ -65,8 +86,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowPlan(const std::optional<TExportPlan>& Plan, const std::string& Failure);
+    TExportOptions ExportOptions() const;
+
     TForm3* FProgressDialog = nullptr;
     QStringList FOtherFolders;  // chosen with Other Folder, offered again while the program runs
+    std::optional<TLibraryLocation> FLibrary;
+    std::unique_ptr<TPlanPreview> FPlanner;
+    std::optional<TExportPlan> FPlan;
 };
 
 }  // namespace orvanta

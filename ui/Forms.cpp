@@ -14,6 +14,7 @@ TForms::TForms(const TLibraryLocation& Library) {
     EditTags = std::make_unique<TEditTagsForm>(*MainForm);
     MainForm->SetDialogs(Form1.get(), Form2.get(), SongJobs.get(), EditTags.get());
     Form2->SetProgressDialog(Form3.get());
+    Form2->SetLibrary(Library);
 }
 
 TForms::~TForms() {

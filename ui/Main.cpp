@@ -40,6 +40,7 @@
 #include "common/Exception.h"
 #include "database/LibraryFailure.h"
 #include "database/NameRows.h"
+#include "database/PlayerChoice.h"
 #include "database/SongRemoval.h"
 #include "database/sqlite3dll.h"
 #include "import/FolderImport.h"
@@ -95,6 +96,20 @@ QString SongCountText(std::int64_t shown, std::int64_t library) {
     return shown == library ? songs
                             : QStringLiteral("%1 of %2").arg(locale.toString(static_cast<qlonglong>(shown)), songs);
 }
+
+// Sees every event of the program before its receiver does, and hands it to
+// Watch, which tells whether it is taken.
+class TEventWatcher : public QObject {
+public:
+    using TWatch = std::function<bool(QObject* Watched, QEvent* Event)>;
+    TEventWatcher(QObject* Owner, TWatch Watch) : QObject(Owner), FWatch(std::move(Watch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return FWatch(watched, event); }
+
+private:
+    TWatch FWatch;
+};
 
 QString SongsText(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
 
@@ -198,6 +213,7 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
 
     for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->SetEntries({{kAllEntry}});
     ShowSongCount();
+    ConnectPlayerChoice();
     UpdateActions();
 
     // Where the keyboard was in this window, so that it can go back there
@@ -213,10 +229,16 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
         if (now != nullptr && !now->isVisible()) GiveFocusBackSoon();
     });
-    qApp->installEventFilter(this);
+    FEventWatcher = new TEventWatcher(this, [this](QObject* watched, QEvent* event) { return WatchEvent(watched, event); });
+    qApp->installEventFilter(FEventWatcher);
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(FEventWatcher);
+    // The lists outlive the marks their check boxes read.
+    SongList->Columns().SetChecks({}, {});
+    for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().SetChecks({}, {});
+}
 
 void TMainForm::ConnectControls() {
     GenreList->OnSelectItem = [this](TNameListView* Sender, const std::string& Item, bool Selected) {
@@ -251,9 +273,6 @@ void TMainForm::ConnectControls() {
     connect(UpdateFromFiles1, &QAction::triggered, this, [this] { RunHandler([this] { UpdateFromFiles1Click(); }); });
     connect(Manual1, &QAction::triggered, this, [this] { RunHandler([this] { Manual1Click(); }); });
     connect(About1, &QAction::triggered, this, [this] { RunHandler([this] { About1Click(); }); });
-    // A text field takes Ctrl+E for the end of its line; in this window it
-    // is the export's, from wherever the keyboard is.
-    for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
 }
 
 void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags) {
@@ -324,6 +343,7 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
 void TMainForm::UpdateDatabaseView() {
     FChoice = {};
     ReadSongs(nullptr, kEveryList, {});
+    RefreshPlayerMarks();
 }
 
 // Selected is not looked at: the entry that lost the selection keeps its
@@ -548,29 +568,29 @@ void TMainForm::GiveFocusBack() {
     target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) != nullptr &&
-        watched->parent() != nullptr && static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+bool TMainForm::WatchEvent(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(Watched) != nullptr &&
+        Watched->parent() != nullptr && static_cast<QWidget*>(Watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
         if (SelectDestenationDisc1->shortcut().matches(QKeySequence(key->keyCombination())) == QKeySequence::ExactMatch)
             return true;  // not taken by the field: the shortcut follows
     }
-    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
-        const auto* window = static_cast<QWidget*>(watched);
+    if (Event->type() == QEvent::Hide && Watched != this && Watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(Watched);
         if (window->isWindow() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
             GiveFocusBackSoon();
     }
-    return QMainWindow::eventFilter(watched, event);
+    return false;
 }
 
 void TMainForm::UpdateActions() {
     const bool free = !FChangesLocked;
-    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1})
+    for (QAction* action : {AddFile1, Add1, SelectDestenationDisc1, RemoveMissing1, UpdateFromFiles1, PutWholeLibrary1,
+                            PutNameOnPlayer1, TakeNameOffPlayer1})
         action->setEnabled(free);
     for (QPushButton* button : {AddFolderBtn, AddFileBtn, LoadBtn}) button->setEnabled(free);
     const bool chosen = free && SongList->selectionModel()->hasSelection();
-    EditTags1->setEnabled(chosen);
-    Remove1->setEnabled(chosen);
+    for (QAction* action : {EditTags1, Remove1, PutOnPlayer1, TakeOffPlayer1}) action->setEnabled(chosen);
 }
 
 void TMainForm::AddFolderBtnClick() {
@@ -614,6 +634,7 @@ void TMainForm::RefreshKeepingChoice() {
         SelectSongs(chosen_songs);
         SongList->verticalScrollBar()->setValue(scrolled);
     });
+    RefreshPlayerMarks();
 }
 
 void TMainForm::SelectSongs(const std::vector<std::int64_t>& Ids) {

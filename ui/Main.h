@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "database/LibraryPath.h"
 #include "import/FolderImport.h"
 #include "import/SongJob.h"
+#include "platform/Worker.h"
 #include "ui/DialogOwner.h"
 #include "ui/MainControls.h"
 #include "ui/WindowDisabler.h"
@@ -35,6 +37,8 @@ class TForm2;
 class TSongJobForm;
 enum class TSongJobKind;
 class TSongListModel;
+struct TChoiceMarks;
+class TPlayerChoice;
 struct TPathImportReport;
 struct TSongEditReport;
 struct TTagChanges;
@@ -109,6 +113,16 @@ public:
 
     // Export: the Select Drive dialog.
     void LoadBtnClick();
+
+    // What goes on the player (MainPlayer.cpp): the check box at the start of
+    // each song row and name entry, the context menus' Put on Player and Take
+    // off Player, File's Put Whole Library on Player, and the status bar's
+    // "On the player: …". Each change is one write of the library's choice,
+    // then the marks and the totals are read again; the lists stay as they are.
+    void PutOnPlayer1Click(bool OnPlayer);
+    void PutNameOnPlayer(TNameListView* List, const std::string& Caption, bool OnPlayer);
+    void PutWholeLibrary1Click();
+    void RefreshPlayerMarks();
 
     // The rows of the songs chosen in the song list, top to bottom.
     std::vector<int> SelectedSongRows() const;
@@ -206,10 +220,23 @@ private:
     void RunImportJob(const std::vector<std::string>& Paths, TFolderScanOptions Options);
     void ImportJobEnded(const TPathImportReport& Report);
     void TagsSaved(const TSongEditReport& Report);
+    // The check boxes and menus of the player's choice.
+    void ConnectPlayerChoice();
+    void PutSongsOnPlayer(const std::vector<std::int64_t>& Ids, bool OnPlayer);
+    void ShowPlayerTotals();
+    // Whether the song of a row goes on the player.
+    bool SongGoes(int Row) const;
+    // The names' marks and the totals read on the worker, then shown.
+    void ReadPlayerMarks();
 
     // GiveFocusBack once the event under way is done: a dialog that ends
     // gives the window its input back before it hides itself.
     void GiveFocusBackSoon();
+    // Every event of the program, seen before its receiver: a window that
+    // closes gives the keyboard back here, and a text field of this window
+    // leaves Ctrl+E to the export. True when it takes the event.
+    bool WatchEvent(QObject* Watched, QEvent* Event);
+    QObject* FEventWatcher = nullptr;
     // The window's frame as the window system reports it; none before the
     // window is first on the screen.
     QMargins Frame() const;
@@ -233,6 +260,16 @@ private:
     std::shared_ptr<const TNameTables> FNames;  // as the last whole read found them
     std::int64_t FLibrarySongCount = 0;
     TLibraryLocation FLibrary;
+    std::unique_ptr<TChoiceMarks> FMarks;
+    std::unique_ptr<TPlayerChoice> FChoiceRules;
+    bool FSizesFilled = false;
+    std::atomic<bool> FMarksAgain{false};
+    // The name list and entry that the name lists' context menu was opened on.
+    TNameListView* FMenuList = nullptr;
+    std::string FMenuCaption;
+    // Reads the names' marks and the totals; last, so that it is joined
+    // before anything it uses goes.
+    TWorker FMarksWorker;
 };
 
 }  // namespace orvanta

@@ -163,6 +163,7 @@ void TMainControls::CreateMenu(QMainWindow& Window) {
     RemoveMissing1 = File1->addAction(QStringLiteral("Remove &Missing Songs"));
     UpdateFromFiles1 = File1->addAction(QStringLiteral("&Update from Files"));
     N1 = File1->addSeparator();
+    PutWholeLibrary1 = File1->addAction(QStringLiteral("Put &Whole Library on Player"));
     SelectDestenationDisc1 = File1->addAction(QStringLiteral("&Create Device Database"));
     SelectDestenationDisc1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     N2 = File1->addSeparator();
@@ -177,6 +178,12 @@ void TMainControls::CreateMenu(QMainWindow& Window) {
     SongListMenu = new QMenu(&Window);
     SongListMenu->addAction(EditTags1);
     SongListMenu->addAction(Remove1);
+    SongListMenu->addSeparator();
+    PutOnPlayer1 = SongListMenu->addAction(QStringLiteral("&Put on Player"));
+    TakeOffPlayer1 = SongListMenu->addAction(QStringLiteral("&Take off Player"));
+    NameListMenu = new QMenu(&Window);
+    PutNameOnPlayer1 = NameListMenu->addAction(QStringLiteral("&Put on Player"));
+    TakeNameOffPlayer1 = NameListMenu->addAction(QStringLiteral("&Take off Player"));
 
     FilterSongs1 = new QAction(QStringLiteral("Filter Songs"), &Window);
     FilterSongs1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -194,9 +201,12 @@ void TMainControls::CreateStatusBar(QMainWindow& Window) {
     // Song counts and file names are shown as they are, never as markup.
     SongCountPanel = new QLabel(StatusBar);
     OutcomePanel = new QLabel(StatusBar);
-    for (QLabel* panel : {SongCountPanel, OutcomePanel}) panel->setTextFormat(Qt::PlainText);
+    PlayerPanel = new QLabel(StatusBar);
+    for (QLabel* panel : {SongCountPanel, OutcomePanel, PlayerPanel}) panel->setTextFormat(Qt::PlainText);
     SongCountPanel->setContentsMargins(0, 0, 16, 0);
+    PlayerPanel->setContentsMargins(0, 0, 16, 0);
     StatusBar->addWidget(SongCountPanel);
+    StatusBar->addWidget(PlayerPanel);
     StatusBar->addWidget(OutcomePanel, 1);
 }
 

@@ -50,6 +50,7 @@ struct TMainControls {
     QStatusBar* StatusBar = nullptr;
     QLabel* SongCountPanel = nullptr;  // the songs shown and in the library
     QLabel* OutcomePanel = nullptr;    // how the last import or export went
+    QLabel* PlayerPanel = nullptr;     // what goes on the player
     QMenuBar* Menu = nullptr;
     QMenu* File1 = nullptr;
     QAction* AddFile1 = nullptr;
@@ -59,6 +60,7 @@ struct TMainControls {
     QAction* Remove1 = nullptr;
     QAction* RemoveMissing1 = nullptr;
     QAction* UpdateFromFiles1 = nullptr;
+    QAction* PutWholeLibrary1 = nullptr;  // the player's choice back to the whole library
     QAction* N1 = nullptr;
     QAction* SelectDestenationDisc1 = nullptr;
     QAction* N2 = nullptr;
@@ -68,6 +70,12 @@ struct TMainControls {
     QAction* About1 = nullptr;
     QAction* FilterSongs1 = nullptr;  // Ctrl+F: to the filter field
     QMenu* SongListMenu = nullptr;    // the song list's context menu
+    QAction* PutOnPlayer1 = nullptr;  // the songs chosen, put on the player
+    QAction* TakeOffPlayer1 = nullptr;
+    // The name lists' context menu, for the entry it was opened on.
+    QMenu* NameListMenu = nullptr;
+    QAction* PutNameOnPlayer1 = nullptr;
+    QAction* TakeNameOffPlayer1 = nullptr;
 
 private:
     void CreateLists(QMainWindow& Window);

@@ -27,6 +27,7 @@ QVariant TNameListModel::data(const QModelIndex& index, int role) const {
                                                  QLocale().toString(static_cast<qlonglong>(entry.Songs)));
         case Qt::ToolTipRole: return TagText(entry.Name);
         case kTextBytesRole: return QByteArray(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
+        case Qt::CheckStateRole: return CheckData(index);
         default: return QVariant();
     }
 }

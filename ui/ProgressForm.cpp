@@ -1,5 +1,7 @@
 #include "ui/ProgressForm.h"
 
+#include "device_export/ExportPlan.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,7 +101,7 @@ void TForm3::CreateDB(const std::string& Destination, TExportOptions Options) {
     auto job = std::make_unique<TJob>(*this, id, FLibrary);
     ResetToDesign();
     // Start refuses an empty destination and a second export while one runs.
-    job->Worker.Start(Destination, Options);
+    job->Worker.Start(Destination, std::move(Options));
     FDestination = Destination;
     ShowJob(id);
     FJob = std::move(job);  // an earlier job has written its last byte by now
@@ -206,7 +208,15 @@ void TForm3::ShowCompleted() {
         "Export complete: " + CountTextOf(Count(copied + skipped), "song", "songs") + " to " + DestinationText();
     if (skipped > 0)
         outcome += " (" + CountText(Count(copied)) + " copied, " + CountText(Count(skipped)) + " unchanged)";
-    Owner().ShowOutcome(outcome + ".");
+    outcome += ".";
+    if (const int removed = FJob->Worker.RemovedSongs(); removed > 0)
+        outcome += " Removed " + CountTextOf(Count(removed), "song", "songs") + " from the player.";
+    if (const auto left_off = FJob->Worker.AlbumsLeftOff(); !left_off.empty()) {
+        TExportPlan plan;
+        plan.AlbumsLeftOff = left_off;
+        outcome += " " + AlbumsLeftOffText(plan);
+    }
+    Owner().ShowOutcome(outcome);
     Owner().EndBusy();
     hide();
 }

@@ -42,8 +42,35 @@ QVariant TReportModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags TReportModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    // Read-only: selectable, never editable in place.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Read-only: selectable, never editable in place; the check box, where
+    // there is one, changes what it stands for, not the row.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return check_state_ && index.column() == 0 ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+void TReportModel::SetChecks(TCheckState State, TCheckToggle Toggle) {
+    check_state_ = std::move(State);
+    check_toggle_ = std::move(Toggle);
+    ChecksChanged();
+}
+
+void TReportModel::ChecksChanged() {
+    const int rows = rowCount();
+    if (rows == 0) return;
+    emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::CheckStateRole});
+}
+
+QVariant TReportModel::CheckData(const QModelIndex& index) const {
+    if (!check_state_ || !index.isValid() || index.column() != 0 || index.row() >= rowCount()) return QVariant();
+    return check_state_(index.row());
+}
+
+bool TReportModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !check_toggle_ || !index.isValid() || index.column() != 0 ||
+        index.row() >= rowCount())
+        return false;
+    check_toggle_(index.row(), value.toInt() == Qt::Checked);
+    return true;
 }
 
 }  // namespace orvanta

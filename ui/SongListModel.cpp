@@ -245,6 +245,7 @@ QVariant TSongListModel::data(const QModelIndex& index, int role) const {
             return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
         case kSongIdRole: return static_cast<qint64>(SongId(index.row()));
+        case Qt::CheckStateRole: return CheckData(index);
         case Qt::ToolTipRole: try { return ToolTip(index.row());
             } catch (const std::exception&) {
                 return QVariant();  // no tip where the library cannot be read

@@ -1,7 +1,10 @@
-// Writes the seed corpus of the tag engine's fuzz target into the folder
-// given as the argument: one file per kind of tag the engine reads, each
-// behind the option byte that the target expects.
+// Writes the seed corpus of a fuzz target into the folder given as the
+// argument: for the tag engine's (the default) one file per kind of tag the
+// engine reads, each behind the option byte that the target expects; for the
+// player's record ("player_record" as the second argument) records and index
+// files as exports write them.
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -86,14 +89,44 @@ std::vector<std::pair<std::string, std::string>> Seeds() {
 
 }  // namespace orvanta
 
+namespace orvanta {
+
+namespace {
+
+std::string Field(std::uint32_t Value) {
+    return {static_cast<char>(Value >> 24), static_cast<char>(Value >> 16), static_cast<char>(Value >> 8),
+            static_cast<char>(Value)};
+}
+
+std::vector<std::pair<std::string, std::string>> RecordSeeds() {
+    const std::string header = "orvanta-export-record 1\n";
+    return {
+        {"record_empty", header},
+        {"record_copies", header + "copy\ta.mp3\t4\t1700000000\ncopy\tb.mp3\t6\t1700000002\n"},
+        {"record_hostile", header + "copy\t../a.mp3\t4\t1\ncopy\tlink.mp3\t4\t1\ncopy\t.\t0\t0\n"},
+        {"record_cut", header + "copy\ta.mp3\t4\t17000"},
+        {"record_converted", header + "converted\ta.mp3\t4\t1\t9\t2\tV2\t/music/a.flac\n"},
+        {"name_bin", Field(2) + Field(1) + Field(5) + "A.MP3" + Field(2) + Field(5) + "B.MP3"},
+        {"songs_bin", Field(1) + Field(1) + Field(3) + Field(1) + Field(1) + Field(1) + Field(60) + Field(3) + "Sea"},
+    };
+}
+
+}  // namespace
+
+}  // namespace orvanta
+
 int main(int argc, char** argv) {
     using namespace orvanta;
-    if (argc != 2) {
-        std::cerr << "usage: fuzz_seeds FOLDER\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: fuzz_seeds FOLDER [TARGET]\n";
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
+    if (argc == 3 && std::string(argv[2]) == "player_record") {
+        for (const auto& [name, bytes] : RecordSeeds()) WriteFile(folder / (name + ".seed"), bytes);
+        return 0;
+    }
     for (const auto& [name, bytes] : Seeds()) {
         // Each seed plainly, with a full search and encryption handlers, and
         // with the ID3v1 record written and the tag erased.

@@ -15,6 +15,7 @@
 
 #include "ExportFixture.h"
 #include "device_export/DestinationFolder.h"
+#include "device_export/PlayerRecord.h"
 
 namespace orvanta {
 
@@ -90,7 +91,8 @@ TEST(PlantedLinkTest, TemporaryFolderLinkedElsewhereIsReplacedByAFolder) {
     ASSERT_EQ(progress.Failure(), std::nullopt);
     EXPECT_EQ(ReadFile(outside / "1.tmp"), "someone else's");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), {}), 1);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(library.Destination() / kTemporaryFolderName)));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(library.Destination() / kTemporaryFolderName)));
+    EXPECT_TRUE(library.OnlyTheRecordLeft());
     EXPECT_EQ(library.Read("a.mp3"), "first song");
 }
 
@@ -166,7 +168,9 @@ TEST(KilledExportTest, LeavesTheEarlierFilesAndTheNextExportRemovesItsLeftovers)
     ASSERT_EQ(progress.Failure(), std::nullopt);
     EXPECT_EQ(library.Read("a.mp3"), "new a, whole");
     EXPECT_EQ(library.Read("b.mp3"), "new b");
-    EXPECT_EQ(FileContents(temporary_folder), (std::map<std::string, std::string>{{"notes.txt", "not the export's"}}));
+    auto left = FileContents(temporary_folder);
+    EXPECT_EQ(left.erase(kRecordFileName), 1u);  // the export's record of its copies stays
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{"notes.txt", "not the export's"}}));
     EXPECT_EQ(library.Read("7.tmp"), "not the export's");
 }
 

@@ -5,6 +5,8 @@
 
 #include "common/Bytes.h"
 #include "database/SqliteStatement.h"
+#include "device_export/DestinationFolder.h"
+#include "device_export/PlayerRecord.h"
 
 namespace orvanta {
 
@@ -69,6 +71,14 @@ void TExportLibrary::AddSongWithFile(int Id, const std::string& Name, const std:
                                      const std::string& Content) {
     WriteFile(FSongs / FileName, Content);
     AddSong({Id, 1, 1, 1, 1, 60, Name, FileName, SongFolder()});
+}
+
+bool TExportLibrary::OnlyTheRecordLeft() const {
+    const auto folder = FDestination / kTemporaryFolderName;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename() != kRecordFileName) return false;
+    return true;
 }
 
 bool TExportLibrary::Exists(const std::string& FileName) const {

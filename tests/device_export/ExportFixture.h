@@ -66,6 +66,8 @@ public:
     std::string DestinationFolder() const { return FDestination.Folder(); }
     std::string Read(const std::string& FileName) const { return ReadFile(FDestination / FileName); }
     bool Exists(const std::string& FileName) const;
+    // Whether the export's own folder is gone or holds nothing but its record.
+    bool OnlyTheRecordLeft() const;
 
     // The library as the export job takes it.
     TLibraryLocation Library() const { return FLibrary.Library(); }

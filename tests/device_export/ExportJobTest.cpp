@@ -46,7 +46,7 @@ protected:
 
     void ExpectTheEarlierIndexAndNoLeftovers() {
         for (const auto& file : kIndexFiles) EXPECT_EQ(library.Read(file), "earlier export") << file;
-        EXPECT_FALSE(library.Exists(kTemporaryFolderName));
+        EXPECT_TRUE(library.OnlyTheRecordLeft());
     }
 
     TExportLibrary library;
@@ -74,7 +74,7 @@ TEST_F(ExportJobTest, CompletedExportReportsEveryStepInOrder) {
     EXPECT_EQ(library.Read("a.mp3"), "first song");
     EXPECT_EQ(library.Read("b.mp3"), "second song");
     EXPECT_EQ(library.Read("Name.bin"), Field(2) + NameRecord(1, "a.mp3") + NameRecord(2, "b.mp3"));
-    EXPECT_FALSE(library.Exists(kTemporaryFolderName));
+    EXPECT_TRUE(library.OnlyTheRecordLeft());
     // Each copy has its song's modification time.
     EXPECT_EQ(std::filesystem::last_write_time(library.Destination() / "b.mp3"),
               std::filesystem::last_write_time(std::filesystem::path(library.SongFolder()) / "b.mp3"));

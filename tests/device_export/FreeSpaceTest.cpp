@@ -52,18 +52,20 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(FreeSpaceTest, TheIndexFilesCountToo) {
-    // The song alone fits; with the five index files of a page each it does
-    // not, until it is two pages smaller.
+    // The song alone fits; with the five index files of a page each and the
+    // export's record (a page, and another while it is written anew) it does
+    // not, until it is seven pages smaller; the record's second page comes
+    // free at the end.
     const std::uint64_t free_bytes = FreeBytes();
-    library.AddSongWithFile(1, "A", "a.mp3", std::string(free_bytes - 3 * kPage, 'a'));
+    library.AddSongWithFile(1, "A", "a.mp3", std::string(free_bytes - 5 * kPage, 'a'));
     Export();
     ASSERT_TRUE(progress->Failure());
     EXPECT_NE(progress->Failure()->find("Not enough free space"), std::string::npos) << *progress->Failure();
 
-    WriteFile(std::filesystem::path(library.SongFolder()) / "a.mp3", std::string(free_bytes - 5 * kPage, 'a'));
+    WriteFile(std::filesystem::path(library.SongFolder()) / "a.mp3", std::string(free_bytes - 7 * kPage, 'a'));
     Export();
     EXPECT_EQ(progress->Failure(), std::nullopt);
-    EXPECT_EQ(FreeBytes(), 0u);
+    EXPECT_EQ(FreeBytes(), kPage);
 }
 
 TEST_F(FreeSpaceTest, ASongThatIsCopiedAgainNeedsRoomForItsNewCopy) {

@@ -19,6 +19,7 @@
 #include "ExportFixture.h"
 #include "FatTest.h"
 #include "common/Bytes.h"
+#include "device_export/DestinationFolder.h"
 
 namespace orvanta {
 
@@ -354,10 +355,11 @@ TEST_F(FatFullVolumeTest, NothingHalfWrittenIsLeft) {
     ExportFillingTheVolumeAtB();
     ASSERT_TRUE(progress->Failure());
     // Every file is as the earlier export left it or whole and new; nothing
-    // else is left but the other program's file.
+    // else is left but the other program's file and the folder of the
+    // export's record.
     for (const auto& entry : std::filesystem::directory_iterator(volume->Folder())) {
         const std::string name = entry.path().filename().string();
-        if (name == "other program.bin") continue;
+        if (name == "other program.bin" || name == kTemporaryFolderName) continue;
         ASSERT_EQ(before.count(name), 1u) << "left behind: " << name;
         const std::string content = ReadFile(entry.path());
         EXPECT_TRUE(content == before[name] || content == std::string(200 * 1024, 'n')) << name;

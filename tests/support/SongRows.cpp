@@ -17,7 +17,9 @@ void InsertSongRow(TSqliteDatabase& Database, const TSongRow& Row) {
 
 void InsertSongs(const std::string& DatabasePath, const std::vector<TSongRecord>& Songs) {
     TSqliteDatabase database(DatabasePath);
-    database.RunStatement("BEGIN");
+    // The write lock at once: a program that writes meanwhile (the window's
+    // own fill of song sizes, say) is waited for, not raced.
+    database.RunStatement("BEGIN IMMEDIATE");
     for (const TSongRecord& song : Songs) {
         TSongRow row;
         row.Album = FindOrInsertName(database, TNameTable::Album, song.Album);

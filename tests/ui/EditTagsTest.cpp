@@ -122,7 +122,10 @@ TEST_F(EditTagsTest, OneSongShowsWhatItsFileHoldsNowAndSavesWhatWasTyped) {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, row, Main().SongList->viewport()->mapToGlobal(row));
     QApplication::sendEvent(Main().SongList->viewport(), &menu);
     ASSERT_TRUE(WaitUntil([this] { return Main().SongListMenu->isVisible(); }));
-    EXPECT_EQ(Main().SongListMenu->actions(), (QList<QAction*>{Main().EditTags1, Main().Remove1}));
+    QList<QAction*> entries;
+    for (QAction* entry : Main().SongListMenu->actions())
+        if (!entry->isSeparator()) entries << entry;
+    EXPECT_EQ(entries, (QList<QAction*>{Main().EditTags1, Main().Remove1, Main().PutOnPlayer1, Main().TakeOffPlayer1}));
     EXPECT_EQ(Main().SelectedSongRows().size(), 1u);
     EXPECT_TRUE(Main().EditTags1->isEnabled());
     Main().SongListMenu->hide();

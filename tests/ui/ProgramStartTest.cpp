@@ -76,10 +76,10 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
         entries << (entry->isSeparator()
                         ? QStringLiteral("-")
                         : entry->text() + " " + entry->shortcut().toString(QKeySequence::PortableText));
-    EXPECT_EQ(entries,
-              (QStringList{"Add F&ile To Database Ctrl+O", "Add F&older to Database Ctrl+Shift+O", "-",
-                           "&Edit Tags\u2026 Ctrl+T", "&Remove from Library Del", "Remove &Missing Songs ",
-                           "&Update from Files ", "-", "&Create Device Database Ctrl+E", "-", "C&lose Ctrl+Q"}));
+    EXPECT_EQ(entries, (QStringList{"Add F&ile To Database Ctrl+O", "Add F&older to Database Ctrl+Shift+O", "-",
+                                    "&Edit Tags\u2026 Ctrl+T", "&Remove from Library Del", "Remove &Missing Songs ",
+                                    "&Update from Files ", "-", "Put &Whole Library on Player ",
+                                    "&Create Device Database Ctrl+E", "-", "C&lose Ctrl+Q"}));
 
     EXPECT_EQ(Main().Help1->title(), "&Help");
     QStringList help;
