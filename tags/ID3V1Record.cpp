@@ -146,4 +146,17 @@ TID3V1Placement TID3Engine::PlaceID3V1Record() const {
     return placement;
 }
 
+bool TID3Engine::HasID3V1Record() const {
+    if (!Active()) return false;
+    const auto record_size = static_cast<std::int64_t>(id3::RecordSize);
+    try {
+        const std::int64_t size = FFile->Size();
+        std::uint8_t start[id3::RecordIdentifier.size()];
+        return size - record_size >= TagEnd() &&
+               FFile->ReadAt(size - record_size, start, sizeof start) == sizeof start && IsID3V1Record(start);
+    } catch (const EFileStreamError& error) {
+        FailWithFile(error);
+    }
+}
+
 }  // namespace orvanta

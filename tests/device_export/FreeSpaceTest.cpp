@@ -2,6 +2,8 @@
 // destination. A small tmpfs (pages of 4 KiB) stands in for a nearly full
 // player.
 
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
@@ -43,9 +45,11 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
 
     ASSERT_TRUE(progress->Failure());
     // In the units a person reads, never a count of bytes.
-    EXPECT_NE(progress->Failure()->find("needs 1.2 MB, " + FreeSpaceText(free_bytes) + ": "), std::string::npos)
+    // The songs' 1.2 MB and the room of the index files and the record.
+    EXPECT_TRUE(std::regex_search(*progress->Failure(),
+                                  std::regex("needs 1\\.[23] MB, " + FreeSpaceText(free_bytes) +
+                                             ": [0-9]+ KB missing\\. Nothing has been written\\.$")))
         << *progress->Failure();
-    EXPECT_NE(progress->Failure()->find(" missing. Nothing has been written."), std::string::npos);
     EXPECT_EQ(progress->Failure()->find(std::to_string(free_bytes)), std::string::npos);
     EXPECT_EQ(ReadFile(FVolume.Path() / "Genre.bin"), "earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FVolume.Path()), {}), 1);
