@@ -243,7 +243,8 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 }
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
-                    TSongTagsUpdate texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), path, Changes);
+                    TSongTagsUpdate texts =
+                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), path, Changes);
                     // The new file that TagLib put in place holds no lock of
                     // ours: its row goes at once.
                     batch.Add(path, std::move(texts), std::move(*lock));

@@ -229,7 +229,8 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
         if (now != nullptr && !now->isVisible()) GiveFocusBackSoon();
     });
-    FEventWatcher = new TEventWatcher(this, [this](QObject* watched, QEvent* event) { return WatchEvent(watched, event); });
+    FEventWatcher =
+        new TEventWatcher(this, [this](QObject* watched, QEvent* event) { return WatchEvent(watched, event); });
     qApp->installEventFilter(FEventWatcher);
 }
 

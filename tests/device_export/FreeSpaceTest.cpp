@@ -44,11 +44,11 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
     Export();
 
     ASSERT_TRUE(progress->Failure());
-    // In the units a person reads, never a count of bytes.
-    // The songs' 1.2 MB and the room of the index files and the record.
-    EXPECT_TRUE(std::regex_search(*progress->Failure(),
-                                  std::regex("needs 1\\.[23] MB, " + FreeSpaceText(free_bytes) +
-                                             ": [0-9]+ KB missing\\. Nothing has been written\\.$")))
+    // In the units a person reads, never a count of bytes: the songs' 1.2 MB
+    // and the room of the index files and the record.
+    EXPECT_TRUE(
+        std::regex_search(*progress->Failure(), std::regex("needs 1\\.[23] MB, " + FreeSpaceText(free_bytes) +
+                                                           ": [0-9]+ KB missing\\. Nothing has been written\\.$")))
         << *progress->Failure();
     EXPECT_EQ(progress->Failure()->find(std::to_string(free_bytes)), std::string::npos);
     EXPECT_EQ(ReadFile(FVolume.Path() / "Genre.bin"), "earlier export");
