@@ -183,7 +183,10 @@ void TForm2::FillDrives() {
             ShellComboBox1->addItem(icons.icon(QFileIconProvider::Folder), kIndent + folder, WithSlash(folder));
     const int again = chosen.isEmpty() ? -1 : ShellComboBox1->findData(chosen);
     ShellComboBox1->setCurrentIndex(again >= 0 ? again : std::max(first_user_volume, 0));
-    // The drop-down shows every entry whole, however narrow the list.
+    // The closed list shows its entries whole up to its widest (a layout
+    // gives a list no more than its least width, which ignores the entries),
+    // and the drop-down shows every entry whole, however narrow the list.
+    ShellComboBox1->setMinimumWidth(std::min(ShellComboBox1->sizeHint().width(), kMaxListWidth));
     ShellComboBox1->view()->setMinimumWidth(ShellComboBox1->view()->sizeHintForColumn(0) +
                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     FitToContents();
