@@ -49,6 +49,9 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Sees the native window's Expose, to ask for the keyboard then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
@@ -56,6 +59,7 @@ private:
     QSize FDesignSize;
     QPushButton* FEscapeButton = nullptr;
     bool FCentredOnOwner = false;
+    bool FActivateWhenExposed = false;
 };
 
 }  // namespace orvanta
