@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -193,6 +194,11 @@ QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, cons
     if (outer.left() < Available.left()) outer.moveLeft(Available.left());
     if (outer.top() < Available.top()) outer.moveTop(Available.top());
     return QRect(outer.topLeft() + QPoint(Frame.left(), Frame.top()), size);
+}
+
+QMargins FrameRoom(const QMargins& Frame, qreal Scale) {
+    if (Scale == std::floor(Scale)) return Frame;
+    return Frame + QMargins(1, 1, 1, 1);
 }
 
 TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
@@ -855,7 +861,7 @@ void TMainForm::PlaceOnScreen(const QRect& Available) {
     if (frame.isNull()) frame = kFrameAllowance;
     FPlacedFrame = frame;
     const QSize design(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
-    setGeometry(FirstWindowPlace(design, minimumSize(), Available, frame));
+    setGeometry(FirstWindowPlace(design, minimumSize(), Available, FrameRoom(frame, devicePixelRatioF())));
 }
 
 void TMainForm::PlaceWithTheRealFrame() {

@@ -55,6 +55,12 @@ class TSortListView;
 // screen.
 QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, const QMargins& Frame);
 
+// The room to leave for a frame that the window system reports as Frame at
+// the screen's Scale: at a scale that is no whole number the frame's width
+// in the screen's own pixels reaches the window rounded to its pixels, up to
+// one short on each side, so that one more is left there.
+QMargins FrameRoom(const QMargins& Frame, qreal Scale);
+
 // The main window, its controls (TMainControls) and the window its dialogs
 // work for (IDialogOwner).
 class TMainForm : public QMainWindow, public TMainControls, public IDialogOwner {

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -222,6 +223,22 @@ TEST(FirstWindowPlace, FitsTheFreeAreaOfTheScreenWithItsFrame) {
     }
     EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 1366, 768), frame).size(), QSize(969, 734));
     EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 600, 400), frame), QRect(4, 30, 640, 480));
+}
+
+// At 150% on 1920 by 1080 under openbox (a title bar of 20 screen pixels,
+// borders of 1 and a bottom edge of 5) the frame reaches the window as 13 and
+// 3 of its pixels: placed with those, the bottom edge lay one screen pixel
+// below the screen.
+TEST(FrameRoom, KeepsTheFrameOnTheScreenAtAScaleThatIsNoWholeNumber) {
+    const QMargins reported(1, 13, 1, 3);
+    const QRect place =
+        FirstWindowPlace(QSize(969, 798), QSize(640, 480), QRect(0, 0, 1280, 720), FrameRoom(reported, 1.5));
+    const auto screen_pixel = [](int logical) { return static_cast<int>(std::lround(logical * 1.5)); };
+    EXPECT_LE(screen_pixel(place.bottom() + 1) + 5, 1080);
+    EXPECT_LE(screen_pixel(place.right() + 1) + 1, 1920);
+    EXPECT_GE(screen_pixel(place.top()) - 20, 0);
+    // At whole scales the frame is exact.
+    for (const qreal scale : {1.0, 2.0}) EXPECT_EQ(FrameRoom(reported, scale), reported);
 }
 
 TEST_F(ProgramTest, OnALaptopScreenTheWholeWindowIsOnTheScreen) {
