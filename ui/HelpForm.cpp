@@ -31,7 +31,7 @@ QString ProgramVersion() { return QStringLiteral(ORVANTA_VERSION); }
 QString AboutText(const std::string& LibraryPath) {
     return QStringLiteral(
                "Orvanta Database Manager %1\n\n"
-               "Keeps a library of MP3 files and exports it to a portable music player.\n\n"
+               "Keeps a library of songs and exports it to a portable music player.\n\n"
                "Free software under the GNU General Public License, version 3 or any later version "
                "(GPL-3.0-or-later); it comes with no warranty.\n\n"
                "The library: %2")
