@@ -183,6 +183,10 @@ void TForm2::FillDrives() {
             ShellComboBox1->addItem(icons.icon(QFileIconProvider::Folder), kIndent + folder, WithSlash(folder));
     const int again = chosen.isEmpty() ? -1 : ShellComboBox1->findData(chosen);
     ShellComboBox1->setCurrentIndex(again >= 0 ? again : std::max(first_user_volume, 0));
+    FitListToEntries();
+}
+
+void TForm2::FitListToEntries() {
     // The closed list shows its entries whole up to its widest (a layout
     // gives a list no more than its least width, which ignores the entries),
     // and the drop-down shows every entry whole, however narrow the list.
@@ -223,6 +227,7 @@ void TForm2::ChooseFolder(const QString& Folder) {
         ShellComboBox1->addItem(QFileIconProvider().icon(QFileIconProvider::Folder), kIndent + Folder,
                                 WithSlash(Folder));
         entry = ShellComboBox1->count() - 1;
+        FitListToEntries();
     }
     ShellComboBox1->setCurrentIndex(entry);
 }

@@ -87,6 +87,8 @@ protected:
 
 private:
     void ShowPlan(const std::optional<TExportPlan>& Plan, const std::string& Failure);
+    // The list as wide as its entries, up to its widest, and the dialog with it.
+    void FitListToEntries();
     TExportOptions ExportOptions() const;
 
     TForm3* FProgressDialog = nullptr;

@@ -377,6 +377,19 @@ TEST_F(ExportTest, OtherFolderChoosesAnyFolder) {
     Drives().CancelBtn->click();
 }
 
+// The closed list shows the chosen entry whole, not in the width that the
+// dialog's other controls leave it ("PLAYER — /media/n").
+TEST_F(ExportTest, TheListShowsTheChosenEntryWhole) {
+    Main().LoadBtn->click();
+    const fs::path folder = Player / "a folder with a name long enough to be cut";
+    fs::create_directories(folder);
+    Drives().ChooseFolder(QString::fromStdString(folder.string()));
+    QComboBox& list = *Drives().ShellComboBox1;
+    const int caption = list.fontMetrics().horizontalAdvance(list.currentText());
+    EXPECT_GE(list.width(), std::min(caption, list.maximumWidth() - 40));
+    Drives().CancelBtn->click();
+}
+
 }  // namespace
 
 }  // namespace orvanta
