@@ -62,9 +62,12 @@ TSongTexts WriteMp3File(TID3Engine& Engine, const TTagChanges& Changes) {
 
 // Writes the changed texts into the tags of a file of another format;
 // returns its texts as TagLib reads them back.
-TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
-                          const TTagChanges& Changes) {
-    WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+// The new file's lock is kept by Lock until the song's row is committed.
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format, const TTagChanges& Changes,
+                          TFileLock& Lock) {
+    TFileDescriptor written =
+        WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+    if (written.IsOpen()) Lock.Keep(std::move(written));
     return ReadSongTexts(Engine, Path);
 }
 
@@ -244,11 +247,8 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
                     TSongTagsUpdate texts =
-                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), path, Changes);
-                    // The new file that TagLib put in place holds no lock of
-                    // ours: its row goes at once.
+                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), path, Changes);
                     batch.Add(path, std::move(texts), std::move(*lock));
-                    batch.Commit();
                     continue;
                 }
                 RequireMpegAudio(media, path);
