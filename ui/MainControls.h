@@ -3,7 +3,8 @@
 // them: the track bar (hidden: it has no purpose yet), the three name lists
 // side by side, the song list with its filter and the note it shows while the
 // library is empty, the buttons at the bottom right, the File and Help menus,
-// the song list's context menu and the status bar with its two panels. Only what the controls
+// the song list's context menu and its header's, and the status bar with its
+// two panels. Only what the controls
 // do among themselves is wired here; the main window hands their events to
 // its handlers.
 
@@ -68,9 +69,11 @@ struct TMainControls {
     QMenu* Help1 = nullptr;
     QAction* Manual1 = nullptr;  // F1
     QAction* About1 = nullptr;
-    QAction* FilterSongs1 = nullptr;  // Ctrl+F: to the filter field
-    QMenu* SongListMenu = nullptr;    // the song list's context menu
-    QAction* PutOnPlayer1 = nullptr;  // the songs chosen, put on the player
+    QAction* FilterSongs1 = nullptr;      // Ctrl+F: to the filter field
+    QMenu* SongListMenu = nullptr;        // the song list's context menu
+    QMenu* SongListHeaderMenu = nullptr;  // its header's: which columns show
+    QAction* ShowPlayerNames1 = nullptr;  // the column "On the player"
+    QAction* PutOnPlayer1 = nullptr;      // the songs chosen, put on the player
     QAction* TakeOffPlayer1 = nullptr;
     // The name lists' context menu, for the entry it was opened on.
     QMenu* NameListMenu = nullptr;
