@@ -62,8 +62,9 @@ public:
     }
     // How many names have songs.
     std::size_t Count() const {
-        return FSparse.size() + static_cast<std::size_t>(std::count_if(
-                                    FDense.begin(), FDense.end(), [](const TNameMark& mark) { return mark.Songs > 0; }));
+        return FSparse.size() +
+               static_cast<std::size_t>(
+                   std::count_if(FDense.begin(), FDense.end(), [](const TNameMark& mark) { return mark.Songs > 0; }));
     }
     // The mark of a name that has songs; none otherwise.
     const TNameMark* Find(std::int64_t Id) const {
