@@ -108,8 +108,7 @@ TSongsToConvert SongsToConvert(TSqliteDatabase& Database, const std::vector<std:
         job.Texts.Artist = artist.QueryText({rows->ColumnInteger(scArtist)}).value_or("");
         job.Texts.Album = album.QueryText({rows->ColumnInteger(scAlbum)}).value_or("");
         job.Texts.Genre = genre.QueryText({rows->ColumnInteger(scGenre)}).value_or("");
-        const std::int64_t track = rows->ColumnInteger(scTrack);
-        if (track > 0) job.Texts.Track = std::to_string(track);
+        job.Texts.Track = rows->ColumnText(scTrack);
         TConvertedSource source;
         source.Path = job.Source;
         source.Quality = Quality.Text();
