@@ -11,6 +11,8 @@ namespace orvanta {
 // seconds are below 10 or ":" otherwise, then the seconds, which carry the
 // sign of Length: 245 gives "4:05", 4503 "75:03".
 std::string FormatLength(std::int64_t Length);
+// The same text appended to Out, for lines built without a string a cell.
+void AppendLength(std::string& Out, std::int64_t Length);
 
 // The two parts of such a text: the minutes are all but its last three
 // characters, the seconds its last two. A part that is no whole number (only

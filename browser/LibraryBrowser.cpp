@@ -1,7 +1,7 @@
 #include "browser/LibraryBrowser.h"
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 #include "browser/LengthText.h"
 #include "browser/NameLookups.h"
@@ -17,6 +17,43 @@ namespace {
 
 constexpr TStatementText kAllSongs = "SELECT * FROM Songs ORDER BY Name";
 
+// The songs of one name, its id bound where the statement once held it in
+// quotes, and as the integer it is.
+TStatementText SongsOf(TNameTable Table) {
+    switch (Table) {
+        case TNameTable::Genre: return "SELECT * FROM Songs WHERE Genre = ? ORDER BY Name";
+        case TNameTable::Artist: return "SELECT * FROM Songs WHERE Artist = ? ORDER BY Name";
+        case TNameTable::Album: break;
+    }
+    return "SELECT * FROM Songs WHERE Album = ? ORDER BY Name";
+}
+
+TStatementText NamesOf(TNameTable Table) {
+    switch (Table) {
+        case TNameTable::Genre: return "SELECT Name FROM Genre ORDER BY Name";
+        case TNameTable::Artist: return "SELECT Name FROM Artist ORDER BY Name";
+        case TNameTable::Album: break;
+    }
+    return "SELECT Name FROM Album ORDER BY Name";
+}
+
+// The songs of an entry of a name list: every song for "All", otherwise
+// those of the name's id, bound to the "?".
+struct TSongQuery {
+    TStatementText SQL;
+    std::optional<std::int64_t> Id;
+};
+
+TSongQuery SongsOfEntry(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption) {
+    if (Caption == kAllEntry) return {kAllSongs, std::nullopt};
+    // No matching row gives id 0, which no row has: no songs.
+    return {SongsOf(Table), FindNameId(Database, Table, Caption)};
+}
+
+std::unique_ptr<TSqliteQueryResults> Open(TSqliteDatabase& Database, const TSongQuery& Query) {
+    return Query.Id ? Database.OpenQuery(Query.SQL, {*Query.Id}) : Database.OpenQuery(Query.SQL);
+}
+
 }  // namespace
 
 TLibraryBrowser::TLibraryBrowser(TLibraryLocation Library, IListView& SongList, IListView& GenreList,
@@ -29,11 +66,21 @@ TLibraryBrowser::TLibraryBrowser(TLibraryLocation Library, IListView& SongList, 
 
 void TLibraryBrowser::UpdateDatabaseView() {
     TSqliteDatabase Database(FLibrary.DatabasePath());
-    TNameLookups Names(Database);
     FSongList.Clear();
-    FLibrarySongCount = FillSongList(Names, *Database.OpenQuery(kAllSongs));
+    FLibrarySongCount =
+        VisitSongs(Database, *Database.OpenQuery(kAllSongs), [this](const TSongCells& Song) { AddSongRow(Song); });
     for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         FillNameList(Table, Database);
+}
+
+void TLibraryBrowser::ReadSongs(const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitSongs(database, *database.OpenQuery(kAllSongs), Visit);
+}
+
+void TLibraryBrowser::ReadSongs(TNameTable Table, const std::string& Caption, const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitSongs(database, *Open(database, SongsOfEntry(database, Table, Caption)), Visit);
 }
 
 void TLibraryBrowser::UpdateNameList(TNameTable Table) {
@@ -41,100 +88,143 @@ void TLibraryBrowser::UpdateNameList(TNameTable Table) {
     FillNameList(Table, Database);
 }
 
+void TLibraryBrowser::ReadNameList(TNameTable Table, const TNameVisitor& Visit) {
+    // The connection goes before the names are sorted, and its cache with it.
+    const TNamePool names = [&] {
+        TSqliteDatabase database(FLibrary.DatabasePath());
+        return ReadNames(Table, database);
+    }();
+    Visit(kAllEntry);
+    VisitInOrder(names, Visit);
+}
+
+TNamePool TLibraryBrowser::ReadNames(TNameTable Table, TSqliteDatabase& Database) {
+    TNamePool names;
+    auto rows = Database.OpenQuery(NamesOf(Table));
+    for (; !rows->AtEnd(); rows->NextRow()) names.Add(rows->ColumnView(0));
+    return names;
+}
+
+void TLibraryBrowser::VisitInOrder(const TNamePool& Names, const TNameVisitor& Visit) {
+    for (const std::int32_t index : OrderOfNames(Names)) Visit(Names[static_cast<std::size_t>(index)]);
+}
+
 void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
+    IListView& list = NameList(Table);
+    // "All" first, then the names in the one order of names.
+    list.Clear();
+    list.AddRow().SetCaption(kAllEntry);
+    const TNamePool names = ReadNames(Table, Database);
+    VisitInOrder(names, [&list](std::string_view Name) { list.AddRow().SetCaption(std::string(Name)); });
+}
+
+IListView& TLibraryBrowser::NameList(TNameTable Table) {
     switch (Table) {
-        case TNameTable::Genre: FillNameList(FGenreList, "SELECT Name FROM Genre ORDER BY Name", Database); break;
-        case TNameTable::Artist: FillNameList(FArtistList, "SELECT Name FROM Artist ORDER BY Name", Database); break;
-        case TNameTable::Album: FillNameList(FAlbumList, "SELECT Name FROM Album ORDER BY Name", Database); break;
+        case TNameTable::Genre: return FGenreList;
+        case TNameTable::Artist: return FArtistList;
+        case TNameTable::Album: break;
     }
+    return FAlbumList;
 }
 
 // Selected is not looked at: the entry that lost the selection is filtered
-// for as well, so that its songs stay shown when nothing is selected. The
-// name's id is bound where the statement once held it in quotes, and as the
-// integer it is.
+// for as well, so that its songs stay shown when nothing is selected.
 void TLibraryBrowser::GenreListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Genre, "SELECT * FROM Songs WHERE Genre = ? ORDER BY Name", Caption);
+    ShowFilteredSongs(TNameTable::Genre, Caption);
 }
 
 void TLibraryBrowser::ArtistListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Artist, "SELECT * FROM Songs WHERE Artist = ? ORDER BY Name", Caption);
+    ShowFilteredSongs(TNameTable::Artist, Caption);
 }
 
 void TLibraryBrowser::AlbumListSelectItem(const std::string& Caption, [[maybe_unused]] bool Selected) {
-    ShowFilteredSongs(TNameTable::Album, "SELECT * FROM Songs WHERE Album = ? ORDER BY Name", Caption);
+    ShowFilteredSongs(TNameTable::Album, Caption);
 }
 
 void TLibraryBrowser::ShowPlayerSongs() {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
-    const TPlayerChoice Choice = TPlayerChoice::Read(Database);
-    TNameLookups Names(Database);
+    TSqliteDatabase database(FLibrary.DatabasePath());
     FSongList.Clear();
-    int Count = 0;
-    const auto Songs = Database.OpenQuery(kAllSongs);
-    for (; !Songs->AtEnd(); Songs->NextRow()) {
-        ++Count;
-        if (Choice.Goes({Songs->ColumnInteger(scId), Songs->ColumnInteger(scGenre), Songs->ColumnInteger(scArtist),
-                         Songs->ColumnInteger(scAlbum)}))
-            AddSongRow(Names, *Songs);
+    FLibrarySongCount = VisitPlayerSongs(database, [this](const TSongCells& Song) { AddSongRow(Song); });
+}
+
+void TLibraryBrowser::ReadPlayerSongs(const TSongVisitor& Visit) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    VisitPlayerSongs(database, Visit);
+}
+
+int TLibraryBrowser::VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit) {
+    const TPlayerChoice choice = TPlayerChoice::Read(Database);
+    const auto songs = Database.OpenQuery(kAllSongs);
+    TNameLookups names(Database);
+    const TSongCells song(*songs, names);
+    int count = 0;
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        ++count;
+        if (choice.Goes({songs->ColumnInteger(scId), songs->ColumnInteger(scGenre), songs->ColumnInteger(scArtist),
+                         songs->ColumnInteger(scAlbum)}))
+            Visit(song);
     }
-    FLibrarySongCount = Count;
+    return count;
 }
 
 void TLibraryBrowser::SongListInsert() {
     FSongList.SetColumnWidth(0, FSongList.RowCount() < kNarrowRowCount ? kNameColumnWidth : kNarrowNameColumnWidth);
 }
 
-void TLibraryBrowser::AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs) {
+void TLibraryBrowser::AddSongRow(const TSongCells& Song) {
     IListRow& Row = FSongList.AddRow();
     SongListInsert();
-    Row.SetCaption(Songs.ColumnText(scName));
-    Row.AppendSubItem(Songs.ColumnText(scTrack));
-    // Ids are held in 32 bits, as everywhere else in the program.
-    Row.AppendSubItem(Names.AlbumName(static_cast<std::int32_t>(Songs.ColumnInteger(scAlbum))));
-    Row.AppendSubItem(Names.ArtistName(static_cast<std::int32_t>(Songs.ColumnInteger(scArtist))));
-    Row.AppendSubItem(Names.GenreName(static_cast<std::int32_t>(Songs.ColumnInteger(scGenre))));
-    Row.AppendSubItem(FormatLength(Songs.ColumnInteger(scLength)));
-    Row.SetFilePath(Songs.ColumnText(scDirectory) + Songs.ColumnText(scFileName));
-    Row.SetSongId(Songs.ColumnInteger(scId));
+    Row.SetCaption(std::string(Song.Name()));
+    Row.AppendSubItem(std::string(Song.Track()));
+    Row.AppendSubItem(std::string(Song.Album()));
+    Row.AppendSubItem(std::string(Song.Artist()));
+    Row.AppendSubItem(std::string(Song.Genre()));
+    Row.AppendSubItem(FormatLength(Song.Length()));
+    Row.SetFilePath(std::string(Song.Directory()).append(Song.FileName()));
+    Row.SetSongId(Song.Id());
 }
 
-void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const std::string& Caption) {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
-    const bool All = Caption == kAllEntry;
-    // No matching row gives id 0, which no row has: an empty list.
-    const std::int64_t Id = All ? 0 : FindNameId(Database, Table, Caption);
-    TNameLookups Names(Database);
+void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const std::string& Caption) {
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    // A name that cannot be looked up leaves the list as it was.
+    const TSongQuery query = SongsOfEntry(database, Table, Caption);
     FSongList.Clear();
-    const int Shown = FillSongList(Names, *(All ? Database.OpenQuery(kAllSongs) : Database.OpenQuery(Filter, {Id})));
-    if (All) {
-        FLibrarySongCount = Shown;
+    const int shown =
+        VisitSongs(database, *Open(database, query), [this](const TSongCells& Song) { AddSongRow(Song); });
+    if (!query.Id) {
+        FLibrarySongCount = shown;
     } else {
-        auto Count = Database.OpenQuery("SELECT COUNT(*) FROM Songs");
-        FLibrarySongCount = static_cast<int>(Count->ColumnInteger(0));
+        auto count = database.OpenQuery("SELECT COUNT(*) FROM Songs");
+        FLibrarySongCount = static_cast<int>(count->ColumnInteger(0));
     }
 }
 
-int TLibraryBrowser::FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs) {
-    int Added = 0;
-    while (!Songs.AtEnd()) {
-        AddSongRow(Names, Songs);
-        ++Added;
-        Songs.NextRow();
+int TLibraryBrowser::VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, const TSongVisitor& Visit) {
+    TNameLookups names(Database);
+    const TSongCells song(Songs, names);
+    int visited = 0;
+    for (; !Songs.AtEnd(); Songs.NextRow()) {
+        Visit(song);
+        ++visited;
     }
-    return Added;
+    return visited;
 }
 
-void TLibraryBrowser::FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database) {
-    // "All" first, then the names in the one order of names, as the window
-    // shows them.
-    List.Clear();
-    List.AddRow().SetCaption(kAllEntry);
-    std::vector<std::string> names;
-    auto rows = Database.OpenQuery(SQL);
-    for (; !rows->AtEnd(); rows->NextRow()) names.push_back(rows->ColumnText(0));
-    SortNames(names);
-    for (const std::string& name : names) List.AddRow().SetCaption(name);
+std::string_view TSongCells::Name() const { return FSongs.ColumnView(scName); }
+std::string_view TSongCells::Track() const { return FSongs.ColumnView(scTrack); }
+// Ids are held in 32 bits, as everywhere else in the program.
+std::string_view TSongCells::Album() const {
+    return FNames.AlbumName(static_cast<std::int32_t>(FSongs.ColumnInteger(scAlbum)));
 }
+std::string_view TSongCells::Artist() const {
+    return FNames.ArtistName(static_cast<std::int32_t>(FSongs.ColumnInteger(scArtist)));
+}
+std::string_view TSongCells::Genre() const {
+    return FNames.GenreName(static_cast<std::int32_t>(FSongs.ColumnInteger(scGenre)));
+}
+std::int64_t TSongCells::Length() const { return FSongs.ColumnInteger(scLength); }
+std::string_view TSongCells::Directory() const { return FSongs.ColumnView(scDirectory); }
+std::string_view TSongCells::FileName() const { return FSongs.ColumnView(scFileName); }
+std::int64_t TSongCells::Id() const { return FSongs.ColumnInteger(scId); }
 
 }  // namespace orvanta

@@ -5,9 +5,13 @@
 // every refresh and selection, and keeps no state beyond what the lists hold.
 // It decides the position of every entry; the lists only show them.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "browser/ListViews.h"
+#include "browser/NameOrder.h"
 #include "database/LibraryPath.h"
 #include "database/SongColumns.h"
 
@@ -16,6 +20,30 @@ namespace orvanta {
 class TNameLookups;
 class TSqliteDatabase;
 class TSqliteQueryResults;
+
+// The current song of a Songs cursor as a row of the song list shows it,
+// each cell read when it is asked for (the album, artist and genre names
+// looked up then): the texts are valid until the cursor moves on.
+class TSongCells {
+public:
+    TSongCells(const TSqliteQueryResults& Songs, TNameLookups& Names) : FSongs(Songs), FNames(Names) {}
+
+    std::string_view Name() const;
+    std::string_view Track() const;
+    std::string_view Album() const;
+    std::string_view Artist() const;
+    std::string_view Genre() const;
+    std::int64_t Length() const;  // whole seconds; FormatLength gives the cell
+    std::string_view Directory() const;
+    std::string_view FileName() const;
+    std::int64_t Id() const;
+
+private:
+    const TSqliteQueryResults& FSongs;
+    TNameLookups& FNames;
+};
+using TSongVisitor = std::function<void(const TSongCells&)>;
+using TNameVisitor = std::function<void(std::string_view)>;
 
 class TLibraryBrowser {
 public:
@@ -38,6 +66,17 @@ public:
     // songs are not read.
     void UpdateNameList(TNameTable Table);
 
+    // The rows that UpdateDatabaseView puts in the song list, and those
+    // that selecting Caption in the name list of Table shows, each handed to
+    // Visit as it is read, in the list's order: nothing is held, so that a
+    // library of any size is read in the memory of a few rows.
+    void ReadSongs(const TSongVisitor& Visit);
+    void ReadSongs(TNameTable Table, const std::string& Caption, const TSongVisitor& Visit);
+
+    // The entries that UpdateNameList puts in the list of Table, "All" first,
+    // handed to Visit once the table has been read whole.
+    void ReadNameList(TNameTable Table, const TNameVisitor& Visit);
+
     // Selection events of the name lists: show the songs of the entry whose
     // caption is given, whether it gained or lost the selection.
     void GenreListSelectItem(const std::string& Caption, bool Selected);
@@ -47,6 +86,8 @@ public:
     // Refills the song list with the songs that go to the player (the
     // player's choice), by title, as UpdateDatabaseView shows them.
     void ShowPlayerSongs();
+    // The rows ShowPlayerSongs shows, handed to Visit as they are read.
+    void ReadPlayerSongs(const TSongVisitor& Visit);
 
     // How many songs the library held at the last refresh or selection (0
     // before the first): the song list shows that many or, after a
@@ -58,18 +99,23 @@ public:
     // list need not raise an insert event of its own.
     void SongListInsert();
 
-    // Appends one song row built from the current row of a Songs cursor. The
-    // album, artist and genre names come from Names, which belongs to the
-    // connection the cursor runs on.
-    void AddSongRow(TNameLookups& Names, const TSqliteQueryResults& Songs);
+    // Appends one song row with the cells of Song, cell by cell: a cell
+    // that fails leaves the row with the cells before it.
+    void AddSongRow(const TSongCells& Song);
 
 private:
-    // Filter: the songs of one name, its id bound to the "?".
-    void ShowFilteredSongs(TNameTable Table, const TStatementText& Filter, const std::string& Caption);
-    // Adds a row for each of the cursor's songs; returns how many.
-    int FillSongList(TNameLookups& Names, TSqliteQueryResults& Songs);
+    static TNamePool ReadNames(TNameTable Table, TSqliteDatabase& Database);
+    // Hands Names to Visit in the one order of names.
+    static void VisitInOrder(const TNamePool& Names, const TNameVisitor& Visit);
+    // Hands each song of the cursor to Visit; returns how many.
+    static int VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, const TSongVisitor& Visit);
+    // Hands each song that goes to the player to Visit; returns how many
+    // songs the library holds.
+    static int VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit);
+    // Refills the song list with the songs of Caption in Table's list.
+    void ShowFilteredSongs(TNameTable Table, const std::string& Caption);
     void FillNameList(TNameTable Table, TSqliteDatabase& Database);
-    void FillNameList(IListView& List, const TStatementText& SQL, TSqliteDatabase& Database);
+    IListView& NameList(TNameTable Table);
 
     TLibraryLocation FLibrary;
     IListView& FSongList;

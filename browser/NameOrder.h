@@ -13,6 +13,23 @@
 
 namespace orvanta {
 
+// Names held in one pool of bytes: a name table of 100,000 rows in a few
+// allocations rather than one a name.
+class TNamePool {
+public:
+    void Add(std::string_view Name);
+    std::size_t Count() const { return FEnds.size(); }
+    std::size_t Bytes() const { return FBytes.size(); }
+    std::string_view operator[](std::size_t Index) const {
+        const std::size_t start = Index == 0 ? 0 : FEnds[Index - 1];
+        return std::string_view(FBytes).substr(start, FEnds[Index] - start);
+    }
+
+private:
+    std::string FBytes;
+    std::vector<std::size_t> FEnds;
+};
+
 // Below 0 when A comes before B; 0 only for equal names.
 int CompareNames(std::string_view A, std::string_view B);
 
@@ -21,5 +38,6 @@ void SortNames(std::vector<std::string>& Names);
 
 // The indexes of Names in that order (equal names by index).
 std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names);
+std::vector<std::int32_t> OrderOfNames(const TNamePool& Names);
 
 }  // namespace orvanta

@@ -197,10 +197,10 @@ std::unique_ptr<TSongSet> ReadFirstSongs(TSqliteDatabase& Database, const TSongC
         const auto [place, added] = index.try_emplace(id, names->Of(table).Count());
         if (added) {
             const auto id32 = static_cast<std::int32_t>(id);
-            const std::string& name = table == TNameTable::Album    ? lookups.AlbumName(id32)
-                                      : table == TNameTable::Artist ? lookups.ArtistName(id32)
-                                                                    : lookups.GenreName(id32);
-            names->Of(table).Add(id, name);
+            const std::string_view name = table == TNameTable::Album    ? lookups.AlbumName(id32)
+                                          : table == TNameTable::Artist ? lookups.ArtistName(id32)
+                                                                        : lookups.GenreName(id32);
+            names->Of(table).Add(id, std::string(name));
         }
         return place->second;
     };

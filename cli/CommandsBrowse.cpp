@@ -1,7 +1,9 @@
 // songs, genres, artists, albums: the lists as the main window's browser fills
 // them, printed instead of shown.
 
+#include "browser/LengthText.h"
 #include "browser/LibraryBrowser.h"
+#include "cli/BufferedOutput.h"
 #include "cli/Commands.h"
 #include "cli/Latin1.h"
 #include "cli/TerminalText.h"
@@ -13,46 +15,8 @@ namespace {
 
 constexpr TOptionSpec kSongFilters[] = {{"--genre", true}, {"--artist", true}, {"--album", true}};
 
-// A list printed as the browser fills it: each row, its cells tab-separated,
-// as soon as it is complete, so that a library of any size takes no more
-// memory than one row.
-class TPrintedList : public IListView, private IListRow {
-public:
-    // Drops the row being filled; rows printed already stay printed.
-    void Clear() override {
-        FLine.clear();
-        FStarted = false;
-        FRows = 0;
-    }
-    IListRow& AddRow() override {
-        PrintRow();
-        FStarted = true;
-        ++FRows;
-        return *this;
-    }
-    int RowCount() const override { return FRows; }
-    void SetColumnWidth(int, int) override {}
-
-    // Prints the row being filled, if any; the browser has finished it. A row
-    // left pending by an error is not printed.
-    void PrintRow() {
-        if (!FStarted) return;
-        FLine += '\n';
-        PrintOut(FLine);
-        FLine.clear();
-        FStarted = false;
-    }
-
-private:
-    void SetCaption(const std::string& Caption) override { FLine.insert(0, TagTextForTerminal(Caption)); }
-    void AppendSubItem(const std::string& Text) override { FLine += "\t" + TagTextForTerminal(Text); }
-
-    std::string FLine;
-    bool FStarted = false;
-    int FRows = 0;
-};
-
-// A list that nothing shows: the name lists while the songs are printed.
+// A list that nothing shows: the browser's lists, whose rows the commands
+// print as the browser reads them rather than keep.
 class TUnshownList : public IListView, private IListRow {
 public:
     void Clear() override { FRows = 0; }
@@ -69,17 +33,31 @@ private:
     int FRows = 0;
 };
 
-// The main window's four lists filled by the window's browser: the one that
-// the command shows is printed, the others go unshown.
-struct TBrowserLists {
-    explicit TBrowserLists(const TLibraryLocation& Library) : TBrowserLists(Library, nullptr) {}
-    TBrowserLists(const TLibraryLocation& Library, TPrintedList* NameList)
-        : Browser(Library, SongList, Shown(NameList), Shown(NameList), Shown(NameList)) {}
-    IListView& Shown(TPrintedList* Printed) { return Printed ? static_cast<IListView&>(*Printed) : Unshown; }
-    TPrintedList SongList;
+// The window's browser over lists that nothing shows.
+struct TBrowser {
+    explicit TBrowser(const TLibraryLocation& Library) : Browser(Library, Unshown, Unshown, Unshown, Unshown) {}
     TUnshownList Unshown;
     TLibraryBrowser Browser;
 };
+
+// Each song as a line of six tab-separated cells, as the song list shows
+// them.
+void PrintSong(TBufferedOutput& Out, const TSongCells& Song) {
+    std::string& line = Out.Line();
+    for (const std::string_view cell : {Song.Name(), Song.Track()}) {
+        AppendTagTextForTerminal(line, cell);
+        line += '\t';
+    }
+    // One name at a time: each is valid until the next lookup.
+    AppendTagTextForTerminal(line, Song.Album());
+    line += '\t';
+    AppendTagTextForTerminal(line, Song.Artist());
+    line += '\t';
+    AppendTagTextForTerminal(line, Song.Genre());
+    line += '\t';
+    AppendLength(line, Song.Length());
+    Out.EndLine();
+}
 
 }  // namespace
 
@@ -90,25 +68,26 @@ int RunSongs(const TLibraryLocation& Library, std::span<const std::string> Words
     if (arguments->Options.size() > 1) throw EUsageError("only one of --genre, --artist and --album may be given");
     EnsureLibraryDatabase(Library.DatabasePath());
 
-    TBrowserLists lists(Library);
+    TBrowser browser(Library);
+    TBufferedOutput out;
+    const auto print = [&out](const TSongCells& Song) { PrintSong(out, Song); };
     if (arguments->Options.empty()) {
-        lists.Browser.UpdateDatabaseView();
+        browser.Browser.ReadSongs(print);
     } else {
         // Choosing the entry in its list; the library holds names in Latin-1.
         const auto& [option, name] = *arguments->Options.begin();
-        const std::string caption = Utf8ToLatin1(name);
-        if (option == "--genre") lists.Browser.GenreListSelectItem(caption, true);
-        if (option == "--artist") lists.Browser.ArtistListSelectItem(caption, true);
-        if (option == "--album") lists.Browser.AlbumListSelectItem(caption, true);
+        const TNameTable table = option == "--genre"    ? TNameTable::Genre
+                                 : option == "--artist" ? TNameTable::Artist
+                                                        : TNameTable::Album;
+        browser.Browser.ReadSongs(table, Utf8ToLatin1(name), print);
     }
-    lists.SongList.PrintRow();
     return ecSuccess;
 }
 
 void PrintPlayerSongs(const TLibraryLocation& Library) {
-    TBrowserLists lists(Library);
-    lists.Browser.ShowPlayerSongs();
-    lists.SongList.PrintRow();
+    TBrowser browser(Library);
+    TBufferedOutput out;
+    browser.Browser.ReadPlayerSongs([&out](const TSongCells& Song) { PrintSong(out, Song); });
 }
 
 namespace {
@@ -120,10 +99,12 @@ int RunNameList(const TLibraryLocation& library, const char* command, std::span<
     RequireOperands(*arguments, 0, 0);
     EnsureLibraryDatabase(library.DatabasePath());
     // The name table alone: the songs are not read.
-    TPrintedList printed;
-    TBrowserLists lists(library, &printed);
-    lists.Browser.UpdateNameList(table);
-    printed.PrintRow();
+    TBrowser browser(library);
+    TBufferedOutput out;
+    browser.Browser.ReadNameList(table, [&out](std::string_view name) {
+        AppendTagTextForTerminal(out.Line(), name);
+        out.EndLine();
+    });
     return ecSuccess;
 }
 

@@ -8,16 +8,20 @@ namespace orvanta {
 std::string Latin1ToUtf8(std::string_view Latin1) {
     std::string utf8;
     utf8.reserve(Latin1.size());
+    AppendUtf8OfLatin1(utf8, Latin1);
+    return utf8;
+}
+
+void AppendUtf8OfLatin1(std::string& Utf8, std::string_view Latin1) {
     for (const char c : Latin1) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            utf8 += c;
+            Utf8 += c;
         } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+            Utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            Utf8 += static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
-    return utf8;
 }
 
 std::string Utf8ToLatin1(std::string_view Utf8) {

@@ -8,6 +8,8 @@ namespace orvanta {
 
 // Every byte as the Unicode character of the same number, in UTF-8.
 std::string Latin1ToUtf8(std::string_view Latin1);
+// The same text appended to Utf8.
+void AppendUtf8OfLatin1(std::string& Utf8, std::string_view Latin1);
 
 // A name typed on the terminal as the library holds it: a name beyond
 // Latin-1 in the Latin letters the library spells it with ("Кино" as

@@ -8,15 +8,24 @@ namespace orvanta {
 
 std::string TagTextForTerminal(std::string_view Latin1) {
     std::string out;
-    out.reserve(Latin1.size());
-    for (const char c : Latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsControlByte(byte) || byte == '\\' || (byte >= 0x80 && byte <= 0x9F))
-            AppendEscapedByte(out, byte);
-        else
-            out += Latin1ToUtf8(std::string_view(&c, 1));
-    }
+    AppendTagTextForTerminal(out, Latin1);
     return out;
+}
+
+void AppendTagTextForTerminal(std::string& Out, std::string_view Latin1) {
+    std::size_t plain = 0;  // start of the bytes that stay as they are
+    for (std::size_t i = 0; i < Latin1.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(Latin1[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') continue;
+        Out.append(Latin1.substr(plain, i - plain));
+        plain = i + 1;
+        if (IsControlByte(byte) || byte == '\\' || (byte >= 0x80 && byte <= 0x9F)) {
+            AppendEscapedByte(Out, byte);
+        } else {
+            AppendUtf8OfLatin1(Out, Latin1.substr(i, 1));
+        }
+    }
+    Out.append(Latin1.substr(plain));
 }
 
 std::string UnicodeTagTextForTerminal(std::string_view Utf8) {

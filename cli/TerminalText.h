@@ -12,6 +12,8 @@ namespace orvanta {
 // A text of the library or a tag (Latin-1) as UTF-8, its control characters
 // escaped; the C1 controls 80-9F too, which a terminal may take for commands.
 std::string TagTextForTerminal(std::string_view Latin1);
+// The same text appended to Out.
+void AppendTagTextForTerminal(std::string& Out, std::string_view Latin1);
 
 // A tag's own text (UTF-8) with the same escapes: the control characters,
 // C1 ones included, and the backslash; a byte that is no part of a character

@@ -181,12 +181,14 @@ std::int64_t TSqliteQueryResults::ColumnInteger(int Index) const {
     return sqlite3_column_int64(FStatement.get(), Index);
 }
 
-std::string TSqliteQueryResults::ColumnText(int Index) const {
+std::string TSqliteQueryResults::ColumnText(int Index) const { return std::string(ColumnView(Index)); }
+
+std::string_view TSqliteQueryResults::ColumnView(int Index) const {
     if (FAtEnd) return {};
     const unsigned char* text = sqlite3_column_text(FStatement.get(), Index);
     const int count = ColumnByteCount(Index);
     if (text == nullptr || count <= 0) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(count));
+    return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(count)};
 }
 
 int TSqliteQueryResults::ColumnByteCount(int Index) const {

@@ -112,6 +112,9 @@ public:
     // of the rows they read as 0 and "".
     std::int64_t ColumnInteger(int Index) const;
     std::string ColumnText(int Index) const;
+    // The same text as ColumnText without a copy: valid until the cursor
+    // moves on or goes.
+    std::string_view ColumnView(int Index) const;
     int ColumnByteCount(int Index) const;
 
 private:

@@ -1,13 +1,10 @@
 #include "import/SongEdit.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
-#include "common/Id3Layout.h"
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "common/Utf8Text.h"
@@ -31,20 +28,6 @@ namespace orvanta {
 
 namespace {
 
-// Whether the file ends in an ID3v1 record, which then gets the new texts too.
-bool HasId3v1Record(const std::string& Path) {
-    const int file = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    struct stat status {};
-    char start[3] = {};
-    const bool found =
-        ::fstat(file, &status) == 0 && status.st_size >= static_cast<off_t>(id3::RecordSize) &&
-        ::pread(file, start, sizeof start, status.st_size - static_cast<off_t>(id3::RecordSize)) == sizeof start &&
-        std::string_view(start, sizeof start) == id3::RecordIdentifier;
-    ::close(file);
-    return found;
-}
-
 // Refuses a file in which libmpg123 finds no MPEG audio frame, as the import
 // does, before anything is written into it.
 void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
@@ -58,8 +41,8 @@ void RequireMpegAudio(IMediaLength& Media, const std::string& Path) {
 
 // Writes the changed texts into the MP3 tag of the song the engine is active
 // on; returns its texts as the engine gives them after the save.
-TSongTexts WriteMp3File(TID3Engine& Engine, const std::string& Path, const TTagChanges& Changes) {
-    const bool write_v1 = HasId3v1Record(Path);
+TSongTexts WriteMp3File(TID3Engine& Engine, const TTagChanges& Changes) {
+    const bool write_v1 = Engine.HasID3V1Record();
     if (Changes.Title) Engine.SetUnicodeText("TIT2", *Changes.Title);
     if (Changes.Artist) Engine.SetUnicodeText("TPE1", *Changes.Artist);
     if (Changes.Album) Engine.SetUnicodeText("TALB", *Changes.Album);
@@ -79,9 +62,12 @@ TSongTexts WriteMp3File(TID3Engine& Engine, const std::string& Path, const TTagC
 
 // Writes the changed texts into the tags of a file of another format;
 // returns its texts as TagLib reads them back.
-TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
-                          const TTagChanges& Changes) {
-    WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+// The new file's lock is kept by Lock until the song's row is committed.
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format, const TTagChanges& Changes,
+                          TFileLock& Lock) {
+    TFileDescriptor written =
+        WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+    if (written.IsOpen()) Lock.Keep(std::move(written));
     return ReadSongTexts(Engine, Path);
 }
 
@@ -98,14 +84,87 @@ TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Chan
     return update;
 }
 
-// The rows of a saved song, in a transaction of their own.
-void UpdateRows(TSqliteDatabase& Database, TSongRowWriter& Rows, const std::string& Path,
-                const TSongTagsUpdate& Texts) {
-    const TPathParts parts = SplitAtLastSlash(Path);
-    TTransaction transaction(Database);
-    Rows.UpdateTexts(parts.Name, parts.Folder, Texts);
-    transaction.Commit();
-}
+// The engine opening files for writing while the object lives.
+class TOpenForWriting {
+public:
+    explicit TOpenForWriting(TID3Engine& Engine) : FEngine(Engine), FWas(Engine.OpenForWriting()) {
+        FEngine.SetOpenForWriting(true);
+    }
+    ~TOpenForWriting() { FEngine.SetOpenForWriting(FWas); }
+    TOpenForWriting(const TOpenForWriting&) = delete;
+    TOpenForWriting& operator=(const TOpenForWriting&) = delete;
+
+private:
+    TID3Engine& FEngine;
+    bool FWas;
+};
+
+// Saved songs whose rows go into the library in one transaction, with their
+// files' locks, which are held until the rows are committed so that the rows
+// follow the files. The rows are written at the commit, so that the library
+// is not held while files are written. A batch is committed when full, when
+// the next file is locked by another program (so that we never wait for a
+// lock while holding others) and at the end. The first batch holds one song
+// and each next one twice as many, up to MaxFiles: a library that fails from
+// the start stops the save at its first song, and one that fails later
+// leaves no more rows behind than were committed before.
+class TSavedBatch {
+public:
+    static constexpr std::size_t MaxFiles = 256;
+
+    // RowsBehind gets the batch's songs when a failure of the library stops
+    // the save at a commit: their files hold the new tags, their rows not.
+    TSavedBatch(TSqliteDatabase& Database, TSongRowWriter& Rows, TSongEditReport& Report,
+                std::vector<std::string>& RowsBehind)
+        : FDatabase(Database), FRows(Rows), FReport(Report), FRowsBehind(RowsBehind) {}
+
+    void Add(const std::string& Path, TSongTagsUpdate Texts, TFileLock Lock) {
+        FSongs.push_back({Path, std::move(Texts)});
+        FLocks.push_back(std::move(Lock));
+        if (FSongs.size() >= FLimit) Commit();
+    }
+
+    // Writes and commits the rows, then lets the files go. A failure of one
+    // statement is reported for every song of the batch, whose rows it undoes;
+    // a failure of the library itself passes on.
+    void Commit() {
+        if (FSongs.empty()) return;
+        try {
+            TTransaction transaction(FDatabase);
+            for (const TSavedSong& song : FSongs) {
+                const TPathParts parts = SplitAtLastSlash(song.Path);
+                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts);
+            }
+            transaction.Commit();
+            for (const TSavedSong& song : FSongs) FReport.Saved.push_back(song.Path);
+            FLimit = std::min(2 * FLimit, MaxFiles);
+        } catch (const ELibraryFailure&) {
+            for (const TSavedSong& song : FSongs) FRowsBehind.push_back(song.Path);
+            throw;
+        } catch (const std::exception& error) {
+            for (const TSavedSong& song : FSongs)
+                FReport.Failed.push_back(
+                    {song.Path, "The tag of " + Quoted(song.Path) +
+                                    " is saved, but the library could not follow: " + error.what()});
+        }
+        FSongs.clear();
+        FLocks.clear();
+    }
+
+private:
+    struct TSavedSong {
+        std::string Path;
+        TSongTagsUpdate Texts;
+    };
+
+    TSqliteDatabase& FDatabase;
+    TSongRowWriter& FRows;
+    TSongEditReport& FReport;
+    std::vector<std::string>& FRowsBehind;
+    std::vector<TSavedSong> FSongs;
+    std::vector<TFileLock> FLocks;
+    std::size_t FLimit = 1;
+};
 
 }  // namespace
 
@@ -154,14 +213,17 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
     TSongEditReport report;
     report.Given = static_cast<int>(Paths.size());
     if (Progress) Progress->Found(report.Given);
-    // The files given before the one under way; that one, when its tag is
-    // written but its row is not.
+    // The files given before the one under way; the songs whose tags are
+    // written but whose rows are not, when the library fails.
     std::size_t done = 0;
     std::vector<std::string> rows_behind;
     try {
         TSqliteDatabase database(Library.DatabasePath());
         TSongRowWriter rows(database);
         TMpg123MediaLength media;
+        TSavedBatch batch(database, rows, report, rows_behind);
+        // Each MP3 file is opened for the write that follows its re-read.
+        const TOpenForWriting for_writing(Engine);
         for (const std::string& path : Paths) {
             if (Stop.stop_requested()) {
                 report.Stopped = true;
@@ -169,41 +231,45 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
             }
             if (Progress) Progress->Importing(static_cast<int>(done), SplitAtLastSlash(path).Name);
             ++done;
-            TSongTagsUpdate texts;
-            // The file stays locked, and the engine on it, from the re-read of its
-            // tag until its row is committed: another edit of the file waits for
-            // this one and then works on what it wrote, and the row follows the
-            // file. An atomic replace's new file is locked through the engine.
-            std::optional<TFileLock> lock;
-            std::optional<TActiveSong> song;
+            // The file stays locked from the re-read of its tag until its row
+            // is committed: another edit of the file waits for this one and
+            // then works on what it wrote, and the row follows the file. An
+            // atomic replace's new file is locked by the engine, and that lock
+            // is kept beside the old file's.
             try {
-                lock.emplace(path);
+                std::optional<TFileLock> lock = TFileLock::TryTake(path);
+                if (!lock) {
+                    // Another program holds it: ours go first, then we wait.
+                    batch.Commit();
+                    lock.emplace(path);
+                }
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
-                    texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), Changes);
-                } else {
-                    RequireMpegAudio(media, path);
-                    song.emplace(Engine, path);
-                    texts = ChangedRowTexts(WriteMp3File(Engine, path, Changes), Changes);
+                    TSongTagsUpdate texts =
+                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), Changes);
+                    batch.Add(path, std::move(texts), std::move(*lock));
+                    continue;
                 }
-            } catch (const std::exception& error) {
-                report.Failed.push_back({path, error.what()});
-                continue;
-            }
-            try {
-                rows_behind = {path};
-                UpdateRows(database, rows, path, texts);
-                rows_behind.clear();
+                RequireMpegAudio(media, path);
+                const TActiveSong song(Engine, path);
+                TSongTagsUpdate texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
+                try {
+                    lock->Keep(Engine.ShareFileLock());
+                } catch (const EID3Exception&) {
+                    // The new file's lock cannot be kept past the engine: the
+                    // rows go now, while the engine holds it.
+                    batch.Add(path, std::move(texts), std::move(*lock));
+                    batch.Commit();
+                    continue;
+                }
+                batch.Add(path, std::move(texts), std::move(*lock));
             } catch (const ELibraryFailure&) {
                 throw;
             } catch (const std::exception& error) {
-                rows_behind.clear();
-                report.Failed.push_back({path, "The tag of " + Quoted(path) +
-                                                   " is saved, but the library could not follow: " + error.what()});
-                continue;
+                report.Failed.push_back({path, error.what()});
             }
-            report.Saved.push_back(path);
         }
+        batch.Commit();
         // Names that no song uses any more go once all rows are written: each
         // search for them reads the whole Songs table.
         if (!report.Saved.empty()) {

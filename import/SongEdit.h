@@ -76,10 +76,14 @@ struct TSongEditReport {
 // Writes Changes into the files at Paths and updates the rows of Library that
 // hold them. Each file is locked (TFileLock), read (so that what another
 // program wrote since the import is kept), written, and only then its rows
-// updated, in one transaction with the name rows found or inserted as the
-// import does and those no song uses any more removed; the lock goes once the
-// rows are committed, so that an edit of the same file by another program
-// waits and then starts from what this one wrote. A row takes the library's
+// updated, with the name rows found or inserted as the import does and those
+// no song uses any more removed; the lock goes once the rows are committed,
+// so that an edit of the same file by another program waits and then starts
+// from what this one wrote. The rows of up to 256 songs share a transaction
+// (the first song's its own, then twice as many each time), their files
+// locked until it is committed; a file that another program has locked makes
+// the save commit what it has and let its files go before it waits for that
+// one. A row takes the library's
 // text of each changed field as the file gives it back; the fields not
 // changed keep the row's texts. A text that Latin-1 holds is written in
 // Latin-1 (ID3's encoding 0), as it always was; any other in UTF-16. An MP3
@@ -92,8 +96,9 @@ struct TSongEditReport {
 // at its target. Progress, when given, hears of each file before it is
 // written (Found: the number of paths); Stop, once requested, ends the save
 // before the next file. A failure of the library itself stops the save at
-// once with ELibraryFailure, which names the files whose tags are written but
-// whose rows are not; the files after it are not written.
+// the commit that meets it with ELibraryFailure, which names the files whose
+// tags are written but whose rows are not (that commit's); the files after
+// them are not written.
 TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, const std::vector<std::string>& Paths,
                          const TTagChanges& Changes, TImportProgress* Progress = nullptr,
                          const std::stop_token& Stop = {});

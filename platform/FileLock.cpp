@@ -19,7 +19,15 @@ namespace {
 
 }  // namespace
 
-TFileLock::TFileLock(const std::string& Path) {
+TFileLock::TFileLock(const std::string& Path) { Take(Path, true); }
+
+std::optional<TFileLock> TFileLock::TryTake(const std::string& Path) {
+    TFileLock lock;
+    if (!lock.Take(Path, false)) return std::nullopt;
+    return lock;
+}
+
+bool TFileLock::Take(const std::string& Path, bool Wait) {
     for (;;) {
         // O_NONBLOCK: a named pipe of a song's name does not keep the open
         // waiting for a writer.
@@ -27,13 +35,14 @@ TFileLock::TFileLock(const std::string& Path) {
         if (!file.IsOpen()) Fail(Path, errno);
         int result = 0;
         do {
-            result = ::flock(file.Handle(), LOCK_EX);
+            result = ::flock(file.Handle(), Wait ? LOCK_EX : LOCK_EX | LOCK_NB);
         } while (result != 0 && errno == EINTR);
         if (result != 0) {
+            if (errno == EWOULDBLOCK) return false;
             // A file system without locks (some network and FUSE ones): the
             // edit goes on as it did before there were locks.
             FFile = std::move(file);
-            return;
+            return true;
         }
         struct stat locked {};
         struct stat named {};
@@ -41,10 +50,14 @@ TFileLock::TFileLock(const std::string& Path) {
         if (::stat(Path.c_str(), &named) != 0) Fail(Path, errno);
         if (locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
             FFile = std::move(file);
-            return;
+            return true;
         }
         // The edit before this one replaced the file: lock the new one.
     }
+}
+
+void TFileLock::Keep(TFileDescriptor File) {
+    if (File.IsOpen()) FKept.push_back(std::move(File));
 }
 
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "platform/PositionalRead.h"
@@ -75,6 +76,25 @@ std::int64_t TFileStream::Size() const {
 void TFileStream::SetSize(std::int64_t Value) {
     if (::ftruncate(FDescriptor.Handle(), static_cast<off_t>(Value < 0 ? 0 : Value)) != 0)
         Fail("Cannot write file %s", errno);
+}
+
+TFileDescriptor TFileStream::ReopenForWriting() const {
+    const std::string self = "/proc/self/fd/" + std::to_string(FDescriptor.Handle());
+    int handle = -1;
+    do {
+        handle = ::open(self.c_str(), O_RDWR | O_CLOEXEC);
+    } while (handle < 0 && errno == EINTR);
+    if (handle >= 0) return TFileDescriptor(handle);
+    if (errno != ENOENT) Fail("Cannot open file %s", errno);
+    // No /proc: the name, as long as it names this file still.
+    TFileDescriptor named(::open(FFileName.c_str(), O_RDWR | O_CLOEXEC));
+    if (!named.IsOpen()) Fail("Cannot open file %s", errno);
+    struct stat held {};
+    struct stat now {};
+    if (::fstat(FDescriptor.Handle(), &held) != 0 || ::fstat(named.Handle(), &now) != 0)
+        Fail("Cannot open file %s", errno);
+    if (held.st_dev != now.st_dev || held.st_ino != now.st_ino) Fail("Cannot open file %s", ESTALE);
+    return named;
 }
 
 void TFileStream::Flush() {

@@ -2,6 +2,7 @@
 // A stream over an open file (a POSIX file descriptor owned by the object).
 // Every failure raises EFileStreamError with a message naming the file.
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,10 @@ public:
 private:
     int FError;
 };
+
+// Whether opening a file for writing failed with Error because the file, or
+// its medium, can only be read.
+inline bool MeansReadOnly(int Error) { return Error == EACCES || Error == EROFS || Error == EPERM || Error == ETXTBSY; }
 
 enum class TFileMode {
     fmOpenRead,       // an existing file, for reading
@@ -50,6 +55,11 @@ public:
     std::size_t ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const;
     // Forces the written bytes onto the medium.
     void Flush();
+    // The very file this stream reads, opened again for reading and writing
+    // (through /proc, so that a rename meanwhile changes nothing; without
+    // /proc, by its name, which must still name it). Raises "Cannot open file
+    // "%s". %s" with the system's reason.
+    TFileDescriptor ReopenForWriting() const;
 
     const std::string& FileName() const { return FFileName; }
     int Handle() const { return FDescriptor.Handle(); }

@@ -252,7 +252,12 @@ mpg123_ssize_t TMpg123MediaLength::TState::Read(void* state, void* buffer, size_
 bool TMpg123MediaLength::TState::Refill() {
     const bool sequential = Position == BufferStart + static_cast<off_t>(BufferLength);
     ReadAhead = sequential ? std::clamp(2 * ReadAhead, SmallestReadAhead, LargestReadAhead) : SmallestReadAhead;
-    const TReadResult read = ReadFully(Descriptor.Handle(), Buffer.data(), ReadAhead, Position);
+    // No more than a regular file holds, so that a read near its end is not
+    // followed by one more that meets the end.
+    std::size_t count = ReadAhead;
+    if (Size > 0 && static_cast<std::size_t>(Position) < Size)
+        count = std::min(count, Size - static_cast<std::size_t>(Position));
+    const TReadResult read = ReadFully(Descriptor.Handle(), Buffer.data(), count, Position);
     // Bytes read before a failure are used; the next read meets it again.
     if (read.Bytes == 0) ReadError = read.Error;
     BufferStart = Position;

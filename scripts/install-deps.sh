@@ -23,6 +23,9 @@ packages=(
   # The window's start benchmark (bench/ui_start.cpp): Xlib to see the window
   # mapped, and an X server of its own.
   libx11-dev xvfb
+  # The terminal's lists benchmark (bench/cli_lists.cpp) against the sqlite3
+  # shell running the same join.
+  sqlite3
   # FAT volumes in the tests: an independent reader of the images, and a
   # kernel that mounts them where the machine's own cannot (with-fat-kernel.sh).
   mtools user-mode-linux kmod

@@ -70,11 +70,16 @@ std::size_t AdditionalBytes(int Version, std::uint8_t Format) {
     return group + method + length;
 }
 
-void CopyData(TTagBytes& Bytes, std::size_t& Pos, std::uint64_t Size, TMemoryStream& Data) {
+// The frame's data: left in the buffer that outlives the reading, where the
+// bytes are read into one, until the item's data is asked for.
+void CopyData(TTagBytes& Bytes, std::size_t& Pos, std::uint64_t Size, TID3Frames_Item& Item) {
     if (Size == 0) return;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(Size, SIZE_MAX - Pos));
     const std::size_t have = Bytes.Ensure(Pos, want);
-    Data.Bytes().assign(Bytes.Data() + Pos, Bytes.Data() + Pos + have);
+    if (const TReadBuffer* lasting = Bytes.Lasting())
+        Item.SetDataFrom(*lasting, Bytes.LastingOffset() + Pos, have);
+    else
+        Item.Data().Bytes().assign(Bytes.Data() + Pos, Bytes.Data() + Pos + have);
     Pos += have;
 }
 
@@ -120,7 +125,7 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
             } else {
                 TID3Frames_Item& item = Add();
                 item.SetName(std::string(counterpart));
-                CopyData(Bytes, pos, size, item.Data());
+                CopyData(Bytes, pos, size, item);
             }
             continue;
         }
@@ -175,7 +180,7 @@ TFramesRead TID3Frames::ReadFrames(TTagBytes& Bytes, int Version, bool Unsynchro
         item.SetFlags(status, format);
         if (item.Grouping()) item.SetGroupID(group_id);
         if (item.Encrypted()) item.SetEncryptionID(encryption_id);
-        CopyData(Bytes, pos, size, item.Data());
+        CopyData(Bytes, pos, size, item);
         // In version 4 the header's flag stands for every frame's.
         const bool unsynchronised = Version != 3 && (item.UnSynchronisation() || Unsynchronised);
         // The bytes as stored, for a frame that turns out not to unpack.

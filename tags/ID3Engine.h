@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
 #include "tags/ID3Exception.h"
 #include "tags/ID3Frames.h"
 #include "tags/ID3Header.h"
 #include "tags/ID3Tables.h"
+#include "tags/TagBytes.h"
 
 namespace orvanta {
 
@@ -35,10 +37,10 @@ public:
     TID3Engine(const TID3Engine&) = delete;
     TID3Engine& operator=(const TID3Engine&) = delete;
 
-    // true: opens FileName (for reading and writing, or for reading only when
-    // the file or its medium is read-only) and reads its tag; nothing when
-    // already active or when no such file exists. false: closes the file and
-    // forgets the tag, changes included.
+    // true: opens FileName for reading (see OpenForWriting) and reads its
+    // tag; nothing when already active or when no such file exists. Writing
+    // opens the same file again for writing when it comes to that. false:
+    // closes the file and forgets the tag, changes included.
     bool Active() const { return FFile != nullptr; }
     void SetActive(bool Value);
     const std::string& FileName() const { return FFileName; }
@@ -48,6 +50,12 @@ public:
     void SetFullID3TagSeek(bool Value) { FFullID3TagSeek = Value; }
     bool WriteID3V1() const { return FWriteID3V1; }
     void SetWriteID3V1(bool Value) { FWriteID3V1 = Value; }
+    // Whether activation opens the file for writing at once (for a save,
+    // which writes it next), sparing writing's second open; a file that can
+    // only be read is then opened for reading. Off by default: reading alone
+    // keeps to a read-only descriptor.
+    bool OpenForWriting() const { return FOpenForWriting; }
+    void SetOpenForWriting(bool Value) { FOpenForWriting = Value; }
 
     // Text frames; empty when inactive or when the frame is missing. Setting
     // one replaces (or adds) the frame's text, in memory; nothing when inactive.
@@ -98,17 +106,32 @@ public:
     // zero padding and footer really there. Writing and erasing never remove
     // or overwrite a byte past it. TagOffset when the file has no ID3v2 tag.
     std::int64_t TagEnd() const { return FTagInFile ? FTagEnd : FTagOffset; }
-    // True when the file could only be opened for reading.
-    bool ReadOnlyFile() const { return FReadOnlyFile; }
+    // True when the file (or its medium) can only be read; asks the system
+    // by opening the file for writing, as writing would, when not yet known.
+    bool ReadOnlyFile();
+    // Whether the open file ends in an ID3v1 record (its last 128 bytes start
+    // with "TAG" and lie after the ID3v2 tag); false when inactive.
+    bool HasID3V1Record() const;
+    // A second descriptor of the open file when the engine holds a lock on
+    // it: the file that an atomic replace put in place, locked by the writer.
+    // The lock then lasts as long as the returned descriptor too, after the
+    // engine lets the file go. An empty descriptor otherwise. Raises
+    // EID3Exception when the process has no descriptor left to give.
+    TFileDescriptor ShareFileLock() const;
 
     // Writes the in-memory tag into the file (and the ID3v1 record when
-    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive. A tag
-    // that fits over the old one is written there in one write; otherwise,
-    // and whenever the ID3v1 record changes, the whole new file is built
-    // beside the old one and renamed into its place, so that a writer killed
-    // at any moment leaves the old file or the new one. The engine then works
-    // on the new file, which stays locked (flock) while the engine is active
-    // on it, so that an edit holding the old file's lock holds the new one.
+    // WriteID3V1 is set), then calls OnWriteTag. Nothing when inactive. Where
+    // the new frames fit in the old tag's place, they take their room from its
+    // padding, and when every byte that changes lies within one page (4096
+    // bytes) of the file, those bytes go over the old ones in one write, which
+    // a kill cannot split. Otherwise, and whenever the ID3v1 record changes,
+    // the whole new file is built beside the old one and renamed into its
+    // place, so that a writer killed at any moment leaves the old file or the
+    // new one; a tag that outgrew its place gets padding to grow into then
+    // (a tenth of the tag, at least 1 KB and at most 64 KB). The engine then
+    // works on the new file, which stays locked (flock) while the engine is
+    // active on it, so that an edit holding the old file's lock holds the new
+    // one.
     virtual void WriteTag();
     // Removes the ID3v2 tag's bytes from the file, then calls OnEraseTag.
     // Nothing when inactive.
@@ -142,13 +165,14 @@ private:
     void SetTextOf(const char* Id, const std::string& Value);
     void Reset();
     void ReadTagFromFile();
-    std::int64_t LocateTag();
+    std::int64_t LocateTag(const TReadBuffer& Head);
     [[noreturn]] void FailWithFile(const std::exception& Error) const;
 
     // Writing (ID3Writer.cpp).
-    void EnsureWritable(const char* What) const;
-    std::vector<std::uint8_t> RenderTag();
-    void WriteInPlace(const std::vector<std::uint8_t>& Tag);
+    void EnsureWritable(const char* What);
+    std::vector<std::uint8_t> RenderTag(std::int32_t Padding);
+    std::vector<std::uint8_t> OldTagBytes() const;
+    void WriteChangedBytes(const std::vector<std::uint8_t>& Tag, std::size_t From, std::size_t To);
     void RewriteWithTag(const std::vector<std::uint8_t>& Tag, const TID3V1Placement* Record);
     void ReplaceFile(const std::function<void(TStream& Out)>& Build, const char* What);
     void CopyRange(TStream& Out, std::int64_t From, std::int64_t To);
@@ -160,8 +184,14 @@ private:
     std::string FFileName;
     bool FFullID3TagSeek = false;
     bool FWriteID3V1 = false;
+    bool FOpenForWriting = false;
     std::unique_ptr<TFileStream> FFile;
+    // Whether FFile is open for writing too, and whether opening it so failed
+    // for want of rights (or of a writable medium).
+    bool FWritable = false;
     bool FReadOnlyFile = false;
+    // Whether FFile holds a lock: the file of an atomic replace.
+    bool FLockedFile = false;
     TID3Header FHeader;
     TID3Frames FFrames;
     std::int32_t FPadding = 0;
@@ -174,6 +204,15 @@ private:
     // Whether the file holds the ID3v2 tag that was read (or written); false
     // without one and after EraseTag.
     bool FTagInFile = false;
+    // The padding of the tag in the file, as read or written: a Padding set
+    // apart from it is the padding a caller asks for.
+    std::int32_t FPaddingInFile = 0;
+    // The file's bytes from its start as reading found them (its first page,
+    // and the rest of the tag where that follows on), while they hold the tag
+    // as it is in the file: what an in-place write compares the new tag with.
+    TReadBuffer FHead;
+    // The header's and the extended header's bytes, as the header reads them.
+    TMemoryStream FHeaderBytes;
 };
 
 }  // namespace orvanta

@@ -10,6 +10,14 @@
 
 namespace orvanta {
 
+namespace {
+
+// What a cleared collection keeps for its next items.
+constexpr std::size_t MaxSpareItems = 64;
+constexpr std::size_t MaxKeptData = std::size_t{4} << 10;
+
+}  // namespace
+
 TID3Frames_Item::TID3Frames_Item(TID3Frames* Collection) : FCollection(Collection) {}
 
 void TID3Frames_Item::Assign(const TID3Frames_Item& Source) {
@@ -26,7 +34,8 @@ void TID3Frames_Item::Assign(const TID3Frames_Item& Source) {
     FUnSynchronisation = Source.FUnSynchronisation;
     FDataLengthIndicator = Source.FDataLengthIndicator;
     FStored = Source.FStored;
-    FData.Bytes() = Source.FData.Bytes();
+    FSource = {};
+    FData.Bytes() = Source.Data().Bytes();
     FData.SetPosition(0);
 }
 
@@ -62,18 +71,41 @@ void TID3Frames_Item::SetGroupID(std::uint8_t Value) {
     FGrouping = true;
 }
 
-std::string TID3Frames_Item::AsText() const { return FStored ? std::string() : ReadTextPayload(FData).Text; }
+std::string TID3Frames_Item::AsText() const {
+    if (FStored) return {};
+    Detach();
+    return ReadTextPayload(FData).Text;
+}
 
 void TID3Frames_Item::SetAsText(const std::string& Value) {
     FStored.reset();
+    FSource = {};
     WriteTextPayload(0, Value, FData);
 }
 
-std::string TID3Frames_Item::AsUnicodeText() const { return FStored ? std::string() : UnicodeTextOfPayload(FData); }
+std::string TID3Frames_Item::AsUnicodeText() const {
+    if (FStored) return {};
+    Detach();
+    return UnicodeTextOfPayload(FData);
+}
 
 void TID3Frames_Item::SetAsUnicodeText(const std::string& Utf8) {
     FStored.reset();
+    FSource = {};
     WriteUnicodeTextPayload(Utf8, FData);
+}
+
+void TID3Frames_Item::SetDataFrom(const TReadBuffer& Buffer, std::size_t Offset, std::size_t Length) {
+    FData.Clear();
+    FSource = {&Buffer, Offset, Length};
+}
+
+void TID3Frames_Item::Detach() const {
+    if (FSource.Buffer == nullptr) return;
+    const auto first = FSource.Buffer->begin() + static_cast<std::ptrdiff_t>(FSource.Offset);
+    FData.Bytes().assign(first, first + static_cast<std::ptrdiff_t>(FSource.Length));
+    FData.SetPosition(0);
+    FSource = {};
 }
 
 std::uint8_t TID3Frames_Item::StatusFlags() const {
@@ -101,11 +133,39 @@ void TID3Frames_Item::SetFlags(std::uint8_t Status, std::uint8_t Format) {
     FDataLengthIndicator = (Format & frame_flags::DataLengthIndicator) != 0;
 }
 
+void TID3Frames_Item::Reset() {
+    FIdentifier = {};
+    SetFlags(0, 0);
+    FEncryptionID = 0;
+    FGroupID = 0;
+    FStored.reset();
+    FSource = {};
+    // A large buffer goes; a small one serves the next frame.
+    if (FData.Bytes().capacity() > MaxKeptData)
+        FData = TMemoryStream();
+    else
+        FData.Clear();
+}
+
 TID3Frames::TID3Frames(TID3Engine* Owner) : FOwner(Owner) {}
 
 TID3Frames_Item& TID3Frames::Add() {
-    FItems.push_back(std::make_unique<TID3Frames_Item>(this));
+    if (FSpare.empty()) {
+        FItems.push_back(std::make_unique<TID3Frames_Item>(this));
+    } else {
+        FItems.push_back(std::move(FSpare.back()));
+        FSpare.pop_back();
+    }
     return *FItems.back();
+}
+
+void TID3Frames::Clear() {
+    for (auto& item : FItems) {
+        if (FSpare.size() >= MaxSpareItems) break;
+        item->Reset();
+        FSpare.push_back(std::move(item));
+    }
+    FItems.clear();
 }
 
 TID3Frames_Item& TID3Frames::Items(int Index) const {
@@ -123,6 +183,10 @@ TID3Frames_Item* TID3Frames::FindFrame(const std::string& Id) const {
     for (const auto& item : FItems)
         if (std::memcmp(item->Identifier().data(), Id.data(), 4) == 0) return item.get();
     return nullptr;
+}
+
+void TID3Frames::Detach() const {
+    for (const auto& item : FItems) item->Detach();
 }
 
 void TID3Frames::Assign(const TID3Frames& Source) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/MemoryStream.h"
+#include "tags/TagBytes.h"
 
 namespace orvanta {
 
@@ -69,7 +70,9 @@ public:
     void SetUnSynchronisation(bool Value) { FUnSynchronisation = Value; }
     bool DataLengthIndicator() const { return FDataLengthIndicator; }
     void SetDataLengthIndicator(bool Value) { FDataLengthIndicator = Value; }
-    std::int32_t DataSize() const { return static_cast<std::int32_t>(FData.Size()); }
+    std::int32_t DataSize() const {
+        return static_cast<std::int32_t>(FSource.Buffer != nullptr ? FSource.Length : FData.Size());
+    }
     void SetDataSize(std::int32_t) {}  // the size follows the data
 
     // Empty for a frame kept as stored. Setting a text makes the item an
@@ -86,8 +89,21 @@ public:
     const std::optional<TStoredFrame>& Stored() const { return FStored; }
     void KeepAsStored(TStoredFrame Stored) { FStored = std::move(Stored); }
 
-    TMemoryStream& Data() { return FData; }
-    const TMemoryStream& Data() const { return FData; }
+    TMemoryStream& Data() {
+        Detach();
+        return FData;
+    }
+    const TMemoryStream& Data() const {
+        Detach();
+        return FData;
+    }
+    // Takes Length bytes of Buffer from Offset as the item's data, copied into
+    // the item's own stream only when the data is first asked for: reading a
+    // tag copies no picture that no one looks at. Buffer must hold those bytes
+    // unchanged until then, or until Detach.
+    void SetDataFrom(const TReadBuffer& Buffer, std::size_t Offset, std::size_t Length);
+    // Copies data still taken from a buffer into the item's own stream.
+    void Detach() const;
 
     // The two flag bytes as written: status 0x40 tag alter, 0x20 file alter,
     // 0x10 read-only; format 0x40 grouping, 0x08 compression, 0x04 encryption,
@@ -100,6 +116,10 @@ public:
     TID3Frames* Collection() const { return FCollection; }
 
 private:
+    friend class TID3Frames;
+    // Back to the state of a new item, for its collection to use again.
+    void Reset();
+
     TID3Frames* FCollection;
     std::array<char, 4> FIdentifier{};
     bool FCompress = false;
@@ -114,6 +134,13 @@ private:
     bool FDataLengthIndicator = false;
     std::optional<TStoredFrame> FStored;
     mutable TMemoryStream FData;
+    // The bytes in a buffer that are the data until Detach copies them.
+    struct TDataSource {
+        const TReadBuffer* Buffer = nullptr;
+        std::size_t Offset = 0;
+        std::size_t Length = 0;
+    };
+    mutable TDataSource FSource;
 };
 
 // What reading the frames found.
@@ -133,7 +160,11 @@ public:
     // Raises "List index out of bounds (%d)" outside 0..Count-1.
     TID3Frames_Item& Items(int Index) const;
     int Count() const { return static_cast<int>(FItems.size()); }
-    void Clear() { FItems.clear(); }
+    // Removes every item. The items are kept for the collection's next ones,
+    // so that reading one tag after another does not make them anew.
+    void Clear();
+    // Every item's data in its own stream, none taken from a buffer any more.
+    void Detach() const;
     void Delete(int Index);
     // The first item whose identifier equals Id byte for byte, or nullptr.
     TID3Frames_Item* FindFrame(const std::string& Id) const;
@@ -154,6 +185,8 @@ public:
 private:
     TID3Engine* FOwner;
     std::vector<std::unique_ptr<TID3Frames_Item>> FItems;
+    // Cleared items, for Add to give out again.
+    std::vector<std::unique_ptr<TID3Frames_Item>> FSpare;
 };
 
 }  // namespace orvanta

@@ -1,5 +1,7 @@
 #include "tags/ID3Header.h"
 
+#include <algorithm>
+
 #include "common/Bytes.h"
 #include "common/Id3Layout.h"
 
@@ -19,6 +21,7 @@ constexpr std::uint8_t V3CRCDataFlag = 0x80;
 // layout with a length byte before each flag's data.
 constexpr std::size_t V3ExtendedHeaderMax = 4 + 2 + 4 + 4;
 constexpr std::size_t V4ExtendedHeaderMax = 4 + 1 + 1 + 1 + (1 + 5) + (1 + 1);
+static_assert(TID3Header::MostBytesRead == id3::HeaderSize + std::max(V3ExtendedHeaderMax, V4ExtendedHeaderMax));
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The tag header as objects: the 10-byte header, the extended header that may
 // follow it, and the restrictions byte of the extended header.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Stream.h"
@@ -93,6 +94,9 @@ public:
     // after the extended header (skipped by its own size field), or after the
     // header. Without a tag header, Size is -1 and the rest as after Clear.
     virtual bool ReadFrom(TStream& Stream);
+    // The most bytes ReadFrom reads: the header and the longest extended
+    // header of either layout it knows.
+    static constexpr std::size_t MostBytesRead = 10 + 15;
     // Writes the header (or the footer "3DI") and after a header the extended
     // header; returns the position of the 4-byte size field. A header goes out
     // with a zero size, to be patched when the tag's length is known.

@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <cstdlib>
+#include <new>
 
 namespace orvanta {
 
@@ -16,10 +17,9 @@ std::string IcuLocaleName(std::string_view Name) {
 }
 
 // Latin-1 bytes are the first 256 code points: each byte is its own UTF-16 unit.
-std::u16string Utf16OfLatin1(std::string_view Text) {
-    std::u16string units(Text.size(), u'\0');
-    for (std::size_t i = 0; i < Text.size(); ++i) units[i] = static_cast<unsigned char>(Text[i]);
-    return units;
+void Utf16OfLatin1(std::string_view Text, std::u16string& Units) {
+    Units.resize(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) Units[i] = static_cast<unsigned char>(Text[i]);
 }
 
 }  // namespace
@@ -45,6 +45,16 @@ TCollation::TCollation(std::string_view LocaleName) {
 
 TCollation::~TCollation() = default;
 
+std::unique_ptr<TCollation> TCollation::Copy() const {
+    auto copy = std::make_unique<TCollation>("C");  // the bytes' order, until it gets the collator
+    if (FCollator) {
+        UErrorCode status = U_ZERO_ERROR;
+        copy->FCollator.reset(ucol_clone(FCollator.get(), &status));
+        if (U_FAILURE(status)) throw std::bad_alloc();
+    }
+    return copy;
+}
+
 std::string TCollation::EnvironmentLocale() {
     for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -66,11 +76,12 @@ const TCollation& TCollation::Current() {
 
 int TCollation::Compare(std::string_view A, std::string_view B) const {
     if (FCollator) {
-        const std::u16string a = Utf16OfLatin1(A);
-        const std::u16string b = Utf16OfLatin1(B);
-        const UCollationResult result =
-            ucol_strcoll(FCollator.get(), reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
-                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        std::u16string b;
+        Utf16OfLatin1(A, FUnits);
+        Utf16OfLatin1(B, b);
+        const UCollationResult result = ucol_strcoll(
+            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
+            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
         if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
     }
     const int bytes = A.compare(B);
@@ -78,22 +89,32 @@ int TCollation::Compare(std::string_view A, std::string_view B) const {
 }
 
 std::string TCollation::SortKey(std::string_view Text) const {
-    if (!FCollator) return std::string(Text);
-    const std::u16string units = Utf16OfLatin1(Text);
-    const auto* source = reinterpret_cast<const UChar*>(units.data());
-    const auto length = static_cast<int32_t>(units.size());
-    std::string key(Text.size() * 4 + 16, '\0');
-    int32_t needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()),
-                                     static_cast<int32_t>(key.size()));
-    if (needed > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(needed));
-        needed = ucol_getSortKey(FCollator.get(), source, length, reinterpret_cast<uint8_t*>(key.data()), needed);
-    }
     // The key ends in a zero byte that no key holds elsewhere, so that the
     // text's bytes after it break ties only between texts collated alike.
-    key.resize(static_cast<std::size_t>(needed));
+    std::string key;
+    AppendCollationKey(key, Text);
     key.append(Text);
     return key;
+}
+
+void TCollation::AppendCollationKey(std::string& Keys, std::string_view Text) const {
+    if (!FCollator) return;
+    Utf16OfLatin1(Text, FUnits);
+    const auto* source = reinterpret_cast<const UChar*>(FUnits.data());
+    const auto length = static_cast<int32_t>(FUnits.size());
+    // Room for a key of Latin letters; a longer one is made again.
+    const std::size_t start = Keys.size();
+    const std::size_t room = Text.size() * 4 + 16;
+    Keys.resize(start + room);
+    auto needed = static_cast<std::size_t>(ucol_getSortKey(
+        FCollator.get(), source, length, reinterpret_cast<uint8_t*>(Keys.data() + start), static_cast<int32_t>(room)));
+    if (needed > room) {
+        Keys.resize(start + needed);
+        needed = static_cast<std::size_t>(ucol_getSortKey(FCollator.get(), source, length,
+                                                          reinterpret_cast<uint8_t*>(Keys.data() + start),
+                                                          static_cast<int32_t>(needed)));
+    }
+    Keys.resize(start + needed);
 }
 
 }  // namespace orvanta

@@ -25,6 +25,9 @@ public:
     TCollation(const TCollation&) = delete;
     TCollation& operator=(const TCollation&) = delete;
 
+    // The same collation, for another thread.
+    std::unique_ptr<TCollation> Copy() const;
+
     // The collation of the environment's locale now, for the calling thread;
     // made again when the environment names another locale.
     static const TCollation& Current();
@@ -42,11 +45,17 @@ public:
     // Compare: the collation's key, then the text's own bytes.
     std::string SortKey(std::string_view Text) const;
 
+    // Appends the collation's key of Text to Keys, ending in the one zero
+    // byte it holds; texts collated alike have equal keys, which their bytes
+    // then order. Nothing under the bytes' order. For many keys in one pool.
+    void AppendCollationKey(std::string& Keys, std::string_view Text) const;
+
 private:
     struct TCloser {
         void operator()(UCollator* Collator) const;
     };
     std::unique_ptr<UCollator, TCloser> FCollator;  // none for the bytes' order
+    mutable std::u16string FUnits;                  // the text being collated, in UTF-16
 };
 
 }  // namespace orvanta

@@ -1,6 +1,7 @@
 // songs, genres, artists, albums: the browser's rows and name lists, printed
 // as UTF-8, with each filter and the "All" rule.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "CliLibrary.h"
 #include "support/Mp3Maker.h"
 #include "support/OddNames.h"
+#include "support/SongRows.h"
 
 namespace orvanta {
 
@@ -74,6 +76,40 @@ const FilterCase kFilterCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CliSongFilter, ::testing::ValuesIn(kFilterCases),
                          [](const ::testing::TestParamInfo<FilterCase>& test) { return std::string(test.param.Name); });
 
+// More rows than one block of output, and more names than are looked up one
+// by one before their tables are read whole.
+TEST(CliBrowseLarge, EverySongIsPrintedOnceInTitleOrder) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    std::vector<TSongRecord> songs;
+    for (int i = 0; i < 3000; ++i) {
+        TSongRecord song;
+        song.Name = "Song " + std::to_string((i * 7919) % 3001) + " of a list longer than one block";
+        song.Track = std::to_string(i % 20 + 1);
+        song.Album = "Album " + std::to_string(i / 2) + (i % 3 == 0 ? " \xE9t\xE9" : "");
+        song.Artist = "Artist " + std::to_string(i / 10);
+        song.Genre = "Genre " + std::to_string(i % 20);
+        song.Length = i;
+        songs.push_back(song);
+    }
+    InsertSongs(sandbox.DatabasePath().string(), songs);
+    std::sort(songs.begin(), songs.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    std::string expected;
+    for (const TSongRecord& song : songs) {
+        // Latin-1 in the library, UTF-8 on the terminal.
+        const bool accented = song.Album.back() == '\xE9';
+        const std::string album =
+            accented ? song.Album.substr(0, song.Album.size() - 4) + " \xC3\xA9t\xC3\xA9" : song.Album;
+        expected += song.Name + "\t" + song.Track + "\t" + album + "\t" + song.Artist + "\t" + song.Genre + "\t" +
+                    std::to_string(song.Length / 60) + (song.Length % 60 < 10 ? ":0" : ":") +
+                    std::to_string(song.Length % 60) + "\n";
+    }
+    const TCliResult result = sandbox.Run({"songs"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_GT(result.Out.size(), std::size_t{3} << 16);
+    EXPECT_EQ(result.Out, expected);
+}
+
 TEST_F(CliBrowse, NameListsAreFilledAsTheWindowFillsThem) {
     const TCliResult genres = sandbox.Run({"genres"});
     const TCliResult artists = sandbox.Run({"artists"});
@@ -100,6 +136,17 @@ TEST(CliBrowseErrors, LibraryWithoutTablesGivesTheDatabaseError) {
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, message);
     }
+}
+
+TEST(CliBrowseErrors, ARowWhoseNameCannotBeReadIsNotPrinted) {
+    TCliSandbox sandbox;
+    CreateLibrary(sandbox);
+    AddSongRow(sandbox, "First", "Album", "Artist", "Rock", "f.mp3", "music");
+    RunSql(sandbox, "DROP TABLE Artist");
+    const TCliResult result = sandbox.Run({"songs"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_THAT(result.Err, ::testing::HasSubstr("no such table: Artist"));
 }
 
 TEST(CliBrowseErrors, MissingLibraryIsCreatedEmpty) {

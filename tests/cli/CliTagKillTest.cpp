@@ -37,11 +37,12 @@ struct TKillCase {
     bool Id3v1;
 };
 
-// The new title takes the old one's room, written over it in place, or makes
-// the tag grow; with an ID3v1 record, whose title changes too, the edit
-// always replaces the file.
+// The new title takes the old one's room or some of the padding, written
+// over it in place in one write, or makes the tag outgrow its place; with an
+// ID3v1 record, whose title changes too, the edit always replaces the file.
 constexpr TKillCase kKillCases[] = {
     {"TagInPlace", "Old", 200, false},
+    {"TagGrowsIntoItsPadding", "O", 200, false},
     {"TagGrows", "O", 0, false},
     {"TagInPlaceAndId3v1Record", "Old", 200, true},
     {"TagGrowsAndId3v1Record", "O", 0, true},

@@ -10,12 +10,14 @@
 #include <sys/sysmacros.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
 
 #include "platform/FileDescriptor.h"
+#include "support/AudioFixtures.h"
 #include "support/CliProcess.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -145,6 +147,122 @@ TEST(CliTagLock, AnEditWaitingForAReplacedFileWaitsForTheNewOne) {
     }
     const std::string tags = sandbox.Run({"tags", "song.mp3"}).Out;
     EXPECT_NE(tags.find("Title: Waterloo\nArtist: The Larks\nAlbum: Gold\n"), std::string::npos) << tags;
+}
+
+// Whether the process has ended (or is a zombie waiting to be reaped) within
+// Timeout.
+bool EndsWithin(const TCliProcess& Program, std::chrono::seconds Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat("/proc/" + std::to_string(Program.Pid()) + "/stat");
+        std::string pid, name, state;
+        if (!(stat >> pid >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::vector<std::string> SongNames(int Count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < Count; ++i) names.push_back("song" + std::to_string(i) + ".mp3");
+    return names;
+}
+
+int LinesStartingWith(const std::string& Text, const std::string& Start) {
+    int count = 0;
+    std::istringstream lines(Text);
+    for (std::string line; std::getline(lines, line);) count += line.rfind(Start, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// A save of several songs shares one transaction among them; when the next
+// file is locked by another program, the songs saved so far are committed
+// and their files let go before the save waits, so that no one waits for it
+// while it waits.
+// Songs of any format: the new files that took the songs' places stay
+// locked until their rows are committed, and are let go then.
+class CliTagLockBatch : public testing::TestWithParam<const char*> {};
+
+TEST_P(CliTagLockBatch, CommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
+    TCliSandbox sandbox;
+    const std::string extension = GetParam();
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) names.push_back("song" + std::to_string(i) + extension);
+    for (const std::string& name : names) {
+        if (extension == ".mp3")
+            WriteSong(sandbox.Dir() / name);
+        else {
+            TTone tone;
+            tone.Tags = {{"title", "Old"}};
+            ASSERT_TRUE(MakeTone(sandbox.Dir() / name, tone));
+        }
+    }
+    std::vector<std::string> add = {"add"};
+    add.insert(add.end(), names.begin(), names.end());
+    ASSERT_EQ(sandbox.Run(add).ExitCode, 0);
+
+    std::vector<std::string> edit = {"set-tags"};
+    edit.insert(edit.end(), names.begin(), names.end());
+    edit.insert(edit.end(), {"--title", "New"});
+    std::unique_ptr<TCliProcess> program;
+    {
+        const THeldLock held(sandbox.Dir() / names[2]);
+        program = std::make_unique<TCliProcess>(sandbox.Program(), edit, sandbox.Dir().Path());
+        ASSERT_TRUE(WaitForWaiters(sandbox.Dir() / names[2], 1));
+        const std::string songs = sandbox.Run({"songs"}).Out;
+        EXPECT_EQ(LinesStartingWith(songs, "New\t"), 2) << songs;
+        EXPECT_EQ(LinesStartingWith(songs, "Old\t"), 2) << songs;
+        for (const std::string& name : {names[0], names[1]}) {
+            const TFileDescriptor file(::open((sandbox.Dir() / name).c_str(), O_RDONLY | O_CLOEXEC));
+            EXPECT_EQ(::flock(file.Handle(), LOCK_EX | LOCK_NB), 0) << name << " is still locked";
+        }
+    }
+    const TCliResult result = program->Finish();
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(LinesStartingWith(sandbox.Run({"songs"}).Out, "New\t"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CliTagLockBatch, testing::Values(".mp3", ".flac"),
+                         [](const testing::TestParamInfo<const char*>& format) {
+                             return std::string(format.param + 1);
+                         });
+
+// Two saves of the same songs in opposite orders, each holding the locks of
+// the songs it has saved until it commits them: neither waits for the other
+// while holding locks, so both end, and each song has both edits, in the file
+// and in its row.
+TEST(CliTagLock, TwoSavesOfTheSameSongsInOppositeOrdersBothEnd) {
+    TCliSandbox sandbox;
+    const std::vector<std::string> names = SongNames(24);
+    for (const std::string& name : names) WriteSong(sandbox.Dir() / name);
+    std::vector<std::string> add = {"add"};
+    add.insert(add.end(), names.begin(), names.end());
+    ASSERT_EQ(sandbox.Run(add).ExitCode, 0);
+
+    std::vector<std::string> forwards = {"set-tags"};
+    forwards.insert(forwards.end(), names.begin(), names.end());
+    forwards.insert(forwards.end(), {"--artist", "The Larks"});
+    std::vector<std::string> backwards = {"set-tags"};
+    backwards.insert(backwards.end(), names.rbegin(), names.rend());
+    backwards.insert(backwards.end(), {"--album", "Gold"});
+    TCliProcess first(sandbox.Program(), forwards, sandbox.Dir().Path());
+    TCliProcess second(sandbox.Program(), backwards, sandbox.Dir().Path());
+    for (TCliProcess* program : {&first, &second}) {
+        if (!EndsWithin(*program, std::chrono::seconds(60))) {
+            first.Signal(SIGKILL);
+            second.Signal(SIGKILL);
+            FAIL() << "the two saves wait for each other";
+        }
+    }
+    for (TCliProcess* program : {&first, &second}) {
+        const TCliResult result = program->Finish();
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    }
+    EXPECT_EQ(LinesStartingWith(sandbox.Run({"songs"}).Out, "Old\t\tGold\tThe Larks\t"), 24);
+    for (const std::string& name : names) {
+        const std::string tags = sandbox.Run({"tags", name}).Out;
+        EXPECT_NE(tags.find("Artist: The Larks\nAlbum: Gold\n"), std::string::npos) << name << ": " << tags;
+    }
 }
 
 }  // namespace

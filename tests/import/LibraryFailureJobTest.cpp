@@ -113,21 +113,25 @@ TEST_F(LibraryFailureJobTest, UpdateKeepsTheRowsUpdatedBeforeTheHold) {
     EXPECT_EQ(IntegrityCheck(FLibrary.DatabasePath()), "ok");
 }
 
-TEST_F(LibraryFailureJobTest, SaveNamesTheFileWhoseRowDidNotFollowAndLeavesTheRestAlone) {
+// The save commits its rows in batches, the first of one song, the next of
+// two: held while the second batch is written, the library takes neither of
+// its rows, and the save stops there.
+TEST_F(LibraryFailureJobTest, SaveNamesTheFilesWhoseRowsDidNotFollowAndLeavesTheRestAlone) {
     const std::vector<std::string> paths = WriteSongs();
     Import(paths);
     THoldAtSong hold(FLibrary.DatabasePath(), 2);
     const ELibraryFailure failure =
         FailureOf([&] { SaveTags(FLibrary.Library(), FEngine, paths, {.Title = "Edited"}, &hold); });
     EXPECT_THAT(failure.what(),
-                ::testing::EndsWith(" The tags of 2 songs were saved before it was held. \"" + paths[2] +
-                                    "\" has its new tag, but its row in the library was not updated; Update from "
-                                    "Files brings it up to date. The other 1 file was not changed. Try again when "
-                                    "it has finished."));
+                ::testing::EndsWith(" The tags of 1 song were saved before it was held. \"" + paths[1] + "\" and \"" +
+                                    paths[2] +
+                                    "\" have their new tags, but their rows in the library were not updated; Update "
+                                    "from Files brings them up to date. The other 1 file was not changed. Try again "
+                                    "when it has finished."));
     // The files as the message says, and the rows of those saved.
     for (std::size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(ReadSongTags(FEngine, paths[i]).Title, i < 3 ? "Edited" : "Song s" + std::to_string(i)) << i;
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"Edited", "Edited", "Song s2", "Song s3"}));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Edited", "Song s1", "Song s2", "Song s3"}));
     EXPECT_EQ(IntegrityCheck(FLibrary.DatabasePath()), "ok");
 }
 

@@ -210,6 +210,26 @@ TEST_F(ImportTest, TagsAsASaveReadsThemProgressAndAStop) {
     EXPECT_EQ(SaveTagsReport(report).Summary, "Saved the tags of 1 song. Stopped after 1 of 2 files.");
 }
 
+// More songs than one transaction takes: every one is saved and its row
+// follows, across the batches.
+TEST_F(ImportTest, ASaveOfMoreSongsThanABatchSavesThemAll) {
+    constexpr int songs = 300;
+    std::vector<std::string> paths;
+    for (int i = 0; i < songs; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".mp3";
+        WriteSong(FMusic / name, {"Gold", "Abba", "Pop", "1", "Old"}, Frames48k(2));
+        Addsong(FLibrary.Library(), FEngine, FMedia, name, FMusic.Folder());
+        paths.push_back(FMusic.Folder() + name);
+    }
+    const TSongEditReport report = SaveTags(FLibrary.Library(), FEngine, paths, {.Title = "New"});
+    EXPECT_EQ(report.Saved, paths);
+    EXPECT_TRUE(report.Failed.empty());
+    const auto rows = ReadSongs();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(songs));
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.Name == "New"; }));
+    EXPECT_EQ(ReadSongTags(FEngine, paths.back()).Title, "New");
+}
+
 TEST(SharedTagsTest, AFieldWhoseValuesDifferHasNone) {
     const TTagChanges shared = SharedTags({{"A", "Abba", "Gold", "Pop", "1"}, {"B", "Abba", "Gold", "Rock", "1"}});
     EXPECT_EQ(shared.Title, std::nullopt);

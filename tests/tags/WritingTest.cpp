@@ -33,10 +33,11 @@ TEST(Writing, FileWithoutTagGainsOneAtTheStart) {
     EXPECT_EQ(engine.TagOffset(), 0);
     EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(expected_tag.size()));
     EXPECT_EQ(engine.Header().Size(), static_cast<int>(expected_tag.size()) - 10);
-    // The engine stays active on the new file.
+    // The engine stays active on the new file. The tag outgrows its place
+    // there and gets room to grow.
     engine.SetArtist("Later");
     engine.WriteTag();
-    EXPECT_EQ(file.Bytes(), Id3v2Tag(4, {TextFrame(4, "TIT2", "New"), TextFrame(4, "TPE1", "Later")}) + Audio);
+    EXPECT_EQ(file.Bytes(), Id3v2Tag(4, {TextFrame(4, "TIT2", "New"), TextFrame(4, "TPE1", "Later")}, 1024) + Audio);
 }
 
 TEST(Writing, Id3v1OnlyFileGetsTheImportedFramesExtendedHeaderAndPadding) {
@@ -80,7 +81,8 @@ TEST(Writing, LongerTagThanThePaddingAllowsRewritesTheFile) {
     ASSERT_EQ(engine.TagOffset(), 700);
     engine.SetTitle(std::string(300, 'L'));
     engine.WriteTag();
-    const std::string tag = Id3v2Tag(4, {TextFrame(4, "TIT2", std::string(300, 'L'))}, 4);
+    // With room to grow: a tenth of the tag, at least 1 KB.
+    const std::string tag = Id3v2Tag(4, {TextFrame(4, "TIT2", std::string(300, 'L'))}, 1024);
     EXPECT_EQ(file.Bytes(), tag + prefix + Audio);
     EXPECT_EQ(engine.TagOffset(), 0);
     EXPECT_EQ(engine.TagLength(), static_cast<std::int64_t>(tag.size()));
