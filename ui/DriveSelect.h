@@ -49,6 +49,9 @@ public:
     bool CopyOnlyChanged() const;
     // Whether a choice too large for the player is filled album by album.
     bool FillPlayer() const;
+    // The MP3 quality of converted songs (the library's, V2 at first; kept
+    // in the library when OK starts the export).
+    TMp3Quality Quality() const;
     // Asks for the plan of the export as the dialog stands now.
     void UpdatePlan();
     // The plan last shown, if any.
@@ -64,6 +67,8 @@ public:
     QComboBox* ShellComboBox1;
     QCheckBox* ChangedOnlyBox;
     QCheckBox* FillBox;
+    QLabel* QualityLabel;
+    QComboBox* QualityBox;
     QLabel* PlanLabel;
     QPushButton* CancelBtn;
     QPushButton* OKBtn;
@@ -76,6 +81,7 @@ protected:
 private:
     void ShowPlan(const std::optional<TExportPlan>& Plan, const std::string& Failure);
     TExportOptions ExportOptions() const;
+    void ShowKeptQuality();
 
     TForm3* FProgressDialog = nullptr;
     std::optional<TLibraryLocation> FLibrary;
