@@ -1,6 +1,8 @@
 #include "device_export/ConvertedQuality.h"
 
 #include "database/Settings.h"
+#include "device_export/CopyNames.h"
+#include "device_export/SpaceCheck.h"
 
 namespace orvanta {
 
@@ -18,6 +20,13 @@ TMp3Quality KeptMp3Quality(TSqliteDatabase& Database) {
 
 void KeepMp3Quality(TSqliteDatabase& Database, const TMp3Quality& Quality) {
     WriteSetting(Database, kQualitySetting, Quality.Text());
+}
+
+TCopySizeRule ConvertedCopySizes(const TMp3Quality& Quality) {
+    return [Quality](const std::string& FileName, std::int64_t Seconds) -> std::optional<std::uint64_t> {
+        if (!IsConvertedSong(FileName)) return std::nullopt;
+        return ConvertedSizeEstimate(Seconds, Quality);
+    };
 }
 
 }  // namespace orvanta

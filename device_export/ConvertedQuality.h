@@ -3,6 +3,7 @@
 // exports (its settings table): the same for the window and the terminal.
 
 #include "convert/Mp3Quality.h"
+#include "database/PlayerChoice.h"
 
 namespace orvanta {
 
@@ -12,5 +13,9 @@ class TSqliteDatabase;
 TMp3Quality KeptMp3Quality(TSqliteDatabase& Database);
 // Keeps Quality for the exports to come.
 void KeepMp3Quality(TSqliteDatabase& Database, const TMp3Quality& Quality);
+
+// What the player's totals count for a song converted at Quality: its copy
+// at the quality's nominal bitrate, as the plan's "about" figure does.
+TCopySizeRule ConvertedCopySizes(const TMp3Quality& Quality);
 
 }  // namespace orvanta

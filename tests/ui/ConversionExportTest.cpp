@@ -42,6 +42,10 @@ protected:
 };
 
 TEST_F(ConversionWindowTest, CreateDeviceDbConvertsAtTheChosenQualityWhichTheLibraryKeeps) {
+    // The status bar counts the songs to convert as the plan does, at V2 here:
+    // 10 bytes and two copies of 51.6 kB.
+    EXPECT_TRUE(WaitUntil([&] { return Main().PlayerPanel->text() == "On the player: 3 songs, 103 kB"; }))
+        << Main().PlayerPanel->text().toStdString();
     {
         TSqliteDatabase database(Library.DatabasePath());
         KeepMp3Quality(database, *TMp3Quality::Parse("V5"));
