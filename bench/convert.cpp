@@ -7,7 +7,6 @@
 //   bench_convert          32 songs
 //   bench_convert 200      the full size (about 10 GB of songs in /tmp)
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "convert_support.h"
 #include "convert/ConverterPool.h"
+#include "convert_support.h"
 #include "support/TempDir.h"
 
 namespace orvanta {

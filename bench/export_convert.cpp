@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    std::printf("\n%10s %9s %9s %12s %14s %14s\n", "converters", "export s", "ffmpeg s", "time ratio",
-                "export scaling", "ffmpeg scaling");
+    std::printf("\n%10s %9s %9s %12s %14s %14s\n", "converters", "export s", "ffmpeg s", "time ratio", "export scaling",
+                "ffmpeg scaling");
     for (const TRun& run : runs) {
         const double n = run.Converters;
         std::printf("%10u %9.2f %9.2f %12.2f %14.2f %14.2f\n", run.Converters, run.Export, run.Ffmpeg,
@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     std::printf("scaling: speed at N / (N x speed at one converter) (aim: 0.8 or more)\n");
     std::printf("relative scaling (export's / ffmpeg's at the same N):");
     for (const TRun& run : runs)
-        std::printf(" %u: %.2f", run.Converters, (runs.front().Export / run.Export) / (runs.front().Ffmpeg / run.Ffmpeg));
+        std::printf(" %u: %.2f", run.Converters,
+                    (runs.front().Export / run.Export) / (runs.front().Ffmpeg / run.Ffmpeg));
     std::printf("\n\n");
 
     // Changed-only after nothing changed, against the full export before it.
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         first = std::min(first, TimeExport(library, out.Path(), 0));
         second = std::min(second, TimeExport(library, out.Path(), 0, true));
     }
-    std::printf("first export %.2f s, second with changed-only %.3f s: %.1f%% of the first (aim: 5%% or less)\n",
-                first, second, 100 * second / first);
+    std::printf("first export %.2f s, second with changed-only %.3f s: %.1f%% of the first (aim: 5%% or less)\n", first,
+                second, 100 * second / first);
     return 0;
 }

@@ -38,8 +38,7 @@ namespace fs = std::filesystem;
 // Songs of one second, each with its own title, artist, album, genre and track.
 void WriteSongs(const fs::path& Folder, int Songs) {
     const fs::path base = Folder.parent_path() / "base.flac";
-    if (!RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=1000:duration=1", "-ac", "2", "-c:a", "flac",
-                    base.string()}))
+    if (!RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=1000:duration=1", "-ac", "2", "-c:a", "flac", base.string()}))
         std::exit(1);
     for (int i = 0; i < Songs; ++i) {
         const fs::path song = Folder / ("song" + std::to_string(i) + ".flac");
@@ -129,8 +128,9 @@ int main(int argc, char** argv) {
             TempDir library;
             if (which == 0) {
                 fs::copy_file(ORVANTA_CLI_PATH, library / "orvanta-cli");
-                best_cli = std::min(best_cli, TimeCommand("cd '" + library.Folder() + "' && ./orvanta-cli add-folder '" +
-                                                          music.string() + "' >/dev/null"));
+                best_cli =
+                    std::min(best_cli, TimeCommand("cd '" + library.Folder() + "' && ./orvanta-cli add-folder '" +
+                                                   music.string() + "' >/dev/null"));
                 if (SongCount(library.Folder() + "Database.db") != songs) {
                     std::fprintf(stderr, "orvanta-cli missed songs\n");
                     return 1;
@@ -146,9 +146,9 @@ int main(int argc, char** argv) {
                 const std::string config = library.Folder() + "config.yaml";
                 WriteFile(config, "directory: " + library.Folder() + "music\nlibrary: " + library.Folder() +
                                       "beets.db\nplugins: []\nimport:\n  copy: no\n  write: no\n  autotag: no\n");
-                best_beets = std::min(best_beets, TimeCommand("HOME='" + library.Folder() + "' beet -c '" + config +
-                                                              "' import -A -C -W -q '" + music.string() +
-                                                              "' >/dev/null 2>&1"));
+                best_beets =
+                    std::min(best_beets, TimeCommand("HOME='" + library.Folder() + "' beet -c '" + config +
+                                                     "' import -A -C -W -q '" + music.string() + "' >/dev/null 2>&1"));
             }
         }
         std::printf("round %d: orvanta-cli %.2f s, plain %.2f s%s\n", round + 1, best_cli, best_plain,

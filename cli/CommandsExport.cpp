@@ -70,8 +70,7 @@ TMp3Quality ExportQuality(const TLibraryLocation& Library, const TParsedArgument
     if (!Arguments.Has("--quality")) return KeptMp3Quality(database);
     const std::string& text = Arguments.Options.at("--quality");
     const auto quality = TMp3Quality::Parse(text);
-    if (!quality)
-        throw EUsageError("quality '" + text + "' is none of V0 to V9, 128, 192, 256 and 320");
+    if (!quality) throw EUsageError("quality '" + text + "' is none of V0 to V9, 128, 192, 256 and 320");
     if (!Arguments.Has("--plan")) KeepMp3Quality(database, *quality);
     return *quality;
 }

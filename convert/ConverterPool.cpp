@@ -66,7 +66,8 @@ TConverterPool::~TConverterPool() {
 }
 
 std::string TConverterPool::NewCopyPath(const std::string& Source) const {
-    std::string path = FFolder + std::string(kCopyPrefix) + std::string(kCopyRandomPart, 'X') + std::string(kCopySuffix);
+    std::string path =
+        FFolder + std::string(kCopyPrefix) + std::string(kCopyRandomPart, 'X') + std::string(kCopySuffix);
     const int file = ::mkostemps(path.data(), static_cast<int>(kCopySuffix.size()), O_CLOEXEC);
     if (file < 0)
         throw EConvertError(

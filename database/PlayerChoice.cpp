@@ -170,14 +170,17 @@ std::unordered_map<std::int64_t, bool> SongsOnPlayer(TSqliteDatabase& Database) 
 TPlayerTotals PlayerTotals(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     TPlayerTotals totals;
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        if (!choice.Goes(song)) return;
-        ++totals.Songs;
-        if (has_size)
-            totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++totals.WithoutSize;
-    }, CopySize);
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            if (!choice.Goes(song)) return;
+            ++totals.Songs;
+            if (has_size)
+                totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++totals.WithoutSize;
+        },
+        CopySize);
     return totals;
 }
 
@@ -195,20 +198,23 @@ TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& Cop
     const auto albums = names("SELECT id, Name FROM Album");
     TChoiceMarks marks;
     std::unordered_map<std::int64_t, TNameMark> genre_marks, artist_marks, album_marks;
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        const bool goes = choice.Goes(song);
-        ++marks.LibrarySongs;
-        for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
-            ++mark->Songs;
-            if (goes) ++mark->OnPlayer;
-        }
-        if (!goes) return;
-        ++marks.Totals.Songs;
-        if (has_size)
-            marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++marks.Totals.WithoutSize;
-    }, CopySize);
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            const bool goes = choice.Goes(song);
+            ++marks.LibrarySongs;
+            for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
+                ++mark->Songs;
+                if (goes) ++mark->OnPlayer;
+            }
+            if (!goes) return;
+            ++marks.Totals.Songs;
+            if (has_size)
+                marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++marks.Totals.WithoutSize;
+        },
+        CopySize);
     const auto by_name = [](const std::unordered_map<std::int64_t, TNameMark>& by_id,
                             const std::unordered_map<std::int64_t, std::string>& texts,
                             std::unordered_map<std::string, TNameMark>& result) {

@@ -14,10 +14,10 @@
 
 #include "common/CountText.h"
 #include "common/SystemText.h"
+#include "convert/ConverterPool.h"
 #include "database/PlayerChoice.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
-#include "convert/ConverterPool.h"
 #include "device_export/ChosenLibrary.h"
 #include "device_export/CopyNames.h"
 #include "device_export/CreateDB.h"

@@ -165,8 +165,8 @@ std::string TPlayerRecord::RenderLines(const std::vector<TRecordedCopy>& Copies)
         if (source && (source->Path.empty() || source->Path.find('\n') != std::string::npos ||
                        source->Quality.empty() || source->Quality.find_first_of("\t\n") != std::string::npos))
             source = nullptr;
-        text += std::string(source ? kConvertedKind : kCopyKind) + "\t" + copy.Name + "\t" +
-                std::to_string(copy.Size) + "\t" + std::to_string(copy.ModificationTime);
+        text += std::string(source ? kConvertedKind : kCopyKind) + "\t" + copy.Name + "\t" + std::to_string(copy.Size) +
+                "\t" + std::to_string(copy.ModificationTime);
         if (source)
             text += "\t" + std::to_string(source->Size) + "\t" + std::to_string(source->ModificationTime) + "\t" +
                     source->Quality + "\t" + source->Path;

@@ -52,7 +52,7 @@ struct TConvertedSource {
 struct TRecordedCopy {
     std::string Name;
     std::uint64_t Size = 0;
-    std::int64_t ModificationTime = 0;  // seconds since the epoch
+    std::int64_t ModificationTime = 0;                      // seconds since the epoch
     std::optional<TConvertedSource> Source = std::nullopt;  // for a converted copy
 
     bool operator==(const TRecordedCopy&) const = default;

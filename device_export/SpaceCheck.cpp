@@ -227,8 +227,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     {
         const auto songs = Database.OpenQuery("SELECT id, FileName FROM Songs");
         for (; !songs->AtEnd(); songs->NextRow())
-            if (Goes(Songs, songs->ColumnInteger(0)))
-                hashes.push_back(NameHash(copy_names.Name(songs->ColumnText(1))));
+            if (Goes(Songs, songs->ColumnInteger(0))) hashes.push_back(NameHash(copy_names.Name(songs->ColumnText(1))));
     }
     const auto converted_copies = ConvertedCopies(Conversion.Ours);
     std::sort(hashes.begin(), hashes.end());
@@ -271,10 +270,10 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
             song.Bytes = ConvertedSizeEstimate(seconds, Conversion.Quality);
             const auto recorded = converted_copies.find(FoldedFileName(file_name));
             struct stat copy {};
-            song.Kept = ChangedOnly && song.SongExists && recorded != converted_copies.end() &&
-                        Folder.Status(recorded->second->Name, copy) &&
-                        IsUnchangedConversion(*recorded->second, directory + song_name, song.Song,
-                                              Conversion.Quality, copy);
+            song.Kept =
+                ChangedOnly && song.SongExists && recorded != converted_copies.end() &&
+                Folder.Status(recorded->second->Name, copy) &&
+                IsUnchangedConversion(*recorded->second, directory + song_name, song.Song, Conversion.Quality, copy);
         } else {
             song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
             song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;

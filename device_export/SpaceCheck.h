@@ -74,8 +74,7 @@ std::uint64_t ConvertedSizeEstimate(std::int64_t Seconds, const TMp3Quality& Qua
 // A song of another format than MP3 counts by the upper bound of its copy
 // (ConvertedSizeBound), under the name of its copy (CopyNames.h).
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs = nullptr,
-                            const TConversionSpace& Conversion = {});
+                            const std::vector<std::int64_t>* Songs = nullptr, const TConversionSpace& Conversion = {});
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.

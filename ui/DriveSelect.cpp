@@ -57,10 +57,10 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     QualityBox->setToolTip(QStringLiteral(
         "Songs that are not MP3 files are converted to MP3 on their way to the player, at this quality."));
     for (const TMp3Quality& quality : TMp3Quality::All()) {
-        const std::string text = quality.Mode == TMp3Quality::TMode::Variable
-                                     ? quality.Text() + " (variable, about " + std::to_string(quality.NominalBitrate()) +
-                                           " kb/s)"
-                                     : quality.Text() + " kb/s (constant)";
+        const std::string text =
+            quality.Mode == TMp3Quality::TMode::Variable
+                ? quality.Text() + " (variable, about " + std::to_string(quality.NominalBitrate()) + " kb/s)"
+                : quality.Text() + " kb/s (constant)";
         QualityBox->addItem(QString::fromStdString(text), QString::fromStdString(quality.Text()));
     }
     QualityBox->setCurrentIndex(QualityBox->findData(QString::fromStdString(TMp3Quality::Default().Text())));

@@ -54,7 +54,8 @@ protected:
 
     // A tone of kSeconds in the song folder, in the library as song Id.
     void AddTone(int Id, const std::string& Title, const std::string& FileName, const std::string& Codec) {
-        ASSERT_TRUE(MakeTone(library.SongFolder() + FileName, {.Codec = Codec, .Seconds = kSeconds, .Tags = {}, .Options = {}}));
+        ASSERT_TRUE(MakeTone(library.SongFolder() + FileName,
+                             {.Codec = Codec, .Seconds = kSeconds, .Tags = {}, .Options = {}}));
         library.AddSong({Id, 1, 1, 1, "4", 1, Title, FileName, library.SongFolder()});
     }
 
@@ -105,8 +106,8 @@ TEST_F(ConversionExportTest, AMixedLibraryGoesOnThePlayerConvertedWhereNeeded) {
     ASSERT_FALSE(progress.Failure()) << *progress.Failure();
     EXPECT_THAT(progress.Events(), ::testing::Contains("Label Converting: flac.flac (3 of 6)"));
 
-    const std::vector<std::string> copies = {"flac.mp3", "opus.mp3", "vorbis.mp3", "aac.mp3", "wav.mp3",
-                                             "plain.flac.mp3"};
+    const std::vector<std::string> copies = {"flac.mp3", "opus.mp3", "vorbis.mp3",
+                                             "aac.mp3",  "wav.mp3",  "plain.flac.mp3"};
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy);
         ASSERT_TRUE(library.Exists(copy));
@@ -121,9 +122,9 @@ TEST_F(ConversionExportTest, AMixedLibraryGoesOnThePlayerConvertedWhereNeeded) {
 
     // Name.bin names each song's copy; in title order: Aac, Clash, Flac, Mp3, Opus, Vorbis, Wav.
     EXPECT_EQ(library.Read("Name.bin"), Field(7) + Field(5) + TextField("aac.mp3") + Field(7) +
-                                            TextField("plain.flac.mp3") + Field(2) + TextField("flac.mp3") +
-                                            Field(1) + TextField("plain.mp3") + Field(3) + TextField("opus.mp3") +
-                                            Field(4) + TextField("vorbis.mp3") + Field(6) + TextField("wav.mp3"));
+                                            TextField("plain.flac.mp3") + Field(2) + TextField("flac.mp3") + Field(1) +
+                                            TextField("plain.mp3") + Field(3) + TextField("opus.mp3") + Field(4) +
+                                            TextField("vorbis.mp3") + Field(6) + TextField("wav.mp3"));
 
     // The copy: the source's length, the library's texts, the source's time.
     TMpg123MediaLength media;

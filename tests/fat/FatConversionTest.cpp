@@ -58,8 +58,8 @@ TEST_F(FatConversionTest, AMixedCollectionReachesThePlayerAsMp3Copies) {
     const auto records = NameRecords(ReadFile(*volume / "Name.bin"));
     const auto on_image = volume->ShortNamesOnImage();
     // "plain song.flac" meets the MP3 song's name as FAT compares names.
-    const std::set<std::string> copies = {"Plain Song.mp3", "Long Flac Name.mp3", "aac.mp3",        "opus.mp3",
-                                          "vorbis.mp3",     "Wave File.mp3",      "plain song.flac.mp3"};
+    const std::set<std::string> copies = {"Plain Song.mp3", "Long Flac Name.mp3", "aac.mp3", "opus.mp3", "vorbis.mp3",
+                                          "Wave File.mp3",  "plain song.flac.mp3"};
     std::set<std::string> listed;
     for (const auto& [id, short_name] : records) listed.insert(short_name);
     std::set<std::string> expected;
