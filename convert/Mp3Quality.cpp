@@ -30,6 +30,7 @@ std::string TMp3Quality::Text() const {
 
 std::vector<TMp3Quality> TMp3Quality::All() {
     std::vector<TMp3Quality> all;
+    all.reserve(VariableBitrates.size() + ConstantBitrates.size());
     for (int value = 0; value < static_cast<int>(VariableBitrates.size()); ++value)
         all.push_back({TMode::Variable, value});
     for (const int bitrate : ConstantBitrates) all.push_back({TMode::Constant, bitrate});
