@@ -174,8 +174,9 @@ public:
         FChosen = choice.SongsThatGo(Database);
         // What the plan needs of the songs that go: a few of a large library
         // read by their ids, many in one pass.
-        // The names of their copies follow from all their file names.
-        std::vector<std::string> file_names;
+        // The names of their copies follow from all their file names: those
+        // of the songs to convert once every name is known.
+        std::vector<std::pair<std::size_t, std::string>> converted;
         TCopyNames copy_names;
         const auto read = [&](TSqliteQueryResults& rows, bool filter) {
             for (; !rows.AtEnd(); rows.NextRow()) {
@@ -184,8 +185,12 @@ public:
                 if (filter && !std::binary_search(FChosen.begin(), FChosen.end(), song.Id)) continue;
                 song.Album = rows.ColumnInteger(1);
                 song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows.ColumnText(2));
-                file_names.push_back(rows.ColumnText(3));
-                copy_names.Add(file_names.back());
+                std::string file_name = rows.ColumnText(3);
+                copy_names.Add(file_name);
+                if (IsConvertedSong(file_name))
+                    converted.emplace_back(FSongs.size(), std::move(file_name));
+                else
+                    song.NameHash = NameHash(file_name);
                 FSongs.push_back(song);
             }
         };
@@ -195,7 +200,7 @@ public:
         } else {
             read(*Database.OpenQuery("SELECT id, Album, Name, FileName FROM Songs ORDER BY id"), !FWholeLibrary);
         }
-        for (std::size_t i = 0; i < FSongs.size(); ++i) FSongs[i].NameHash = NameHash(copy_names.Name(file_names[i]));
+        for (const auto& [index, file_name] : converted) FSongs[index].NameHash = NameHash(copy_names.Name(file_name));
         FindOurCopies();
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
         for (const auto name : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})

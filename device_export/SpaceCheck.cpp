@@ -220,14 +220,19 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     std::vector<std::uint64_t> hashes;
     TCopyNames copy_names;
     {
+        // A song to convert gets its copy's name once every name is known.
+        std::vector<std::string> converted;
         const auto songs = Database.OpenQuery("SELECT id, FileName FROM Songs");
-        for (; !songs->AtEnd(); songs->NextRow())
-            if (Goes(Songs, songs->ColumnInteger(0))) copy_names.Add(songs->ColumnText(1));
-    }
-    {
-        const auto songs = Database.OpenQuery("SELECT id, FileName FROM Songs");
-        for (; !songs->AtEnd(); songs->NextRow())
-            if (Goes(Songs, songs->ColumnInteger(0))) hashes.push_back(NameHash(copy_names.Name(songs->ColumnText(1))));
+        for (; !songs->AtEnd(); songs->NextRow()) {
+            if (!Goes(Songs, songs->ColumnInteger(0))) continue;
+            std::string name = songs->ColumnText(1);
+            copy_names.Add(name);
+            if (IsConvertedSong(name))
+                converted.push_back(std::move(name));
+            else
+                hashes.push_back(NameHash(name));
+        }
+        for (const auto& name : converted) hashes.push_back(NameHash(copy_names.Name(name)));
     }
     const auto converted_copies = ConvertedCopies(Conversion.Ours);
     std::sort(hashes.begin(), hashes.end());
