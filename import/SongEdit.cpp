@@ -72,15 +72,36 @@ TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFor
 }
 
 // The rows' update: the library's text of each changed field, the song's
-// texts as the file now holds them taken together (a Japanese song's).
-TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
-    TSongTags texts = LibraryTags(Saved);
-    TSongTagsUpdate update;
-    if (Changes.Title) update.Title = std::move(texts.Title);
-    if (Changes.Artist) update.Artist = std::move(texts.Artist);
-    if (Changes.Album) update.Album = std::move(texts.Album);
-    if (Changes.Genre) update.Genre = std::move(texts.Genre);
-    if (Changes.Track) update.Track = std::move(texts.Track);
+// texts as the file now holds them taken together (a Japanese song's), and
+// the tag's own text of each beside it; a title cleared in the tag leaves the
+// row as the import would make it.
+struct TRowTexts {
+    TSongTagsUpdate Library;
+    TSongTagTextsUpdate Own;
+};
+
+TRowTexts ChangedRowTexts(const TSongTexts& Saved, const std::string& Path, const TTagChanges& Changes) {
+    const TSongTexts saved = WithFileNameTitle(Saved, Path);
+    TSongTags texts = LibraryTags(saved);
+    TSongTagTexts own = OwnTagTexts(saved, texts);
+    TRowTexts update;
+    if (Changes.Title) {
+        update.Library.Title = std::move(texts.Title);
+        update.Own.Title = std::move(own.Title);
+    }
+    if (Changes.Artist) {
+        update.Library.Artist = std::move(texts.Artist);
+        update.Own.Artist = std::move(own.Artist);
+    }
+    if (Changes.Album) {
+        update.Library.Album = std::move(texts.Album);
+        update.Own.Album = std::move(own.Album);
+    }
+    if (Changes.Genre) {
+        update.Library.Genre = std::move(texts.Genre);
+        update.Own.Genre = std::move(own.Genre);
+    }
+    if (Changes.Track) update.Library.Track = std::move(texts.Track);
     return update;
 }
 
@@ -118,7 +139,7 @@ public:
                 std::vector<std::string>& RowsBehind)
         : FDatabase(Database), FRows(Rows), FReport(Report), FRowsBehind(RowsBehind) {}
 
-    void Add(const std::string& Path, TSongTagsUpdate Texts, TFileLock Lock) {
+    void Add(const std::string& Path, TRowTexts Texts, TFileLock Lock) {
         FSongs.push_back({Path, std::move(Texts)});
         FLocks.push_back(std::move(Lock));
         if (FSongs.size() >= FLimit) Commit();
@@ -133,7 +154,7 @@ public:
             TTransaction transaction(FDatabase);
             for (const TSavedSong& song : FSongs) {
                 const TPathParts parts = SplitAtLastSlash(song.Path);
-                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts);
+                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts.Library, song.Texts.Own);
             }
             transaction.Commit();
             for (const TSavedSong& song : FSongs) FReport.Saved.push_back(song.Path);
@@ -154,7 +175,7 @@ public:
 private:
     struct TSavedSong {
         std::string Path;
-        TSongTagsUpdate Texts;
+        TRowTexts Texts;
     };
 
     TSqliteDatabase& FDatabase;
@@ -245,14 +266,14 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 }
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
-                    TSongTagsUpdate texts =
-                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), Changes);
+                    TRowTexts texts =
+                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), path, Changes);
                     batch.Add(path, std::move(texts), std::move(*lock));
                     continue;
                 }
                 RequireMpegAudio(media, path);
                 const TActiveSong song(Engine, path);
-                TSongTagsUpdate texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
+                TRowTexts texts = ChangedRowTexts(WriteMp3File(Engine, Changes), path, Changes);
                 try {
                     lock->Keep(Engine.ShareFileLock());
                 } catch (const EID3Exception&) {
@@ -299,7 +320,7 @@ TJobReport SaveTagsReport(const TSongEditReport& Report) {
         report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
                           CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
     for (const TSongEditFailure& failure : Report.Failed)
-        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, ErrorMessageText(failure.Message)));
     return report;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/SongTags.h"
+#include "database/TagTexts.h"
 
 namespace orvanta {
 
@@ -35,9 +36,9 @@ struct TSongTexts {
 // texts taken together, so that a Japanese song reads the Japanese way.
 TSongTags LibraryTags(const TSongTexts& Texts);
 
-// The library's texts (Latin-1) as Unicode texts: each byte the character
-// of its number. For a song whose file cannot be read, its row stands in.
-TSongTexts TextsOfLibraryTags(const TSongTags& Tags);
+// What the library keeps of Texts beside Tags (their LibraryTags): each text
+// that Latin-1 does not hold as it is, for the window to show.
+TSongTagTexts OwnTagTexts(const TSongTexts& Texts, const TSongTags& Tags);
 
 // The tag's own texts of the song the active Engine holds (the genre
 // reference "(17)" as its name); a text that its ID3v2 tag lacks comes from
@@ -69,5 +70,17 @@ TSongTexts ReadSongTexts(TID3Engine& Engine, const std::string& Path);
 
 // The texts of the file at Path as the library keeps them.
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
+
+// The title of a song whose tag gives none, as a tag's own text (UTF-8): the
+// name of its file (the last part of Path) without its extension, as it is
+// where it is valid UTF-8, otherwise read as Latin-1, and trimmed as a tag's
+// texts are. LibraryTags then makes it the library's text, as it makes a
+// tag's.
+std::string FileNameTitle(const std::string& Path);
+
+// A song's texts with FileNameTitle where they have no title (after the
+// ID3v1 record's and the APEv2 tag's, which SongTextsOf has taken), so that
+// no song is a blank row in the window or on the player.
+TSongTexts WithFileNameTitle(TSongTexts Texts, const std::string& Path);
 
 }  // namespace orvanta

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -53,6 +54,8 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     TrackBar1->setRange(0, 50);
     TrackBar1->setValue(40);
     TrackBar1->setTickPosition(QSlider::NoTicks);
+    TrackBar1->setFocusPolicy(Qt::NoFocus);
+    TrackBar1->hide();
     layout->addWidget(TrackBar1);
 
     ListSplitter = new QSplitter(Qt::Vertical, client);
@@ -92,6 +95,10 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     SongList->AddColumn(QStringLiteral("Artist"), 152);
     SongList->AddColumn(QStringLiteral("Genre"), 152);
     SongList->AddColumn(QStringLiteral("Length"), 74, 74);
+    // The titles as the player gets them, in Latin letters, where Name shows
+    // each song's in its own script; shown from the header's menu.
+    SongList->AddColumn(QStringLiteral("On the player"), 152);
+    SongList->header()->hideSection(slPlayerName);
     SongList->SetFillColumn(slName, kNameColumnMinWidth);
     SongList->SetGridLines(true);
     SongList->setMinimumHeight(80);
@@ -108,6 +115,31 @@ void TMainControls::CreateLists(QMainWindow& Window) {
         SongListMenu->popup(SongList->viewport()->mapToGlobal(place));
     });
     songs_layout->addWidget(SongList, 1);
+
+    // What a newcomer does first, where the songs will be.
+    EmptyLibraryNote = new QLabel(
+        QStringLiteral("Your library is empty. Add a folder of music with Add Folder (Ctrl+Shift+O) or drag one here."),
+        SongList->viewport());
+    EmptyLibraryNote->setTextFormat(Qt::PlainText);
+    EmptyLibraryNote->setWordWrap(true);
+    EmptyLibraryNote->setAlignment(Qt::AlignCenter);
+    EmptyLibraryNote->setForegroundRole(QPalette::PlaceholderText);
+    EmptyLibraryNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* note_layout = new QVBoxLayout(SongList->viewport());
+    note_layout->setContentsMargins(24, 24, 24, 24);
+    note_layout->addWidget(EmptyLibraryNote);
+    EmptyLibraryNote->hide();
+
+    SongListHeaderMenu = new QMenu(SongList);
+    ShowPlayerNames1 = SongListHeaderMenu->addAction(QStringLiteral("On the player"));
+    ShowPlayerNames1->setCheckable(true);
+    ShowPlayerNames1->setToolTip(QStringLiteral("Shows the titles as the player gets them, in Latin letters"));
+    QObject::connect(ShowPlayerNames1, &QAction::toggled, SongList,
+                     [this](bool shown) { SongList->header()->setSectionHidden(slPlayerName, !shown); });
+    SongList->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(SongList->header(), &QWidget::customContextMenuRequested, SongList, [this](const QPoint& place) {
+        SongListHeaderMenu->popup(SongList->header()->mapToGlobal(place));
+    });
 
     ListSplitter->setStretchFactor(0, 0);
     ListSplitter->setStretchFactor(1, 1);
@@ -153,6 +185,11 @@ void TMainControls::CreateMenu(QMainWindow& Window) {
     N2 = File1->addSeparator();
     Close1 = File1->addAction(QStringLiteral("C&lose"));
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    Help1 = Menu->addMenu(QStringLiteral("&Help"));
+    Manual1 = Help1->addAction(QStringLiteral("&Manual"));
+    Manual1->setShortcut(QKeySequence(Qt::Key_F1));
+    About1 = Help1->addAction(QStringLiteral("&About Orvanta Database Manager"));
 
     SongListMenu = new QMenu(&Window);
     SongListMenu->addAction(EditTags1);

@@ -1,7 +1,8 @@
 #pragma once
 // A name list of the main window (genres, artists, albums): one column that
 // spans the list's width, and a selection event per entry whose selected
-// state changes, the loss reported before the gain.
+// state changes, the loss reported before the gain. An entry whose name is
+// empty shows as "(none)" in grey; its caption stays empty.
 
 #include <functional>
 #include <optional>
@@ -23,12 +24,16 @@ class TNameListView : public TReportListView {
 public:
     TNameListView(const QString& Caption, QWidget* Owner = nullptr);
 
+    // How an entry with an empty name is shown.
+    static const QString kNoName;
+
     TLVSelectItemEvent OnSelectItem;
 
     TNameListModel& Names() { return *FNames; }
     const TNameListModel& Names() const { return *FNames; }
-    // Replaces the entries, raising no selection event.
-    void SetEntries(std::vector<TNameEntry> Entries);
+    // Replaces the entries (and the texts shown of those spelled otherwise),
+    // raising no selection event.
+    void SetEntries(std::vector<TNameEntry> Entries, TShownNames Shown = {});
 
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;

@@ -238,20 +238,20 @@ TEST(CliExportQuality, TheQualityGivenIsKeptAndThePlanFollowsIt) {
         return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
     };
     // Two seconds at 190, 320 and 128 kbit/s, with room for the tag.
-    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 kB");
-    EXPECT_EQ(convert_line({"--quality", "320"}), "To convert: 1 song, about 84 kB");
-    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 kB");
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 KB");
+    EXPECT_EQ(convert_line({"--quality", "320"}), "To convert: 1 song, about 84 KB");
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 KB");
 
     const TCliResult exported = sandbox.Run({"export", "--quality", "128", "player"});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
     EXPECT_NE(ReadFile(player / ".orvanta-export" / "Record").find("\t128\t"), std::string::npos);
-    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 kB");
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 KB");
 
     for (const char* quality : {"V10", "160", "v", ""}) {
         const TCliResult refused = sandbox.Run({"export", "--quality", quality, "player"});
         EXPECT_EQ(refused.ExitCode, 2) << quality;
     }
-    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 kB");
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 KB");
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(ConversionExportTest, ChangedOnlyLeavesAConvertedCopyWhileItsSourceAndQua
         TExportPlanOptions options;
         options.ChangedOnly = true;
         const TExportPlan plan = MakeExportPlan(database, folder, options);
-        EXPECT_EQ(PlanLines(plan)[1], "To convert: 1 song, about 28 kB");
+        EXPECT_EQ(PlanLines(plan)[1], "To convert: 1 song, about 28 KB");
         EXPECT_EQ(plan.Removals.size(), 0u);
     }
     TRecordingProgress second;

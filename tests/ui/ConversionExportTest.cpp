@@ -43,8 +43,8 @@ protected:
 
 TEST_F(ConversionWindowTest, CreateDeviceDbConvertsAtTheChosenQualityWhichTheLibraryKeeps) {
     // The status bar counts the songs to convert as the plan does, at V2 here:
-    // 10 bytes and two copies of 51.6 kB.
-    EXPECT_TRUE(WaitUntil([&] { return Main().PlayerPanel->text() == "On the player: 3 songs, 103 kB"; }))
+    // 10 bytes and two copies of 51.6 KB.
+    EXPECT_TRUE(WaitUntil([&] { return Main().PlayerPanel->text() == "On the player: 3 songs, 103 KB"; }))
         << Main().PlayerPanel->text().toStdString();
     {
         TSqliteDatabase database(Library.DatabasePath());
@@ -55,10 +55,10 @@ TEST_F(ConversionWindowTest, CreateDeviceDbConvertsAtTheChosenQualityWhichTheLib
     Drives().ShellComboBox1->setCurrentIndex(Drives().ShellComboBox1->count() - 1);
     // The quality that the library keeps, and the plan at it (about 130 kb/s).
     EXPECT_EQ(Drives().QualityBox->currentData().toString(), "V5");
-    EXPECT_TRUE(PlanSays("To convert: 2 songs, about 73 kB")) << Drives().PlanLabel->text().toStdString();
+    EXPECT_TRUE(PlanSays("To convert: 2 songs, about 73 KB")) << Drives().PlanLabel->text().toStdString();
 
     Drives().QualityBox->setCurrentIndex(Drives().QualityBox->findData("320"));
-    EXPECT_TRUE(PlanSays("To convert: 2 songs, about 168 kB")) << Drives().PlanLabel->text().toStdString();
+    EXPECT_TRUE(PlanSays("To convert: 2 songs, about 168 KB")) << Drives().PlanLabel->text().toStdString();
     Drives().OKBtn->click();
     Forms->Form3->WaitForJob();
     ASSERT_TRUE(WaitUntil([this] { return !Forms->Form3->JobRunning() && Main().isEnabled(); }));

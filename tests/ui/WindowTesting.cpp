@@ -28,14 +28,14 @@ void TErrorBoxWatcher::CloseOpenBoxes() {
         if (!window->isVisible()) continue;
         if (auto* report = qobject_cast<TReportBox*>(window)) {
             const QString details = report->DetailsText->toPlainText();
-            FBoxes.push_back(
-                {report->windowTitle(), report->SummaryLabel->text() + "\n" + details, report->Icon(), details});
+            FBoxes.push_back({report->windowTitle(), report->SummaryLabel->text() + "\n" + details, report->Icon(),
+                              details, report->FullReasonsText->toPlainText()});
             report->accept();
             continue;
         }
         auto* box = qobject_cast<QMessageBox*>(window);
         if (box == nullptr) continue;
-        FBoxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
+        FBoxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText(), {}});
         if (QAbstractButton* answer = box->button(FAnswer))
             answer->click();
         else
@@ -73,7 +73,8 @@ std::vector<std::string> ColumnTexts(const TReportListView& List, int Column) {
 
 std::vector<std::string> RowTexts(const TReportListView& List, int Row) {
     std::vector<std::string> texts;
-    for (int column = 0; column < List.model()->columnCount(); ++column) texts.push_back(CellBytes(List, Row, column));
+    for (int column = 0; column < List.model()->columnCount(); ++column)
+        if (!List.isColumnHidden(column)) texts.push_back(CellBytes(List, Row, column));
     return texts;
 }
 

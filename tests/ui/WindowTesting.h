@@ -32,7 +32,8 @@ struct TErrorBox {
     QString Caption;
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    QString Details;  // a report box's details, a message box's detailed text
+    QString Details;      // a report box's details, a message box's detailed text
+    QString FullReasons;  // a report box's whole messages behind Show Details
 };
 
 // Closes every message box and report box as soon as it shows and keeps what
@@ -58,7 +59,7 @@ private:
 bool ShowsItsTextPlainly(QLabel& Label);
 
 // A cell's text as the library holds it, the texts of one column of a list,
-// top to bottom, and those of one row, left to right.
+// top to bottom, and those of one row, left to right (the columns shown).
 std::string CellBytes(const TReportListView& List, int Row, int Column);
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
 std::vector<std::string> RowTexts(const TReportListView& List, int Row);
