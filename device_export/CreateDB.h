@@ -67,7 +67,9 @@ public:
 struct TExportOptions {
     // Copy only new and changed songs: a song whose copy in the destination
     // has its size and its modification time (within 2 seconds, what FAT
-    // keeps) stays as it is. The songs are compared once, before the index
+    // keeps) stays as it is. The copy's figures are those of the export's
+    // own record where it names the copy (no status call on the player),
+    // its status otherwise. The songs are compared once, before the index
     // files are written: the export copies the library as it was when it
     // began. The index files are written anew all the same, byte for byte
     // what a full export writes. A tag editor that keeps both a file's size

@@ -68,8 +68,8 @@ struct TNameUse {
 // What the copies add to the destination: see TSpaceNeed.
 class TCopySpace {
 public:
-    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit)
-        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit) {
+    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit, const TKnownCopies* Known)
+        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit), FKnown(ChangedOnly ? Known : nullptr) {
         // Names are looked up in the destination only where it may hold them,
         // so that the export into an empty folder asks nothing of it. FAT
         // finds a name in another case; names with letters beyond ASCII are
@@ -82,15 +82,27 @@ public:
     // as it is.
     bool Add(const std::string& Name, const TNameUse& Use) {
         struct stat copy {};
-        const bool may_exist =
-            HasNonAscii(Name) ||
-            (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name))));
-        const bool has_copy = may_exist && FFolder.Status(Name, copy);
+        const std::string folded = FoldedFileName(Name);
+        bool has_copy = false;
+        // The record's figures are those of the copy as it was written: its
+        // status is not asked for, and nor is whether it is the song itself.
+        const TRecordedCopy* known = KnownCopy(folded);
+        if (known) {
+            copy.st_mode = S_IFREG;
+            copy.st_size = static_cast<off_t>(known->Size);
+            copy.st_mtim.tv_sec = static_cast<time_t>(known->ModificationTime);
+            has_copy = true;
+        } else {
+            const bool may_exist = HasNonAscii(Name) || (!FPresent.empty() && std::binary_search(FPresent.begin(),
+                                                                                                  FPresent.end(),
+                                                                                                  NameHash(folded)));
+            has_copy = may_exist && FFolder.Status(Name, copy);
+        }
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
         if (Use.Songs == 1 && Use.SongExists && has_copy) {
             // The song file itself, or (with ChangedOnly) its copy as the
             // export would write it: nothing is copied.
-            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
+            if (!known && copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
             if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
         }
         FCopiedSongs += Use.Songs;
@@ -119,9 +131,16 @@ public:
     std::uint64_t Allocated(off_t Size) const { return AllocatedSize(static_cast<std::uint64_t>(Size), FUnit); }
 
 private:
+    const TRecordedCopy* KnownCopy(const std::string& Folded) const {
+        if (!FKnown) return nullptr;
+        const auto it = FKnown->find(Folded);
+        return it == FKnown->end() ? nullptr : &it->second;
+    }
+
     const TDestinationFolder& FFolder;
     bool FChangedOnly;
     std::uint64_t FUnit;
+    const TKnownCopies* FKnown;
     std::vector<std::uint64_t> FPresent;  // hashes of the destination's folded names
     std::uint64_t FGrowth = 0;
     std::uint64_t FKept = 0;
@@ -151,7 +170,7 @@ bool Goes(const std::vector<std::int64_t>* Songs, std::int64_t Id) {
 }  // namespace
 
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs) {
+                            const std::vector<std::int64_t>* Songs, const TKnownCopies* Known) {
     TFreeSpace free_space;
     try {
         free_space = GetFreeSpace(Folder.Path());
@@ -176,7 +195,7 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     hashes = {};
 
     TSpaceNeed need;
-    TCopySpace copies(Folder, ChangedOnly, unit);
+    TCopySpace copies(Folder, ChangedOnly, unit, Known);
     std::unordered_map<std::string, TNameUse> shared_names;
     TFolderStatus sources;
     std::uint64_t song_count = 0;
