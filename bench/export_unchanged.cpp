@@ -66,10 +66,18 @@ double TimeCommand(const std::string& Command) {
     return Seconds(start, BenchClock::now());
 }
 
+// The phases of the last export timed: from its start to its first index
+// file written (mostly the plan), to the end of Songs.bin, and the copy
+// phase (short names, Name.bin, record, flush) to the end.
+double gPlan = 0, gIndex = 0, gCopy = 0;
+
 double TimeExport(const TempLibrary& Library, const std::string& Destination, bool ChangedOnly) {
     TTimingProgress progress;
     const auto start = BenchClock::now();
     RunExport(Library.Library(), progress, Destination, {.ChangedOnly = ChangedOnly});
+    gPlan = Seconds(start, progress.FirstStep);
+    gIndex = Seconds(progress.FirstStep, progress.IndexEnd);
+    gCopy = Seconds(progress.CopyStart, progress.Finish);
     return Seconds(start, progress.Finish);
 }
 
@@ -123,10 +131,10 @@ int main(int argc, char** argv) {
             exported.push_back(TimeExport(library, player, true));
             copied.push_back(TimeCommand(cp));
             synced.push_back(TimeCommand(rsync));
-            std::printf("  round %d: export --changed-only %.3f s, cp -u + sync -f %.3f s, rsync --size-only + "
-                        "sync -f %.3f s; ratios %.2f, %.2f\n",
-                        round + 1, exported.back(), copied.back(), synced.back(), exported.back() / copied.back(),
-                        exported.back() / synced.back());
+            std::printf("  round %d: export --changed-only %.3f s (plan and Genre.bin %.3f, other index files %.3f, copies %.3f), cp -u + "
+                        "sync -f %.3f s, rsync --size-only + sync -f %.3f s; ratios %.2f, %.2f\n",
+                        round + 1, exported.back(), gPlan, gIndex, gCopy, copied.back(), synced.back(),
+                        exported.back() / copied.back(), exported.back() / synced.back());
             std::fflush(stdout);
         }
         const double ratio = Median(exported) / Median(copied);

@@ -86,6 +86,7 @@ struct TExportOptions {
 class TDestinationFolder;
 class TDeviceFile;
 class TRecordKeeper;
+class TJobLibrary;
 struct TExportPlan;
 
 // Thread1, the export job: its steps run on a worker thread of its own (hence
@@ -140,13 +141,13 @@ private:
     void Report();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute(const std::stop_token& Stop);
-    TExportPlan Plan(const TDestinationFolder& Folder);
+    TExportPlan Plan(TJobLibrary& Library, const TDestinationFolder& Folder);
     // The index of the songs whose copies are there now and stay, put in
     // place before copies are removed to make room.
     void WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan);
     bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan, TRecordKeeper& Record,
-                   std::vector<std::string>& Written, const std::stop_token& Stop);
+    bool CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
+                   TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
