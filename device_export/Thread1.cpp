@@ -201,10 +201,14 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     library.ShowOnly(plan.WholeLibrary ? nullptr : &plan.Songs);
     const auto connection = [&library]() -> TSqliteDatabase& { return library.Database(); };
     std::vector<TIndexFile> index_files;
+    // The songs' links, read in the first list file's pass for all three.
+    std::optional<std::optional<TSongNameLinks>> links;
     for (const auto& list : kListFiles) {
-        index_files.push_back(RunIndexPass(
-            folder, library.Path(), list.FileName, connection,
-            [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
+        index_files.push_back(RunIndexPass(folder, library.Path(), list.FileName, connection,
+                                           [&list, &links](TSqliteDatabase& database, TDeviceFile& file) {
+                                               if (!links) links = ReadSongLinks(database);
+                                               WriteListFile(database, list, *links ? &**links : nullptr, file);
+                                           }));
         FProgress.StepIt();
         if (Stop.stop_requested()) return false;
     }
