@@ -131,17 +131,19 @@ int main(int argc, char** argv) {
             exported.push_back(TimeExport(library, player, true));
             copied.push_back(TimeCommand(cp));
             synced.push_back(TimeCommand(rsync));
-            std::printf("  round %d: export --changed-only %.3f s (plan and Genre.bin %.3f, other index files %.3f, copies %.3f), cp -u + "
-                        "sync -f %.3f s, rsync --size-only + sync -f %.3f s; ratios %.2f, %.2f\n",
-                        round + 1, exported.back(), gPlan, gIndex, gCopy, copied.back(), synced.back(),
-                        exported.back() / copied.back(), exported.back() / synced.back());
+            std::printf(
+                "  round %d: export --changed-only %.3f s (plan and Genre.bin %.3f, other index files %.3f, "
+                "copies %.3f), cp -u + sync -f %.3f s, rsync --size-only + sync -f %.3f s; ratios %.2f, %.2f\n",
+                round + 1, exported.back(), gPlan, gIndex, gCopy, copied.back(), synced.back(),
+                exported.back() / copied.back(), exported.back() / synced.back());
             std::fflush(stdout);
         }
         const double ratio = Median(exported) / Median(copied);
-        std::printf("  median: export %.3f s, cp -u + sync -f %.3f s (ratio %.2f, aim %.1f or less: %s), rsync "
-                    "--size-only + sync -f %.3f s (ratio %.2f)\n",
-                    Median(exported), Median(copied), ratio, kAim, ratio <= kAim ? "met" : "MISSED", Median(synced),
-                    Median(exported) / Median(synced));
+        std::printf(
+            "  median: export %.3f s, cp -u + sync -f %.3f s (ratio %.2f, aim %.1f or less: %s), rsync "
+            "--size-only + sync -f %.3f s (ratio %.2f)\n",
+            Median(exported), Median(copied), ratio, kAim, ratio <= kAim ? "met" : "MISSED", Median(synced),
+            Median(exported) / Median(synced));
         std::fflush(stdout);
     }
     return 0;

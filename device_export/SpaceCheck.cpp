@@ -79,8 +79,8 @@ void StatusOfSources(std::vector<TSourceFile>& Files) {
         for (std::size_t i = Begin; i < End; ++i)
             Files[i].Exists = folder.Status(Files[i].Directory, Files[i].FileName, Files[i].Status);
     };
-    const unsigned threads = Files.size() < kSourceRun ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u,
-                                                                        kMostStatusThreads);
+    const unsigned threads =
+        Files.size() < kSourceRun ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostStatusThreads);
     if (threads == 1) {
         run(0, Files.size());
         return;
@@ -144,9 +144,9 @@ public:
             copy.st_mtim.tv_sec = static_cast<time_t>(known->ModificationTime);
             has_copy = true;
         } else {
-            const bool may_exist = HasNonAscii(Name) || (!FPresent.empty() && std::binary_search(FPresent.begin(),
-                                                                                                  FPresent.end(),
-                                                                                                  NameHash(folded)));
+            const bool may_exist =
+                HasNonAscii(Name) ||
+                (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(folded)));
             has_copy = may_exist && FFolder.Status(Name, copy);
         }
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
