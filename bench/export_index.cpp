@@ -25,7 +25,7 @@ int kSongs = 100000;
 constexpr int kSongsPerArtist = 10;
 constexpr int kSongsPerAlbum = 8;
 constexpr int kGenres = 200;
-constexpr double kAim = 5.0;
+constexpr double kAim = 3.0;
 
 std::string Numbered(const char* Prefix, long long Number) { return Prefix + std::to_string(Number); }
 

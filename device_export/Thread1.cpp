@@ -69,7 +69,14 @@ public:
 
     // The connection; raises ESqliteException when it cannot be had.
     TSqliteDatabase& Database() {
-        if (!FDatabase) FDatabase.emplace(FPath);
+        if (!FDatabase) {
+            FDatabase.emplace(FPath);
+            // The index files read the songs in title order, row by row all
+            // over the table: with the default cache of 2 MB, each of a large
+            // library's rows would be read from the file anew. 64 MB hold
+            // the rows of about half a million songs.
+            FDatabase->RunStatement("PRAGMA cache_size = -65536");
+        }
         if (FSongs && !FShown) {
             ShowOnlySongs(*FDatabase, *FSongs);
             FShown = true;
