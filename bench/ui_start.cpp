@@ -1,6 +1,8 @@
 // Times the desktop program's start as a user meets it: the real program
 // started over libraries of 0, 100,000 and 1,000,000 songs (10 songs per
-// artist, 8 per album, 200 genres), on an X display (Xvfb, started here when
+// artist, 8 per album, 200 genres), and over a million songs of which 200,000
+// have their titles, artists and albums in Cyrillic or Japanese (the tags'
+// own texts beside the Latin-1 ones), on an X display (Xvfb, started here when
 // DISPLAY is unset), from its start to its main window mapped and drawn with
 // its first rows, then to the program idle (the rest of the songs and the
 // name lists read), with the most memory it took. Several rounds; with the
@@ -44,8 +46,11 @@ constexpr const char* kTitle = "Orvanta Database Manager";
 
 double Seconds(TClock::duration span) { return std::chrono::duration<double>(span).count(); }
 
-// The library of the window benchmarks at any size, written by SQLite itself.
-void FillLibrary(const std::string& path, int songs) {
+// The library of the window benchmarks at any size, written by SQLite itself;
+// Mixed: every fifth block of 40 songs (whole artists and albums) named in
+// another script, Cyrillic and Japanese in turn, its Latin spelling in the
+// four tables and the tags' own texts beside them.
+void FillLibrary(const std::string& path, int songs, bool mixed = false) {
     EnsureLibraryDatabase(path);
     if (songs == 0) return;
     TSqliteDatabase db(path);
@@ -67,6 +72,23 @@ void FillLibrary(const std::string& path, int songs) {
                      "30 + (i * 7) % 900, 'Song ' || ((i * 2654435761) % 4294967296), 'song' || i || '.mp3', "
                      "'/music/' FROM n")
         .Run({std::int64_t{songs}});
+    if (mixed) {
+        db.RunStatement(
+            "INSERT INTO SongTagTexts SELECT id, "
+            "CASE WHEN (id - 1) / 200 % 2 = 0 THEN 'Песня ' ELSE '夜の歌 ' END || substr(Name, 6), "
+            "CASE WHEN (id - 1) / 200 % 2 = 0 THEN 'Исполнитель ' ELSE '歌手 ' END || Artist, "
+            "CASE WHEN (id - 1) / 200 % 2 = 0 THEN 'Альбом ' ELSE 'アルバム ' END || Album, NULL "
+            "FROM Songs WHERE (id - 1) / 40 % 5 = 0");
+        db.RunStatement(
+            "UPDATE Songs SET Name = CASE WHEN (id - 1) / 200 % 2 = 0 THEN 'Pesnya ' ELSE 'Yoru no Uta ' END || "
+            "substr(Name, 6) WHERE (id - 1) / 40 % 5 = 0");
+        db.RunStatement(
+            "UPDATE Artist SET Name = CASE WHEN (id - 1) / 20 % 2 = 0 THEN 'Ispolnitel'' ' ELSE 'Kashu ' END || id "
+            "WHERE id IN (SELECT Songs.Artist FROM SongTagTexts JOIN Songs ON Songs.id = Song)");
+        db.RunStatement(
+            "UPDATE Album SET Name = CASE WHEN (id - 1) / 25 % 2 = 0 THEN 'Al''bom ' ELSE 'Arubamu ' END || id "
+            "WHERE id IN (SELECT Songs.Album FROM SongTagTexts JOIN Songs ON Songs.id = Song)");
+    }
     db.RunStatement("COMMIT");
 }
 
@@ -215,9 +237,17 @@ int main(int argc, char** argv) {
     TempDir libraries;
     int failures = 0;
     std::printf("%-12s %-9s %14s %14s %10s\n", "program", "songs", "window s", "idle s", "most MB");
-    for (const int songs : {0, 100000, 1000000}) {
-        const std::string library = (libraries / ("library" + std::to_string(songs) + ".db")).string();
-        FillLibrary(library, songs);
+    struct TLibrary {
+        int Songs;
+        bool Mixed;
+    };
+    for (const TLibrary kind :
+         {TLibrary{0, false}, TLibrary{100000, false}, TLibrary{1000000, false}, TLibrary{1000000, true}}) {
+        const int songs = kind.Songs;
+        const std::string library =
+            (libraries / ("library" + std::to_string(songs) + (kind.Mixed ? "-mixed" : "") + ".db")).string();
+        FillLibrary(library, songs, kind.Mixed);
+        if (kind.Mixed) std::printf("the 1,000,000 songs, 200,000 of them in Cyrillic or Japanese:\n");
         std::vector<std::vector<TRun>> runs(programs.size());
         for (int round = 0; round < kRounds; ++round)
             for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -246,7 +276,7 @@ int main(int argc, char** argv) {
             std::printf("%-9d this build / other build: window %.2f, memory %.2f\n", songs,
                         window_medians[1] / window_medians[0], memory_medians[1] / memory_medians[0]);
     }
-    std::printf("aims at 1,000,000 songs: window 1.0 s or less, 150 MB or less\n");
+    std::printf("aims at 1,000,000 songs, mixed or not: window 1.0 s or less, 150 MB or less\n");
     XCloseDisplay(display);
     if (server > 0) kill(server, SIGTERM);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -1,14 +1,18 @@
 #include "browser/LibraryBrowser.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "browser/LengthText.h"
 #include "browser/NameLookups.h"
 #include "browser/NameOrder.h"
+#include "browser/NameSpellings.h"
 #include "browser/SongChoice.h"
+#include "common/Utf8Text.h"
 #include "database/NameRows.h"
 #include "database/PlayerChoice.h"
+#include "database/TagTexts.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
@@ -16,6 +20,18 @@ namespace orvanta {
 namespace {
 
 constexpr TStatementText kAllSongs = "SELECT * FROM Songs ORDER BY Name";
+
+// The same songs in the same order, each with its own texts after its columns.
+constexpr TStatementText kTagTextColumns =
+    "SELECT Songs.*, SongTagTexts.Title, SongTagTexts.Artist, SongTagTexts.Album, SongTagTexts.Genre FROM Songs "
+    "LEFT JOIN SongTagTexts ON SongTagTexts.Song = Songs.id";
+constexpr TStatementText kAllSongsWithTagTexts =
+    "SELECT Songs.*, SongTagTexts.Title, SongTagTexts.Artist, SongTagTexts.Album, SongTagTexts.Genre FROM Songs "
+    "LEFT JOIN SongTagTexts ON SongTagTexts.Song = Songs.id ORDER BY Songs.Name, Songs.id";
+
+// The column of a song's own title after those of Songs; artist, album and
+// genre follow it.
+constexpr int kOwnTitle = 9;
 
 // The songs of one name, its id bound where the statement once held it in
 // quotes, and as the integer it is.
@@ -26,6 +42,10 @@ TStatementText SongsOf(TNameTable Table) {
         case TNameTable::Album: break;
     }
     return "SELECT * FROM Songs WHERE Album = ? ORDER BY Name";
+}
+
+TStatementText SongsWithTagTextsOf(TNameTable Table) {
+    return kTagTextColumns + " WHERE Songs." + NameTableName(Table) + " = ? ORDER BY Songs.Name, Songs.id";
 }
 
 TStatementText NamesOf(TNameTable Table) {
@@ -39,15 +59,17 @@ TStatementText NamesOf(TNameTable Table) {
 
 // The songs of an entry of a name list: every song for "All", otherwise
 // those of the name's id, bound to the "?".
+// TagTexts: with the songs' own texts after their columns.
 struct TSongQuery {
     TStatementText SQL;
     std::optional<std::int64_t> Id;
+    bool TagTexts = false;
 };
 
-TSongQuery SongsOfEntry(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption) {
-    if (Caption == kAllEntry) return {kAllSongs, std::nullopt};
+TSongQuery SongsOfEntry(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption, bool TagTexts) {
+    if (Caption == kAllEntry) return {TagTexts ? kAllSongsWithTagTexts : kAllSongs, std::nullopt, TagTexts};
     // No matching row gives id 0, which no row has: no songs.
-    return {SongsOf(Table), FindNameId(Database, Table, Caption)};
+    return {TagTexts ? SongsWithTagTextsOf(Table) : SongsOf(Table), FindNameId(Database, Table, Caption), TagTexts};
 }
 
 std::unique_ptr<TSqliteQueryResults> Open(TSqliteDatabase& Database, const TSongQuery& Query) {
@@ -64,23 +86,35 @@ TLibraryBrowser::TLibraryBrowser(TLibraryLocation Library, IListView& SongList, 
       FArtistList(ArtistList),
       FAlbumList(AlbumList) {}
 
+std::string TLibraryBrowser::ListText(std::string_view Latin1, std::string_view Own) const {
+    if (!FTagTexts) return std::string(Latin1);
+    return Own.empty() ? Utf8FromLatin1(Latin1) : std::string(Own);
+}
+
 void TLibraryBrowser::UpdateDatabaseView() {
     TSqliteDatabase Database(FLibrary.DatabasePath());
     FSongList.Clear();
     FLibrarySongCount =
-        VisitSongs(Database, *Database.OpenQuery(kAllSongs), [this](const TSongCells& Song) { AddSongRow(Song); });
+        VisitEntrySongs(Database, TNameTable::Genre, kAllEntry, [this](const TSongCells& Song) { AddSongRow(Song); });
     for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
         FillNameList(Table, Database);
 }
 
 void TLibraryBrowser::ReadSongs(const TSongVisitor& Visit) {
     TSqliteDatabase database(FLibrary.DatabasePath());
-    VisitSongs(database, *database.OpenQuery(kAllSongs), Visit);
+    VisitEntrySongs(database, TNameTable::Genre, kAllEntry, Visit);
 }
 
 void TLibraryBrowser::ReadSongs(TNameTable Table, const std::string& Caption, const TSongVisitor& Visit) {
     TSqliteDatabase database(FLibrary.DatabasePath());
-    VisitSongs(database, *Open(database, SongsOfEntry(database, Table, Caption)), Visit);
+    VisitEntrySongs(database, Table, Caption, Visit);
+}
+
+int TLibraryBrowser::VisitEntrySongs(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption,
+                                     const TSongVisitor& Visit) {
+    // A library of Latin-1 texts alone reads its songs as ever.
+    const TSongQuery query = SongsOfEntry(Database, Table, Caption, FTagTexts && HoldsTagTexts(Database));
+    return VisitSongs(Database, *Open(Database, query), query.TagTexts, Visit);
 }
 
 void TLibraryBrowser::UpdateNameList(TNameTable Table) {
@@ -89,6 +123,15 @@ void TLibraryBrowser::UpdateNameList(TNameTable Table) {
 }
 
 void TLibraryBrowser::ReadNameList(TNameTable Table, const TNameVisitor& Visit) {
+    if (FTagTexts) {
+        const std::vector<std::string> names = [&] {
+            TSqliteDatabase database(FLibrary.DatabasePath());
+            return ReadShownNames(Table, database);
+        }();
+        Visit(kAllEntry);
+        for (const std::string& name : names) Visit(name);
+        return;
+    }
     // The connection goes before the names are sorted, and its cache with it.
     const TNamePool names = [&] {
         TSqliteDatabase database(FLibrary.DatabasePath());
@@ -109,11 +152,35 @@ void TLibraryBrowser::VisitInOrder(const TNamePool& Names, const TNameVisitor& V
     for (const std::int32_t index : OrderOfNames(Names)) Visit(Names[static_cast<std::size_t>(index)]);
 }
 
+std::vector<std::string> TLibraryBrowser::ReadShownNames(TNameTable Table, TSqliteDatabase& Database) {
+    std::array<TNameSpellings, 3> spellings;
+    if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
+    const TNameSpellings& spelled = spellings[static_cast<std::size_t>(Table)];
+    std::vector<std::string> names;
+    auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(Table));
+    for (; !rows->AtEnd(); rows->NextRow()) {
+        const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(rows->ColumnInteger(0));
+        const std::string name = rows->ColumnText(1);
+        std::string shown = row == nullptr ? std::string() : ShownSpelling(spelled, *row, name);
+        names.push_back(shown.empty() ? Utf8FromLatin1(name) : std::move(shown));
+    }
+    // In the order of the texts shown.
+    std::vector<std::string> ordered;
+    ordered.reserve(names.size());
+    for (const std::int32_t index : OrderOfUtf8Names(names))
+        ordered.push_back(std::move(names[static_cast<std::size_t>(index)]));
+    return ordered;
+}
+
 void TLibraryBrowser::FillNameList(TNameTable Table, TSqliteDatabase& Database) {
     IListView& list = NameList(Table);
     // "All" first, then the names in the one order of names.
     list.Clear();
     list.AddRow().SetCaption(kAllEntry);
+    if (FTagTexts) {
+        for (const std::string& name : ReadShownNames(Table, Database)) list.AddRow().SetCaption(name);
+        return;
+    }
     const TNamePool names = ReadNames(Table, Database);
     VisitInOrder(names, [&list](std::string_view Name) { list.AddRow().SetCaption(std::string(Name)); });
 }
@@ -156,7 +223,7 @@ int TLibraryBrowser::VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisi
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     const auto songs = Database.OpenQuery(kAllSongs);
     TNameLookups names(Database);
-    const TSongCells song(*songs, names);
+    const TSongCells song(*songs, names, false);
     int count = 0;
     for (; !songs->AtEnd(); songs->NextRow()) {
         ++count;
@@ -174,11 +241,12 @@ void TLibraryBrowser::SongListInsert() {
 void TLibraryBrowser::AddSongRow(const TSongCells& Song) {
     IListRow& Row = FSongList.AddRow();
     SongListInsert();
-    Row.SetCaption(std::string(Song.Name()));
-    Row.AppendSubItem(std::string(Song.Track()));
-    Row.AppendSubItem(std::string(Song.Album()));
-    Row.AppendSubItem(std::string(Song.Artist()));
-    Row.AppendSubItem(std::string(Song.Genre()));
+    Row.SetCaption(ListText(Song.Name(), Song.OwnName()));
+    Row.AppendSubItem(ListText(Song.Track()));
+    // One name at a time: each is valid until the next lookup.
+    Row.AppendSubItem(ListText(Song.Album(), Song.OwnAlbum()));
+    Row.AppendSubItem(ListText(Song.Artist(), Song.OwnArtist()));
+    Row.AppendSubItem(ListText(Song.Genre(), Song.OwnGenre()));
     Row.AppendSubItem(FormatLength(Song.Length()));
     Row.SetFilePath(std::string(Song.Directory()).append(Song.FileName()));
     Row.SetSongId(Song.Id());
@@ -187,10 +255,10 @@ void TLibraryBrowser::AddSongRow(const TSongCells& Song) {
 void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const std::string& Caption) {
     TSqliteDatabase database(FLibrary.DatabasePath());
     // A name that cannot be looked up leaves the list as it was.
-    const TSongQuery query = SongsOfEntry(database, Table, Caption);
+    const TSongQuery query = SongsOfEntry(database, Table, Caption, FTagTexts && HoldsTagTexts(database));
     FSongList.Clear();
-    const int shown =
-        VisitSongs(database, *Open(database, query), [this](const TSongCells& Song) { AddSongRow(Song); });
+    const int shown = VisitSongs(database, *Open(database, query), query.TagTexts,
+                                 [this](const TSongCells& Song) { AddSongRow(Song); });
     if (!query.Id) {
         FLibrarySongCount = shown;
     } else {
@@ -199,9 +267,10 @@ void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const std::string& Cap
     }
 }
 
-int TLibraryBrowser::VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, const TSongVisitor& Visit) {
+int TLibraryBrowser::VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, bool OwnTexts,
+                                const TSongVisitor& Visit) {
     TNameLookups names(Database);
-    const TSongCells song(Songs, names);
+    const TSongCells song(Songs, names, OwnTexts);
     int visited = 0;
     for (; !Songs.AtEnd(); Songs.NextRow()) {
         Visit(song);
@@ -226,5 +295,8 @@ std::int64_t TSongCells::Length() const { return FSongs.ColumnInteger(scLength);
 std::string_view TSongCells::Directory() const { return FSongs.ColumnView(scDirectory); }
 std::string_view TSongCells::FileName() const { return FSongs.ColumnView(scFileName); }
 std::int64_t TSongCells::Id() const { return FSongs.ColumnInteger(scId); }
+std::string_view TSongCells::Own(int Column) const {
+    return FOwnTexts ? FSongs.ColumnView(kOwnTitle + Column) : std::string_view();
+}
 
 }  // namespace orvanta

@@ -3,12 +3,16 @@
 // lists from the library database, and narrows the song list to one genre,
 // artist or album. It only reads the database, opens its own connection for
 // every refresh and selection, and keeps no state beyond what the lists hold.
-// It decides the position of every entry; the lists only show them.
+// It decides the position of every entry; the lists only show them. It fills
+// them with the library's texts (Latin-1: what the player gets), or, asked
+// to, with what the window shows: the tags' own texts where the library keeps
+// them, every text then in UTF-8.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/ListViews.h"
 #include "browser/NameOrder.h"
@@ -23,10 +27,13 @@ class TSqliteQueryResults;
 
 // The current song of a Songs cursor as a row of the song list shows it,
 // each cell read when it is asked for (the album, artist and genre names
-// looked up then): the texts are valid until the cursor moves on.
+// looked up then): the texts are valid until the cursor moves on. Where the
+// cursor carries the songs' own texts (OwnTexts), the Own… cells give them in
+// UTF-8, empty where a song's tag has none beyond Latin-1.
 class TSongCells {
 public:
-    TSongCells(const TSqliteQueryResults& Songs, TNameLookups& Names) : FSongs(Songs), FNames(Names) {}
+    TSongCells(const TSqliteQueryResults& Songs, TNameLookups& Names, bool OwnTexts = false)
+        : FSongs(Songs), FNames(Names), FOwnTexts(OwnTexts) {}
 
     std::string_view Name() const;
     std::string_view Track() const;
@@ -38,9 +45,17 @@ public:
     std::string_view FileName() const;
     std::int64_t Id() const;
 
+    std::string_view OwnName() const { return Own(0); }
+    std::string_view OwnArtist() const { return Own(1); }
+    std::string_view OwnAlbum() const { return Own(2); }
+    std::string_view OwnGenre() const { return Own(3); }
+
 private:
+    std::string_view Own(int Column) const;
+
     const TSqliteQueryResults& FSongs;
     TNameLookups& FNames;
+    bool FOwnTexts;
 };
 using TSongVisitor = std::function<void(const TSongCells&)>;
 using TNameVisitor = std::function<void(std::string_view)>;
@@ -56,6 +71,13 @@ public:
     // The lists are the window's; they must outlive the browser.
     TLibraryBrowser(TLibraryLocation Library, IListView& SongList, IListView& GenreList, IListView& ArtistList,
                     IListView& AlbumList);
+
+    // From now on every text the lists get is the one the window shows, in
+    // UTF-8: a song's own title and names where its tag has them, a name as
+    // most of its songs spell it; the name lists ordered by those texts, the
+    // songs still by the library's titles. The songs that ReadSongs hands
+    // over carry their own texts.
+    void ShowTagTexts() { FTagTexts = true; }
 
     // Refills the song list with all songs by title and each name list with
     // "All" first and the names of its table in the order of CompareNames.
@@ -107,8 +129,19 @@ private:
     static TNamePool ReadNames(TNameTable Table, TSqliteDatabase& Database);
     // Hands Names to Visit in the one order of names.
     static void VisitInOrder(const TNamePool& Names, const TNameVisitor& Visit);
-    // Hands each song of the cursor to Visit; returns how many.
-    static int VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, const TSongVisitor& Visit);
+    // The names of Table as the window shows them (UTF-8), in their order.
+    static std::vector<std::string> ReadShownNames(TNameTable Table, TSqliteDatabase& Database);
+    // Hands each song of the cursor to Visit; returns how many. OwnTexts:
+    // the cursor carries the songs' own texts after their columns.
+    static int VisitSongs(TSqliteDatabase& Database, TSqliteQueryResults& Songs, bool OwnTexts,
+                          const TSongVisitor& Visit);
+    // The songs of an entry of Table's list (every song for "All"), with
+    // their own texts under ShowTagTexts where the library keeps some.
+    int VisitEntrySongs(TSqliteDatabase& Database, TNameTable Table, const std::string& Caption,
+                        const TSongVisitor& Visit);
+    // A text for the lists: Latin-1, or under ShowTagTexts the tag's own
+    // text Own where there is one, else Latin1 in UTF-8.
+    std::string ListText(std::string_view Latin1, std::string_view Own = {}) const;
     // Hands each song that goes to the player to Visit; returns how many
     // songs the library holds.
     static int VisitPlayerSongs(TSqliteDatabase& Database, const TSongVisitor& Visit);
@@ -123,6 +156,7 @@ private:
     IListView& FArtistList;
     IListView& FAlbumList;
     int FLibrarySongCount = 0;
+    bool FTagTexts = false;
 };
 
 }  // namespace orvanta

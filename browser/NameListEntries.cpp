@@ -1,13 +1,29 @@
 #include "browser/NameListEntries.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "browser/SongSetLoad.h"
 #include "database/NameRows.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
 
+void TShownNames::Add(std::int32_t Row, std::string_view Text) {
+    FTexts += Text;
+    FRows.emplace_back(Row, static_cast<std::uint32_t>(FTexts.size()));
+}
+
+std::string_view TShownNames::Of(std::int32_t Row) const {
+    const auto found = std::lower_bound(FRows.begin(), FRows.end(), Row,
+                                        [](const auto& entry, std::int32_t row) { return entry.first < row; });
+    if (found == FRows.end() || found->first != Row) return {};
+    const std::uint32_t start = found == FRows.begin() ? 0 : std::prev(found)->second;
+    return std::string_view(FTexts).substr(start, found->second - start);
+}
+
 std::vector<TNameEntry> NameListEntries(const TNameList& List, const std::vector<std::int64_t>& SongsPerName,
-                                        std::int64_t AllSongs, bool Narrowed) {
+                                        std::int64_t AllSongs, bool Narrowed, TShownNames* Shown) {
     std::vector<TNameEntry> entries;
     entries.reserve(static_cast<std::size_t>(List.Count()) + 1);
     entries.push_back({kAllEntry, AllSongs});
@@ -15,6 +31,8 @@ std::vector<TNameEntry> NameListEntries(const TNameList& List, const std::vector
         const std::int64_t songs =
             static_cast<std::size_t>(index) < SongsPerName.size() ? SongsPerName[static_cast<std::size_t>(index)] : 0;
         if (Narrowed && songs <= 0) continue;
+        if (Shown != nullptr && !List.Shown(index).empty())
+            Shown->Add(static_cast<std::int32_t>(entries.size()), List.Shown(index));
         entries.push_back({List.Name(index), songs});
     }
     return entries;

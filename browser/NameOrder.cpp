@@ -79,11 +79,12 @@ void SortByKeys(std::vector<TEntry>& Entries, const TKeyOf& KeyOf, const TNameOf
 
 // The collation keys of Count names, in one pool per stretch of names, each
 // made on a thread of its own: the keys cost more than the rest of a list of
-// a million songs' albums together.
+// a million songs' albums together. Names in UTF-8 where Utf8 says so.
 class TCollationKeys {
 public:
     template <class TNameOf>
-    TCollationKeys(const TCollation& Collation, std::size_t Count, std::size_t NameBytes, const TNameOf& NameOf) {
+    TCollationKeys(const TCollation& Collation, std::size_t Count, std::size_t NameBytes, bool Utf8,
+                   const TNameOf& NameOf) {
         // Threads only where they save more than they cost to start.
         constexpr std::size_t NamesPerThread = 16384;
         const std::size_t threads = std::clamp<std::size_t>(
@@ -96,7 +97,11 @@ public:
             stretch.Keys.reserve(NameBytes * 2 / threads + (last - first) * 8);
             stretch.Ends.reserve(last - first);
             for (std::size_t index = first; index < last; ++index) {
-                collation.AppendCollationKey(stretch.Keys, NameOf(static_cast<std::int32_t>(index)));
+                const std::string_view name = NameOf(static_cast<std::int32_t>(index));
+                if (Utf8)
+                    collation.AppendCollationKeyOfUtf8(stretch.Keys, name);
+                else
+                    collation.AppendCollationKey(stretch.Keys, name);
                 stretch.Ends.push_back(stretch.Keys.size());
             }
         };
@@ -144,14 +149,14 @@ private:
 // The order of Count names, NameOf giving each: under the bytes' order the
 // names are their own keys.
 template <class TNameOf>
-std::vector<std::int32_t> OrderOf(std::size_t Count, std::size_t NameBytes, const TNameOf& NameOf) {
+std::vector<std::int32_t> OrderOf(std::size_t Count, std::size_t NameBytes, bool Utf8, const TNameOf& NameOf) {
     const TCollation& collation = TCollation::Current();
     std::vector<TEntry> entries(Count);
     for (std::size_t index = 0; index < Count; ++index) entries[index].Index = static_cast<std::int32_t>(index);
     if (collation.ByteOrder()) {
         SortByKeys(entries, NameOf, NameOf);
     } else {
-        const TCollationKeys keys(collation, Count, NameBytes, NameOf);
+        const TCollationKeys keys(collation, Count, NameBytes, Utf8, NameOf);
         SortByKeys(entries, keys, NameOf);
     }
     std::vector<std::int32_t> order(Count);
@@ -171,13 +176,22 @@ int CompareNames(std::string_view A, std::string_view B) { return TCollation::Cu
 std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names) {
     std::size_t bytes = 0;
     for (const std::string& name : Names) bytes += name.size();
-    return OrderOf(Names.size(), bytes,
+    return OrderOf(Names.size(), bytes, false,
                    [&](std::int32_t index) { return std::string_view(Names[static_cast<std::size_t>(index)]); });
 }
 
 std::vector<std::int32_t> OrderOfNames(const TNamePool& Names) {
-    return OrderOf(Names.Count(), Names.Bytes(),
+    return OrderOf(Names.Count(), Names.Bytes(), false,
                    [&](std::int32_t index) { return Names[static_cast<std::size_t>(index)]; });
+}
+
+int CompareUtf8Names(std::string_view A, std::string_view B) { return TCollation::Current().CompareUtf8(A, B); }
+
+std::vector<std::int32_t> OrderOfUtf8Names(const std::vector<std::string>& Names) {
+    std::size_t bytes = 0;
+    for (const std::string& name : Names) bytes += name.size();
+    return OrderOf(Names.size(), bytes, true,
+                   [&](std::int32_t index) { return std::string_view(Names[static_cast<std::size_t>(index)]); });
 }
 
 void SortNames(std::vector<std::string>& Names) {

@@ -40,4 +40,9 @@ void SortNames(std::vector<std::string>& Names);
 std::vector<std::int32_t> OrderOfNames(const std::vector<std::string>& Names);
 std::vector<std::int32_t> OrderOfNames(const TNamePool& Names);
 
+// The same for names in UTF-8, the texts shown of names that songs spell in
+// another script among the others: a Latin-1 name has its place in either form.
+int CompareUtf8Names(std::string_view A, std::string_view B);
+std::vector<std::int32_t> OrderOfUtf8Names(const std::vector<std::string>& Names);
+
 }  // namespace orvanta

@@ -1,15 +1,33 @@
 #include "browser/NameTables.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "browser/NameOrder.h"
+#include "browser/NameSpellings.h"
+#include "common/Utf8Text.h"
+#include "database/TagTexts.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
 
-void TNameList::Add(std::int64_t Id, std::string Name) {
+void TNameList::Add(std::int64_t Id, std::string Name, std::string_view Shown) {
+    if (!Shown.empty()) {
+        FShownTexts += Shown;
+        FShown.emplace_back(static_cast<std::int32_t>(FNames.size()), static_cast<std::uint32_t>(FShownTexts.size()));
+    }
     FIds.push_back(Id);
     FNames.push_back(std::move(Name));
+}
+
+std::string_view TNameList::Shown(int Index) const {
+    if (FShown.empty()) return {};
+    const auto found = std::lower_bound(FShown.begin(), FShown.end(), Index,
+                                        [](const auto& entry, int index) { return entry.first < index; });
+    if (found == FShown.end() || found->first != Index) return {};
+    const std::uint32_t start = found == FShown.begin() ? 0 : std::prev(found)->second;
+    return std::string_view(FShownTexts).substr(start, found->second - start);
 }
 
 void TNameList::Finish() {
@@ -32,7 +50,20 @@ void TNameList::Finish() {
     }
     // Stable: of a repeated id the first row stays first and is found.
     std::stable_sort(FSparse.begin(), FSparse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    FInOrder = OrderOfNames(FNames);
+    FShownTexts.shrink_to_fit();
+    // Ordered by the texts shown: all the library's names, unless some are
+    // shown in their songs' own spelling.
+    if (FShown.empty()) {
+        FInOrder = OrderOfNames(FNames);
+    } else {
+        std::vector<std::string> shown;
+        shown.reserve(FNames.size());
+        for (int index = 0; index < Count(); ++index) {
+            const std::string_view own = Shown(index);
+            shown.push_back(own.empty() ? Utf8FromLatin1(Name(index)) : std::string(own));
+        }
+        FInOrder = OrderOfUtf8Names(shown);
+    }
     FRanks.assign(FNames.size(), 0);
     for (std::size_t place = 0; place < FInOrder.size(); ++place)
         FRanks[static_cast<std::size_t>(FInOrder[place])] = static_cast<std::int32_t>(place);
@@ -60,10 +91,20 @@ TNameList& TNameTables::Of(TNameTable Table) {
 
 TNameTables ReadNameTables(TSqliteDatabase& Database) {
     TNameTables tables;
+    // A library of Latin-1 names alone reads nothing more.
+    std::array<TNameSpellings, 3> spellings;
+    if (HoldsTagTexts(Database)) spellings = ReadNameSpellings(Database);
     for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album}) {
         TNameList& list = tables.Of(table);
+        const TNameSpellings& spelled = spellings[static_cast<std::size_t>(table)];
         auto rows = Database.OpenQuery("SELECT id, Name FROM " + NameTableName(table));
-        for (; !rows->AtEnd(); rows->NextRow()) list.Add(rows->ColumnInteger(0), rows->ColumnText(1));
+        for (; !rows->AtEnd(); rows->NextRow()) {
+            const std::int64_t id = rows->ColumnInteger(0);
+            std::string name = rows->ColumnText(1);
+            const TNameSpellings::TRow* row = spelled.Rows.empty() ? nullptr : spelled.Find(id);
+            std::string shown = row == nullptr ? std::string() : ShownSpelling(spelled, *row, name);
+            list.Add(id, std::move(name), shown);
+        }
         list.Finish();
     }
     return tables;

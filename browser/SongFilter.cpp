@@ -4,6 +4,9 @@
 #include <array>
 
 #include "browser/SongSet.h"
+#include "common/Utf8Text.h"
+#include "text/SearchFold.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -54,9 +57,26 @@ bool ContainsFolded(std::string_view Text, std::string_view FoldedNeedle) {
 
 TSongFilter::TSongFilter(std::string_view Text) : FNeedle(FoldForFilter(Text)) {}
 
+TSongFilter TSongFilter::OfTyped(std::string_view Utf8) {
+    const TLatin1FromUtf8 latin1 = Latin1FromUtf8(Utf8);
+    if (latin1.StopAt == std::string_view::npos) return TSongFilter(latin1.Latin1);
+    // Typed in another script: the library holds such texts in Latin letters,
+    // and what has no Latin spelling ("?") is in none of them.
+    const std::string spelled = ProgramTransliteration().LibraryText(Utf8, HoldsKana(Utf8));
+    TSongFilter filter = spelled.find('?') == std::string::npos || Utf8.find('?') != std::string_view::npos
+                             ? TSongFilter(spelled)
+                             : Nothing();
+    filter.FTagNeedle = FoldForSearch(Utf8);
+    return filter;
+}
+
 bool TSongFilter::Narrows(const TSongFilter& Earlier) const {
-    if (Earlier.FNothing) return true;
-    return !FNothing && FNeedle.find(Earlier.FNeedle) != std::string::npos;
+    if (Earlier.Empty()) return true;
+    // Each of the two parts lets through no song that the earlier one did not.
+    const bool library = FNothing || (!Earlier.FNothing && FNeedle.find(Earlier.FNeedle) != std::string::npos);
+    const bool tags =
+        FTagNeedle.empty() || (!Earlier.FTagNeedle.empty() && FTagNeedle.find(Earlier.FTagNeedle) != std::string::npos);
+    return library && tags;
 }
 
 TSongFilter TSongFilter::Nothing() {
@@ -74,9 +94,26 @@ bool TSongFilter::Matches(std::string_view Name, std::string_view Album, std::st
 
 std::vector<std::int32_t> TSongFilter::Apply(const TSongSet& Set, const std::vector<std::int32_t>& Songs) const {
     if (Empty()) return Songs;
-    if (FNothing) return {};
+    const bool by_tags = !FTagNeedle.empty() && Set.HoldsTagTexts();
+    if (FNothing && !by_tags) return {};
+    // The songs whose own texts hold the needle, each distinct name tested once.
+    std::vector<char> tag_shows;
+    if (by_tags) {
+        const TFoldedTagTexts& folded = Set.FoldedTagTexts();
+        std::vector<char> names(folded.Names.size(), 0);
+        for (std::size_t name = 0; name < names.size(); ++name)
+            names[name] = folded.Names[name].find(FTagNeedle) != std::string::npos ? 1 : 0;
+        tag_shows.assign(static_cast<std::size_t>(Set.Count()), 0);
+        for (std::size_t own = 0; own < folded.Songs.size(); ++own) {
+            bool shown = folded.Title(own).find(FTagNeedle) != std::string_view::npos;
+            for (const std::int32_t name : folded.NameIndexes[own])
+                shown = shown || (name >= 0 && names[static_cast<std::size_t>(name)] != 0);
+            tag_shows[static_cast<std::size_t>(folded.Songs[own])] = shown ? 1 : 0;
+        }
+    }
     std::array<std::vector<char>, 3> names_match;
     for (const TNameTable table : {TNameTable::Album, TNameTable::Artist, TNameTable::Genre}) {
+        if (FNothing) break;
         const TNameList& names = Set.Names().Of(table);
         std::vector<char>& match = names_match[static_cast<std::size_t>(table)];
         match.resize(static_cast<std::size_t>(names.Count()));
@@ -89,8 +126,9 @@ std::vector<std::int32_t> TSongFilter::Apply(const TSongSet& Set, const std::vec
         return index >= 0 && names_match[static_cast<std::size_t>(table)][static_cast<std::size_t>(index)] != 0;
     };
     const auto matches = [&](int song) {
-        return name_matches(song, TNameTable::Album) || name_matches(song, TNameTable::Artist) ||
-               name_matches(song, TNameTable::Genre) || ContainsFolded(Set.Title(song), FNeedle);
+        if (by_tags && tag_shows[static_cast<std::size_t>(song)] != 0) return true;
+        return !FNothing && (name_matches(song, TNameTable::Album) || name_matches(song, TNameTable::Artist) ||
+                             name_matches(song, TNameTable::Genre) || ContainsFolded(Set.Title(song), FNeedle));
     };
     std::vector<std::int32_t> shown;
     if (Songs.size() < static_cast<std::size_t>(Set.Count()) / 4) {

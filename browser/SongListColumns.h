@@ -10,6 +10,9 @@ enum TSongListColumn : int {
     slArtist = 3,
     slGenre = 4,
     slLength = 5,  // FormatLength of the whole seconds
+    // Hidden until the user shows it: the title as the player gets it, the
+    // library's Latin-1 text, where the Name column shows the tag's own.
+    slPlayerName = 6,
 };
 
 }  // namespace orvanta

@@ -56,7 +56,8 @@ TKeys KeysOf(const TSongSet& set, int song, TSongListColumn column) {
         case slArtist: return {Rank(set, song, TNameTable::Artist), album, track, !numbered};
         case slGenre: return {Rank(set, song, TNameTable::Genre), album, track, !numbered};
         case slLength: return {set.Length(song), 0, 0, false};
-        case slName: break;
+        case slName:
+        case slPlayerName: break;
     }
     return {};
 }
@@ -69,9 +70,23 @@ int CompareKeys(const TSongSet& set, int a, const TKeys& ka, int b, const TKeys&
     return 0;
 }
 
+// The collation key of the title a column shows: the tag's own in Name where
+// a song has one, else the library's, which the player gets.
+std::string TitleKey(const TCollation& collation, const TSongSet& set, int song, TSongListColumn column) {
+    if (column == slName && set.HoldsTagTexts()) return collation.SortKeyOfUtf8(set.ShownText(song, slName));
+    return collation.SortKey(set.Title(song));
+}
+
+int CompareTitles(const TCollation& collation, const TSongSet& set, int a, int b, TSongListColumn column) {
+    if (column == slName && set.HoldsTagTexts())
+        return collation.CompareUtf8(set.ShownText(a, slName), set.ShownText(b, slName));
+    return collation.Compare(set.Title(a), set.Title(b));
+}
+
 // Titles by their collation keys, kept in one pool: a key per song would cost
 // an allocation each, a million of them.
-std::vector<std::int32_t> SortByTitle(const TSongSet& set, std::vector<std::int32_t> songs, bool ascending) {
+std::vector<std::int32_t> SortByTitle(const TSongSet& set, std::vector<std::int32_t> songs, TSongListColumn column,
+                                      bool ascending) {
     const TCollation& collation = TCollation::Current();
     struct TEntry {
         std::uint64_t Prefix;  // the key's first eight bytes, most significant first
@@ -83,7 +98,7 @@ std::vector<std::int32_t> SortByTitle(const TSongSet& set, std::vector<std::int3
     std::vector<TEntry> entries;
     entries.reserve(songs.size());
     for (std::size_t place = 0; place < songs.size(); ++place) {
-        const std::string key = collation.SortKey(set.Title(songs[place]));
+        const std::string key = TitleKey(collation, set, songs[place], column);
         std::uint64_t prefix = 0;
         for (std::size_t i = 0; i < 8; ++i)
             prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
@@ -139,7 +154,7 @@ void CompareSongColumns(int ColIndex, std::string_view Str1, std::string_view St
 
 std::vector<std::int32_t> SortSongs(const TSongSet& Set, std::vector<std::int32_t> Songs, TSongListColumn Column,
                                     bool Ascending) {
-    if (Column == slName) return SortByTitle(Set, std::move(Songs), Ascending);
+    if (Column == slName || Column == slPlayerName) return SortByTitle(Set, std::move(Songs), Column, Ascending);
     struct TEntry {
         TKeys Keys;
         std::int32_t Song;
@@ -163,8 +178,9 @@ bool SongsSorted(const TSongSet& Set, const std::vector<std::int32_t>& Songs, TS
     for (std::size_t place = 1; place < Songs.size(); ++place) {
         const int a = Songs[place - 1];
         const int b = Songs[place];
-        const int c = Column == slName ? collation.Compare(Set.Title(a), Set.Title(b))
-                                       : CompareKeys(Set, a, KeysOf(Set, a, Column), b, KeysOf(Set, b, Column));
+        const int c = Column == slName || Column == slPlayerName
+                          ? CompareTitles(collation, Set, a, b, Column)
+                          : CompareKeys(Set, a, KeysOf(Set, a, Column), b, KeysOf(Set, b, Column));
         if (Ascending ? c > 0 : c < 0) return false;
     }
     return true;

@@ -4,7 +4,9 @@
 // Genre order the songs of one name by album, then track number, and Track
 // sorts by album, then track, so that an album's songs stay together. Track
 // numbers are the numbers their texts begin with, texts without one after
-// them; Length goes by the seconds. Descending is the exact reverse.
+// them; Length goes by the seconds. Descending is the exact reverse. Texts
+// sort by what the column shows: Name by each song's own title where its tag
+// has one, the names by the text their name list shows.
 
 #include <cstdint>
 #include <string_view>

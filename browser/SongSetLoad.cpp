@@ -9,6 +9,7 @@
 #include "browser/NameLookups.h"
 #include "database/NameRows.h"
 #include "database/SqliteStatement.h"
+#include "database/TagTexts.h"
 #include "database/sqlite3dll.h"
 
 namespace orvanta {
@@ -127,6 +128,43 @@ std::function<int(std::int64_t)> SongsById(const TSongSet& Set) {
     };
 }
 
+// Up to this many songs have their own texts looked up one by one; a larger
+// set reads the table through.
+constexpr int kLookedUpSongs = 4096;
+
+// The tags' own texts of the set's songs; false when Stop was requested.
+bool ReadTagTexts(TSqliteDatabase& Database, TSongSet& Set, const std::stop_token& Stop) {
+    // A library of Latin-1 texts alone costs these two small statements.
+    if (Set.Count() == 0 || !HoldsTagTexts(Database)) return true;
+    if (Set.Count() <= kLookedUpSongs) {
+        TTagTextLookup lookup(Database);
+        for (int song = 0; song < Set.Count(); ++song) Set.AddTagTexts(song, lookup.Of(Set.Id(song)));
+    } else {
+        // Both by id, as a set read from the table in its order is: one walk
+        // through both, without a table of the songs by id.
+        bool ascending = true;
+        for (int song = 1; song < Set.Count() && ascending; ++song) ascending = Set.Id(song - 1) < Set.Id(song);
+        const std::function<int(std::int64_t)> song_of =
+            ascending ? std::function<int(std::int64_t)>() : SongsById(Set);
+        int next = 0;
+        int read = 0;
+        bool stopped = false;
+        ForEachSongTagTexts(Database, [&](std::int64_t id, const TSongTagTexts& texts) {
+            if ((read++ & 4095) == 0 && Stop.stop_requested()) stopped = true;
+            if (stopped) return;
+            if (!ascending) {
+                if (const int song = song_of(id); song >= 0) Set.AddTagTexts(song, texts);
+                return;
+            }
+            while (next < Set.Count() && Set.Id(next) < id) ++next;
+            if (next < Set.Count() && Set.Id(next) == id) Set.AddTagTexts(next, texts);
+        });
+        if (stopped) return false;
+    }
+    Set.FinishTagTexts();
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TSongSet> ReadSongSet(TSqliteDatabase& Database, const TSongChoice& Choice,
@@ -157,18 +195,21 @@ std::unique_ptr<TSongSet> ReadSongSet(TSqliteDatabase& Database, const TSongChoi
     std::vector<std::int32_t> order;
     order.reserve(static_cast<std::size_t>(songs));
     std::vector<bool> placed(static_cast<std::size_t>(songs), false);
-    const std::function<int(std::int64_t)> song_of = SongsById(*set);
-    auto ordered = OpenChosen(Database, "SELECT id FROM Songs", ids, " ORDER BY Name, id");
-    for (int read = 0; !ordered->AtEnd(); ordered->NextRow(), ++read) {
-        if ((read & 4095) == 0 && Stop.stop_requested()) return nullptr;
-        const int song = song_of(ordered->ColumnInteger(0));
-        if (song < 0 || placed[static_cast<std::size_t>(song)]) continue;
-        placed[static_cast<std::size_t>(song)] = true;
-        order.push_back(song);
+    {
+        const std::function<int(std::int64_t)> song_of = SongsById(*set);
+        auto ordered = OpenChosen(Database, "SELECT id FROM Songs", ids, " ORDER BY Name, id");
+        for (int read = 0; !ordered->AtEnd(); ordered->NextRow(), ++read) {
+            if ((read & 4095) == 0 && Stop.stop_requested()) return nullptr;
+            const int song = song_of(ordered->ColumnInteger(0));
+            if (song < 0 || placed[static_cast<std::size_t>(song)]) continue;
+            placed[static_cast<std::size_t>(song)] = true;
+            order.push_back(song);
+        }
     }
     for (std::size_t song = 0; song < placed.size(); ++song)
         if (!placed[song]) order.push_back(static_cast<std::int32_t>(song));
     set->SetFirstOrder(std::move(order));
+    if (!ReadTagTexts(Database, *set, Stop)) return nullptr;
     return set;
 }
 
@@ -214,6 +255,7 @@ std::unique_ptr<TSongSet> ReadFirstSongs(TSqliteDatabase& Database, const TSongC
     for (std::size_t i = 0; i < read.size(); ++i)
         set->Add(read[i].Id, song_names[i][0], song_names[i][1], song_names[i][2], read[i].Track, read[i].Length,
                  read[i].Title);
+    ReadTagTexts(Database, *set, {});
     return set;
 }
 

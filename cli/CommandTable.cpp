@@ -63,23 +63,36 @@ constexpr TCommand kCommands[] = {
      "each change, then the songs whose files are gone (remove-missing takes them\n"
      "out of the library).\n",
      RunUpdate},
-    {"songs", "[--genre NAME | --artist NAME | --album NAME]", "List the songs.",
+    {"songs", "[--tag-texts] [--genre NAME | --artist NAME | --album NAME]", "List the songs.",
      "Prints the songs as the song list shows them, one per line, tab-separated:\n"
-     "Name, Track, Album, Artist, Genre, Length. A filter narrows the list as\n"
-     "choosing NAME in the genre, artist or album list does; the name \"All\"\n"
-     "shows every song.\n",
+     "Name, Track, Album, Artist, Genre, Length, in the library's texts (what the\n"
+     "player gets). A filter narrows the list as choosing NAME in the genre,\n"
+     "artist or album list does; the name \"All\" shows every song. NAME may be\n"
+     "typed as the library spells it or as a song's tag does.\n"
+     "\n"
+     "  --tag-texts   the tags' own texts where the library keeps them (a title\n"
+     "                or name in another script, as the window shows it)\n",
      RunSongs},
-    {"genres", "", "List the genre names.",
+    {"genres", "[--tag-texts]", "List the genre names.",
      "Prints the genre list as the main window fills it, one name per line, the\n"
-     "entry \"All\" included.\n",
+     "entry \"All\" included, in the library's texts (what the player gets).\n"
+     "\n"
+     "  --tag-texts   each name as the window shows it: as most of its songs'\n"
+     "                tags spell it, in the order of those texts\n",
      RunGenres},
-    {"artists", "", "List the artist names.",
+    {"artists", "[--tag-texts]", "List the artist names.",
      "Prints the artist list as the main window fills it, one name per line, the\n"
-     "entry \"All\" first.\n",
+     "entry \"All\" first, in the library's texts (what the player gets).\n"
+     "\n"
+     "  --tag-texts   each name as the window shows it: as most of its songs'\n"
+     "                tags spell it, in the order of those texts\n",
      RunArtists},
-    {"albums", "", "List the album names.",
+    {"albums", "[--tag-texts]", "List the album names.",
      "Prints the album list as the main window fills it, one name per line, the\n"
-     "entry \"All\" first.\n",
+     "entry \"All\" first, in the library's texts (what the player gets).\n"
+     "\n"
+     "  --tag-texts   each name as the window shows it: as most of its songs'\n"
+     "                tags spell it, in the order of those texts\n",
      RunAlbums},
     {"player", "add|remove [--genre G] [--artist A] [--album L] [FILE...] | list | all",
      "Choose what goes on the player.",

@@ -45,7 +45,7 @@ std::optional<TNameRule> NameRule(TSqliteDatabase& Database, const TParsedArgume
     for (const auto& option : kNameOptions) {
         const auto it = Arguments.Options.find(option.Option);
         if (it == Arguments.Options.end()) continue;
-        const std::string name = Utf8ToLatin1(it->second);
+        const std::string name = LibraryNameOfTyped(Database, option.Table, it->second);
         const auto id = TSqliteStatement(Database, NameLookupStatement(option.Table)).QueryInteger({name});
         if (!id)
             throw Exception("The library has no " + std::string(option.Kind) + " " + Quoted(TagTextForTerminal(name)) +

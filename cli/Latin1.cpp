@@ -1,6 +1,8 @@
 #include "cli/Latin1.h"
 
 #include "common/Utf8Text.h"
+#include "database/TagTexts.h"
+#include "database/sqlite3dll.h"
 #include "text/Transliteration.h"
 
 namespace orvanta {
@@ -29,6 +31,19 @@ std::string Utf8ToLatin1(std::string_view Utf8) {
     if (text.StopAt == std::string_view::npos) return std::move(text.Latin1);
     if (!text.Stop.Valid) return std::string(Utf8);
     return ProgramTransliteration().LibraryText(Utf8, HoldsKana(Utf8));
+}
+
+std::string LibraryNameOfTyped(const TLibraryLocation& Library, TNameTable Table, std::string_view Utf8) {
+    // Only a text beyond Latin-1 can be a tag's own text: no connection for the others.
+    if (Latin1FromUtf8(Utf8).StopAt == std::string_view::npos) return Utf8ToLatin1(Utf8);
+    TSqliteDatabase database(Library.DatabasePath());
+    return LibraryNameOfTyped(database, Table, Utf8);
+}
+
+std::string LibraryNameOfTyped(TSqliteDatabase& Database, TNameTable Table, std::string_view Utf8) {
+    if (Latin1FromUtf8(Utf8).StopAt != std::string_view::npos)
+        if (std::optional<std::string> name = FindNameByTagText(Database, Table, Utf8)) return std::move(*name);
+    return Utf8ToLatin1(Utf8);
 }
 
 }  // namespace orvanta

@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "database/LibraryPath.h"
+#include "database/SongColumns.h"
+
 namespace orvanta {
+
+class TSqliteDatabase;
 
 // Every byte as the Unicode character of the same number, in UTF-8.
 std::string Latin1ToUtf8(std::string_view Latin1);
@@ -16,5 +21,11 @@ void AppendUtf8OfLatin1(std::string& Utf8, std::string_view Latin1);
 // "Kino"; read the Japanese way when it holds kana). Text that is not valid
 // UTF-8 is returned unchanged: it can only match bytes stored as they are.
 std::string Utf8ToLatin1(std::string_view Utf8);
+
+// A name of Table typed on the terminal as the library holds it: the row
+// whose songs' tags spell it so (their own text, beyond Latin-1), else its
+// Latin-1 spelling (Utf8ToLatin1).
+std::string LibraryNameOfTyped(const TLibraryLocation& Library, TNameTable Table, std::string_view Utf8);
+std::string LibraryNameOfTyped(TSqliteDatabase& Database, TNameTable Table, std::string_view Utf8);
 
 }  // namespace orvanta

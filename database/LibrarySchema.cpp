@@ -65,7 +65,10 @@ void PlaceUnlessPresent(const std::string& Made, const std::string& Path) {
 
 }  // namespace
 
-void CreateLibrarySchema(TSqliteDatabase& Database) { Database.Execute(kLibrarySchemaSql); }
+void CreateLibrarySchema(TSqliteDatabase& Database) {
+    Database.Execute(kLibrarySchemaSql);
+    Database.Execute(kTagTextsSchemaSql);
+}
 
 void UseWriteAheadLog(TSqliteDatabase& Database) {
     try {

@@ -1,6 +1,6 @@
 #pragma once
 // How the library database comes into being: its four tables and their
-// indexes.
+// indexes, and the table of the tags' own texts beside them (TagTexts.h).
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace orvanta {
 
 class TSqliteDatabase;
 
-// Creates the four tables and their indexes on Database.
+// Creates the four tables, their indexes and the own texts' table on Database.
 void CreateLibrarySchema(TSqliteDatabase& Database);
 
 // Switches the library to a write-ahead log, when it is not in one yet and no

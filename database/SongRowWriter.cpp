@@ -6,7 +6,10 @@ namespace orvanta {
 
 TSongRowWriter::TSongRowWriter(TSqliteDatabase& Database)
     : FNames(Database),
+      FTagTexts(Database),
       FInsert(Database, "INSERT INTO Songs VALUES (Null, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      FInsertedId(Database, "SELECT last_insert_rowid()"),
+      FRowsOfFile(Database, "SELECT id FROM Songs WHERE Directory = ? AND FileName = ?"),
       FUpdate(Database,
               "UPDATE Songs SET Album = ?, Artist = ?, Genre = ?, Track = ?, Length = ?, Name = ? WHERE id = ? "
               "AND NOT (Album IS ? AND Artist IS ? AND Genre IS ? AND Track IS ? AND Length IS ? AND Name IS ?)"),
@@ -25,10 +28,14 @@ TSongRowWriter::TNameIds TSongRowWriter::NameIds(const TSongTags& Tags) {
 }
 
 void TSongRowWriter::Insert(const TSongTags& Tags, std::int64_t Length, const std::string& FileName,
-                            const std::string& Directory) {
+                            const std::string& Directory, const TSongTagTexts& Own) {
     const TNameIds ids = NameIds(Tags);
     FInsert.Run({ids.Album, ids.Artist, ids.Genre, Tags.Track, Length, Tags.Title, FileName, Directory});
+    // A song of Latin-1 texts alone costs nothing more.
+    if (!Own.Empty()) FTagTexts.Set(FInsertedId.QueryInteger({}).value_or(0), Own);
 }
+
+void TSongRowWriter::UpdateTagTexts(std::int64_t Id, const TSongTagTexts& Own) { FTagTexts.Set(Id, Own); }
 
 bool TSongRowWriter::Update(std::int64_t Id, const TSongTags& Tags, std::int64_t Length) {
     const TNameIds ids = NameIds(Tags);
@@ -37,8 +44,8 @@ bool TSongRowWriter::Update(std::int64_t Id, const TSongTags& Tags, std::int64_t
     return FChanges.QueryInteger({}).value_or(0) > 0;
 }
 
-void TSongRowWriter::UpdateTexts(const std::string& FileName, const std::string& Directory,
-                                 const TSongTagsUpdate& Tags) {
+void TSongRowWriter::UpdateTexts(const std::string& FileName, const std::string& Directory, const TSongTagsUpdate& Tags,
+                                 const TSongTagTextsUpdate& Own) {
     // NULL leaves a column as it is; only the names given are found or added.
     const auto name = [this](TNameTable Table, const std::optional<std::string>& Name) -> TSqlValue {
         if (!Name) return std::monostate{};
@@ -52,6 +59,8 @@ void TSongRowWriter::UpdateTexts(const std::string& FileName, const std::string&
     const TSqlValue artist = name(TNameTable::Artist, Tags.Artist);
     const TSqlValue genre = name(TNameTable::Genre, Tags.Genre);
     FUpdateTexts.Run({album, artist, genre, text(Tags.Track), text(Tags.Title), Directory, FileName});
+    if (!Own.Title && !Own.Artist && !Own.Album && !Own.Genre) return;
+    for (const std::int64_t id : FRowsOfFile.QueryIntegers({Directory, FileName})) FTagTexts.Change(id, Own);
 }
 
 }  // namespace orvanta

@@ -43,6 +43,21 @@ std::optional<std::string> TSqliteStatement::QueryText(std::initializer_list<TVa
     return value;
 }
 
+std::optional<std::vector<std::string>> TSqliteStatement::QueryRowTexts(std::initializer_list<TValue> Values) {
+    std::optional<std::vector<std::string>> row;
+    if (Start(Values) == SQLITE_ROW) {
+        sqlite3_stmt* statement = FStatement.get();
+        row.emplace();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            row->push_back(text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                                : std::string());
+        }
+    }
+    sqlite3_reset(FStatement.get());
+    return row;
+}
+
 std::optional<std::int64_t> TSqliteStatement::QueryInteger(std::initializer_list<TValue> Values) {
     std::optional<std::int64_t> value;
     if (Start(Values) == SQLITE_ROW) value = sqlite3_column_int64(FStatement.get(), 0);

@@ -36,6 +36,8 @@ public:
     std::optional<std::string> QueryText(std::initializer_list<TValue> Values);
     // Column 0 of every row that the statement gives with Values, in order.
     std::vector<std::int64_t> QueryIntegers(std::initializer_list<TValue> Values);
+    // Every column of the first row, as texts (NULL as ""), or nothing.
+    std::optional<std::vector<std::string>> QueryRowTexts(std::initializer_list<TValue> Values);
 
     // The text of the statement with Values in place of its placeholders.
     std::string Shown(std::initializer_list<TValue> Values) const;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/PathText.h"
+#include "common/Utf8Text.h"
 #include "database/LibraryFailure.h"
 #include "database/SongRemoval.h"
 #include "database/SongRowWriter.h"
@@ -21,11 +22,12 @@ namespace orvanta {
 
 namespace {
 
-// A song's row as stored, its names looked up.
+// A song's row as stored, its names looked up, with its own texts.
 struct TStoredRow {
     std::int64_t Id = 0;
     std::string Path;
     TSongTags Tags;
+    TSongTagTexts Own;
     std::int64_t Length = 0;
 };
 
@@ -44,6 +46,12 @@ std::vector<TStoredRow> ReadRows(TSqliteDatabase& Database) {
         row.Length = songs->ColumnInteger(8);
         rows.push_back(std::move(row));
     }
+    // Both by id: the own texts are placed in one walk.
+    auto next = rows.begin();
+    ForEachSongTagTexts(Database, [&](std::int64_t song, const TSongTagTexts& texts) {
+        while (next != rows.end() && next->Id < song) ++next;
+        for (auto row = next; row != rows.end() && row->Id == song; ++row) row->Own = texts;
+    });
     return rows;
 }
 
@@ -60,13 +68,18 @@ TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& R
     const TSongRead song = ReadSong(Engine, &Media, Row.Path);
     now.Length = song.LengthMs / 1000;
     now.Tags = LibraryTags(song.Texts);
+    now.Own = OwnTagTexts(song.Texts, now.Tags);
     return now;
 }
 
-// Whether the row changed.
-bool UpdateRow(TSqliteDatabase& Database, TSongRowWriter& Rows, const TStoredRow& Now) {
+// Whether the row or its own texts changed.
+bool UpdateRow(TSqliteDatabase& Database, TSongRowWriter& Rows, const TStoredRow& Old, const TStoredRow& Now) {
     TTransaction transaction(Database);
-    const bool changed = Rows.Update(Now.Id, Now.Tags, Now.Length);
+    bool changed = Rows.Update(Now.Id, Now.Tags, Now.Length);
+    if (Now.Own != Old.Own) {
+        Rows.UpdateTagTexts(Now.Id, Now.Own);
+        changed = true;
+    }
     transaction.Commit();
     return changed;
 }
@@ -77,7 +90,7 @@ bool UpdateRow(TSqliteDatabase& Database, TSongRowWriter& Rows, const TStoredRow
 bool Respelled(const std::vector<TFieldChange>& Changes) {
     return std::any_of(Changes.begin(), Changes.end(), [](const TFieldChange& change) {
         const auto marks = [](const std::string& text) { return std::count(text.begin(), text.end(), '?'); };
-        return change.Field != "length" && marks(change.Old) > marks(change.New);
+        return change.Field != "length" && !change.TagText && marks(change.Old) > marks(change.New);
     });
 }
 
@@ -100,6 +113,20 @@ std::vector<TFieldChange> Differences(const TStoredRow& Old, const TStoredRow& N
     if (!number(Old.Tags.Track) || number(Old.Tags.Track) != number(New.Tags.Track))
         compare("track", Old.Tags.Track, New.Tags.Track);
     compare("length", std::to_string(Old.Length), std::to_string(New.Length));
+    // The texts the window shows, where only they changed.
+    const auto shown = [](const std::string& own, const std::string& library) {
+        return own.empty() ? Utf8FromLatin1(library) : own;
+    };
+    const auto compare_own = [&](const char* field, const std::string TSongTagTexts::*own,
+                                 const std::string TSongTags::*library) {
+        if (Old.Own.*own == New.Own.*own || Old.Tags.*library != New.Tags.*library) return;
+        changes.push_back(
+            {field, shown(Old.Own.*own, Old.Tags.*library), shown(New.Own.*own, New.Tags.*library), true});
+    };
+    compare_own("title", &TSongTagTexts::Title, &TSongTags::Title);
+    compare_own("artist", &TSongTagTexts::Artist, &TSongTags::Artist);
+    compare_own("album", &TSongTagTexts::Album, &TSongTags::Album);
+    compare_own("genre", &TSongTagTexts::Genre, &TSongTags::Genre);
     return changes;
 }
 
@@ -137,7 +164,7 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
                 ++report.Checked;
                 // Only a song that differs from its row takes the write lock.
                 std::vector<TFieldChange> changes = Differences(row, now);
-                if (!changes.empty() && UpdateRow(database, writer, now)) {
+                if (!changes.empty() && UpdateRow(database, writer, row, now)) {
                     if (Respelled(changes)) ++report.Respelled;
                     report.Updated.push_back({row.Path, std::move(changes)});
                 }

@@ -21,6 +21,10 @@ struct TFieldChange {
     std::string Field;  // "title", "artist", "album", "genre", "track" or "length"
     std::string Old;    // as the library held it (a length in seconds)
     std::string New;
+    // Old and New are the texts the window shows (the tag's own texts, in
+    // UTF-8, where the library has them) rather than the library's: a library
+    // made before it kept them gets them so.
+    bool TagText = false;
 };
 
 struct TSongUpdate {

@@ -62,22 +62,44 @@ TSongTexts WriteMp3File(TID3Engine& Engine, const TTagChanges& Changes) {
 
 // Writes the changed texts into the tags of a file of another format;
 // returns its texts as TagLib reads them back.
-TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format,
-                          const TTagChanges& Changes) {
-    WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+// The new file's lock is kept by Lock until the song's row is committed.
+TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFormat Format, const TTagChanges& Changes,
+                          TFileLock& Lock) {
+    TFileDescriptor written =
+        WriteOtherFormat(Path, Format, {Changes.Title, Changes.Artist, Changes.Album, Changes.Genre, Changes.Track});
+    if (written.IsOpen()) Lock.Keep(std::move(written));
     return ReadSongTexts(Engine, Path);
 }
 
 // The rows' update: the library's text of each changed field, the song's
-// texts as the file now holds them taken together (a Japanese song's).
-TSongTagsUpdate ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
+// texts as the file now holds them taken together (a Japanese song's), and
+// the tag's own text of each beside it.
+struct TRowTexts {
+    TSongTagsUpdate Library;
+    TSongTagTextsUpdate Own;
+};
+
+TRowTexts ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
     TSongTags texts = LibraryTags(Saved);
-    TSongTagsUpdate update;
-    if (Changes.Title) update.Title = std::move(texts.Title);
-    if (Changes.Artist) update.Artist = std::move(texts.Artist);
-    if (Changes.Album) update.Album = std::move(texts.Album);
-    if (Changes.Genre) update.Genre = std::move(texts.Genre);
-    if (Changes.Track) update.Track = std::move(texts.Track);
+    TSongTagTexts own = OwnTagTexts(Saved, texts);
+    TRowTexts update;
+    if (Changes.Title) {
+        update.Library.Title = std::move(texts.Title);
+        update.Own.Title = std::move(own.Title);
+    }
+    if (Changes.Artist) {
+        update.Library.Artist = std::move(texts.Artist);
+        update.Own.Artist = std::move(own.Artist);
+    }
+    if (Changes.Album) {
+        update.Library.Album = std::move(texts.Album);
+        update.Own.Album = std::move(own.Album);
+    }
+    if (Changes.Genre) {
+        update.Library.Genre = std::move(texts.Genre);
+        update.Own.Genre = std::move(own.Genre);
+    }
+    if (Changes.Track) update.Library.Track = std::move(texts.Track);
     return update;
 }
 
@@ -115,7 +137,7 @@ public:
                 std::vector<std::string>& RowsBehind)
         : FDatabase(Database), FRows(Rows), FReport(Report), FRowsBehind(RowsBehind) {}
 
-    void Add(const std::string& Path, TSongTagsUpdate Texts, TFileLock Lock) {
+    void Add(const std::string& Path, TRowTexts Texts, TFileLock Lock) {
         FSongs.push_back({Path, std::move(Texts)});
         FLocks.push_back(std::move(Lock));
         if (FSongs.size() >= FLimit) Commit();
@@ -130,7 +152,7 @@ public:
             TTransaction transaction(FDatabase);
             for (const TSavedSong& song : FSongs) {
                 const TPathParts parts = SplitAtLastSlash(song.Path);
-                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts);
+                FRows.UpdateTexts(parts.Name, parts.Folder, song.Texts.Library, song.Texts.Own);
             }
             transaction.Commit();
             for (const TSavedSong& song : FSongs) FReport.Saved.push_back(song.Path);
@@ -151,7 +173,7 @@ public:
 private:
     struct TSavedSong {
         std::string Path;
-        TSongTagsUpdate Texts;
+        TRowTexts Texts;
     };
 
     TSqliteDatabase& FDatabase;
@@ -242,16 +264,13 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 }
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
-                    TSongTagsUpdate texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes), Changes);
-                    // The new file that TagLib put in place holds no lock of
-                    // ours: its row goes at once.
+                    TRowTexts texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), Changes);
                     batch.Add(path, std::move(texts), std::move(*lock));
-                    batch.Commit();
                     continue;
                 }
                 RequireMpegAudio(media, path);
                 const TActiveSong song(Engine, path);
-                TSongTagsUpdate texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
+                TRowTexts texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
                 try {
                     lock->Keep(Engine.ShareFileLock());
                 } catch (const EID3Exception&) {

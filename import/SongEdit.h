@@ -84,8 +84,8 @@ struct TSongEditReport {
 // locked until it is committed; a file that another program has locked makes
 // the save commit what it has and let its files go before it waits for that
 // one. A row takes the library's
-// text of each changed field as the file gives it back; the fields not
-// changed keep the row's texts. A text that Latin-1 holds is written in
+// text of each changed field as the file gives it back, and the tag's own
+// text beside it; the fields not changed keep the row's texts. A text that Latin-1 holds is written in
 // Latin-1 (ID3's encoding 0), as it always was; any other in UTF-16. An MP3
 // file (or one whose extension names no other format) in which no MPEG
 // audio frame is found is refused before anything is written (""…" is not an

@@ -51,7 +51,7 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
-    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory);
+    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory, OwnTagTexts(song.Texts, tags));
     // The file's size, for what the player's choice takes.
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)

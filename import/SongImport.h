@@ -35,8 +35,8 @@ public:
 
     // Imports the file whose full path is Directory (ending in "/") followed
     // by FileName, of any format (ReadSong): its length, its album, artist,
-    // genre, track and title, as the library keeps texts. Every call adds one
-    // Songs row. Raises whatever error stops it (EImportError when the file
+    // genre, track and title, as the library keeps texts, and the tag's own
+    // texts where they are more than Latin-1. Every call adds one Songs row. Raises whatever error stops it (EImportError when the file
     // cannot be read for its tag), and ESongSkipped for an MP4 file that
     // holds video; the media file is closed and the engine inactive again on
     // every way out, and a failed or skipped song stores nothing.

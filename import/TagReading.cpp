@@ -40,9 +40,8 @@ TSongTags LibraryTags(const TSongTexts& Texts) {
             transliteration.LibraryText(Texts.Track, false)};
 }
 
-TSongTexts TextsOfLibraryTags(const TSongTags& Tags) {
-    return {Utf8FromLatin1(Tags.Title), Utf8FromLatin1(Tags.Artist), Utf8FromLatin1(Tags.Album),
-            Utf8FromLatin1(Tags.Genre), Utf8FromLatin1(Tags.Track)};
+TSongTagTexts OwnTagTexts(const TSongTexts& Texts, const TSongTags& Tags) {
+    return TagTextsBeside(Tags, Texts.Title, Texts.Artist, Texts.Album, Texts.Genre);
 }
 
 TSongTexts SongTextsOf(const TID3Engine& Engine) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/SongTags.h"
+#include "database/TagTexts.h"
 
 namespace orvanta {
 
@@ -35,9 +36,9 @@ struct TSongTexts {
 // texts taken together, so that a Japanese song reads the Japanese way.
 TSongTags LibraryTags(const TSongTexts& Texts);
 
-// The library's texts (Latin-1) as Unicode texts: each byte the character
-// of its number. For a song whose file cannot be read, its row stands in.
-TSongTexts TextsOfLibraryTags(const TSongTags& Tags);
+// What the library keeps of Texts beside Tags (their LibraryTags): each text
+// that Latin-1 does not hold as it is, for the window to show.
+TSongTagTexts OwnTagTexts(const TSongTexts& Texts, const TSongTags& Tags);
 
 // The tag's own texts of the song the active Engine holds (the genre
 // reference "(17)" as its name); a text that its ID3v2 tag lacks comes from

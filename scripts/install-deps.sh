@@ -23,6 +23,10 @@ packages=(
   # The window's start benchmark (bench/ui_start.cpp): Xlib to see the window
   # mapped, and an X server of its own.
   libx11-dev xvfb
+  # Glyphs for the names the window shows in their own scripts: Chinese,
+  # Japanese and Korean, and with them Cyrillic and Greek. openbox and
+  # ImageMagick's import look at the window under Xvfb, as the README says.
+  fonts-noto-cjk openbox imagemagick
   # The terminal's lists benchmark (bench/cli_lists.cpp) against the sqlite3
   # shell running the same join.
   sqlite3

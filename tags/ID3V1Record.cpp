@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "common/SystemText.h"
 #include "platform/FileStream.h"
 #include "tags/ID3Engine.h"
 #include "tags/TextPayload.h"
+#include "text/Transliteration.h"
 
 namespace orvanta {
 
@@ -111,12 +113,17 @@ void TID3Engine::ImportID3V1() {
     SetPadding(250);
 }
 
-// The texts of the frames, an empty comment, the track's low byte and the
+// The texts of the frames as the library spells them (a text beyond Latin-1
+// in Latin letters, never "?" where it has a Latin spelling), an empty comment, the track's low byte and the
 // number between the first "(" and ")" of the raw "TCON" text; over the
 // file's own record (the last 128 bytes, when they start with "TAG" and lie
 // after the tag), or after the file's end.
 TID3V1Placement TID3Engine::PlaceID3V1Record() const {
-    TID3V1Record fields{Title(), Artist(), Album(), Year(), {}};
+    const std::string title = UnicodeText("TIT2");
+    const std::string artist = UnicodeText("TPE1");
+    const std::string album = UnicodeText("TALB");
+    TLibraryTexts texts = ProgramTransliteration().LibraryTexts({title, artist, album, {}});
+    TID3V1Record fields{std::move(texts.Title), std::move(texts.Artist), std::move(texts.Album), Year(), {}};
     long long track = 0;
     if (ParseInteger(Track(), track)) fields.Track = static_cast<std::uint8_t>(track & 0xFF);
     if (const TID3Frames_Item* frame = FFrames.FindFrame("TCON")) {

@@ -128,7 +128,7 @@ TOtherFormatSong ReadOtherFormat(const std::string& FileName, TOtherFormat Forma
     return song;
 }
 
-void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TOtherFormatChanges& Changes) {
+TFileDescriptor WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TOtherFormatChanges& Changes) {
     const TFileFailure failure("Cannot write the tags of %s", FileName);
     const TFileDescriptor source = OpenSongFile(FileName, failure);
     // The copy would take the place of a file its user may not write, as
@@ -138,7 +138,7 @@ void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TO
         const TTagLibFile original(TagLibStream(source.Handle(), true, failure), Format);
         if (!original.Valid()) throw EOtherFormatError(failure(NotReadableAs(original)));
     }
-    if (Changes.Empty()) return;
+    if (Changes.Empty()) return {};
     try {
         const std::string target = ReplacementTarget(FileName);
         const std::string folder = FolderOfFile(target);
@@ -158,7 +158,7 @@ void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TO
             for (TagLib::Tag* tag : copy.WritingTargets()) Apply(Changes, *tag);
             if (!copy.Save()) throw EOtherFormatError(failure("TagLib could not write them"));
         }
-        temp.Replace(target);
+        return temp.Replace(target);
     } catch (const EFileStreamError& error) {
         throw EOtherFormatError(failure(error.what()));
     }

@@ -11,6 +11,8 @@
 
 #include "common/Exception.h"
 
+#include "platform/FileDescriptor.h"
+
 namespace orvanta {
 
 // Raised when such a file cannot be read or written; the message names the
@@ -71,7 +73,9 @@ struct TOtherFormatChanges {
 // kept. The new file is built in a temporary file beside the song and takes
 // its place in one step once it is on the medium, so that the song is either
 // the old file or the whole new one. A file TagLib cannot open as Format is
-// refused before anything is written. Raises EOtherFormatError.
-void WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TOtherFormatChanges& Changes);
+// refused before anything is written. Returns the new file open and locked
+// (nothing when there was no change), so that the caller may hold the lock
+// until the song's row follows the file. Raises EOtherFormatError.
+TFileDescriptor WriteOtherFormat(const std::string& FileName, TOtherFormat Format, const TOtherFormatChanges& Changes);
 
 }  // namespace orvanta

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/Utf8Text.h"
+
 namespace orvanta {
 
 namespace {
@@ -20,6 +22,23 @@ std::string IcuLocaleName(std::string_view Name) {
 void Utf16OfLatin1(std::string_view Text, std::u16string& Units) {
     Units.resize(Text.size());
     for (std::size_t i = 0; i < Text.size(); ++i) Units[i] = static_cast<unsigned char>(Text[i]);
+}
+
+// A UTF-8 text as UTF-16; what is no valid UTF-8 as U+FFFD.
+void Utf16OfUtf8(std::string_view Text, std::u16string& Units) {
+    Units.clear();
+    Units.reserve(Text.size());
+    for (std::size_t at = 0; at < Text.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Text, at);
+        at += character.Length;
+        const char32_t code = character.Valid ? character.CodePoint : U'\uFFFD';
+        if (code < 0x10000) {
+            Units.push_back(static_cast<char16_t>(code));
+        } else {
+            Units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            Units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+    }
 }
 
 }  // namespace
@@ -100,11 +119,43 @@ std::string TCollation::SortKey(std::string_view Text) const {
 void TCollation::AppendCollationKey(std::string& Keys, std::string_view Text) const {
     if (!FCollator) return;
     Utf16OfLatin1(Text, FUnits);
+    AppendKeyOfUnits(Keys);
+}
+
+int TCollation::CompareUtf8(std::string_view A, std::string_view B) const {
+    if (FCollator) {
+        std::u16string b;
+        Utf16OfUtf8(A, FUnits);
+        Utf16OfUtf8(B, b);
+        const UCollationResult result = ucol_strcoll(
+            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
+            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
+    }
+    // UTF-8's bytes are in the order of the code points, as Latin-1's are.
+    const int bytes = A.compare(B);
+    return (bytes > 0) - (bytes < 0);
+}
+
+std::string TCollation::SortKeyOfUtf8(std::string_view Utf8) const {
+    std::string key;
+    AppendCollationKeyOfUtf8(key, Utf8);
+    key.append(Utf8);
+    return key;
+}
+
+void TCollation::AppendCollationKeyOfUtf8(std::string& Keys, std::string_view Utf8) const {
+    if (!FCollator) return;
+    Utf16OfUtf8(Utf8, FUnits);
+    AppendKeyOfUnits(Keys);
+}
+
+void TCollation::AppendKeyOfUnits(std::string& Keys) const {
     const auto* source = reinterpret_cast<const UChar*>(FUnits.data());
     const auto length = static_cast<int32_t>(FUnits.size());
     // Room for a key of Latin letters; a longer one is made again.
     const std::size_t start = Keys.size();
-    const std::size_t room = Text.size() * 4 + 16;
+    const std::size_t room = FUnits.size() * 4 + 16;
     Keys.resize(start + room);
     auto needed = static_cast<std::size_t>(ucol_getSortKey(
         FCollator.get(), source, length, reinterpret_cast<uint8_t*>(Keys.data() + start), static_cast<int32_t>(room)));

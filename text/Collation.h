@@ -6,7 +6,8 @@
 // all) mean the order of the bytes. The window's lists and the terminal's name
 // lists sort through this one rule.
 //
-// Texts are the library's Latin-1 bytes. An object is used by one thread.
+// Texts are the library's Latin-1 bytes, or UTF-8 where a function says so.
+// An object is used by one thread.
 
 #include <memory>
 #include <string>
@@ -50,7 +51,17 @@ public:
     // then order. Nothing under the bytes' order. For many keys in one pool.
     void AppendCollationKey(std::string& Keys, std::string_view Text) const;
 
+    // The same three for texts in UTF-8 (the tags' own texts), in one order
+    // with the Latin-1 ones: a text of Latin-1 has the same place in either
+    // form, so that lists that show both kinds sort them together.
+    int CompareUtf8(std::string_view A, std::string_view B) const;
+    std::string SortKeyOfUtf8(std::string_view Utf8) const;
+    void AppendCollationKeyOfUtf8(std::string& Keys, std::string_view Utf8) const;
+
 private:
+    // Appends the collation's key of FUnits to Keys, ending in its zero byte.
+    void AppendKeyOfUnits(std::string& Keys) const;
+
     struct TCloser {
         void operator()(UCollator* Collator) const;
     };

@@ -1,5 +1,4 @@
 #include "ui/Main.h"
-#include "text/Transliteration.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,10 +130,10 @@ std::string FailedJobOutcome(TSongJobKind Kind, const std::exception_ptr& Failur
     return "The job failed.";
 }
 
-// The texts of a song row, where its file cannot be read.
-TSongTags RowTags(const TSongListModel& songs, int row) {
-    return {songs.CellText(row, slName), songs.CellText(row, slArtist), songs.CellText(row, slAlbum),
-            songs.CellText(row, slGenre), songs.CellText(row, slTrack)};
+// The texts of a song row as it shows them, where its file cannot be read.
+TSongTexts RowTexts(const TSongListModel& songs, int row) {
+    return {songs.ShownText(row, slName), songs.ShownText(row, slArtist), songs.ShownText(row, slAlbum),
+            songs.ShownText(row, slGenre), songs.ShownText(row, slTrack)};
 }
 
 }  // namespace
@@ -271,7 +270,10 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
             read ? Set.SongsPerName(table) : CountSongsPerName(library(), table, scope, *FNames);
         const std::int64_t all = read ? Set.Count() : CountSongs(library(), scope);
         TNameListView* list = NameList(table);
-        list->SetEntries(NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}));
+        TShownNames shown;
+        std::vector<TNameEntry> entries =
+            NameListEntries(FNames->Of(table), counts, all, scope != TSongChoice{}, &shown);
+        list->SetEntries(std::move(entries), std::move(shown));
         if (Choice.Of(table)) list->ChooseQuietly(*Choice.Of(table));
     }
     ShowSongCount();
@@ -310,16 +312,7 @@ void TMainForm::AlbumListSelectItem(TNameListView* /*Sender*/, const std::string
 }
 
 void TMainForm::ApplySongFilter() {
-    const QString typed = SongFilter->text();
-    std::optional<std::string> text = TagTextBytes(typed);
-    // Typed in another script: the library holds such texts in Latin letters.
-    if (!text) {
-        const std::string utf8 = typed.toStdString();
-        text = ProgramTransliteration().LibraryText(utf8, HoldsKana(utf8));
-    }
-    // What has no Latin spelling ("?") is in no song.
-    const bool spelled = text->find('?') == std::string::npos || typed.contains(QLatin1Char('?'));
-    Songs().SetFilter(spelled ? TSongFilter(*text) : TSongFilter::Nothing());
+    Songs().SetFilter(TSongFilter::OfTyped(SongFilter->text().toStdString()));
     ShowSongCount();
 }
 
@@ -606,7 +599,7 @@ void TMainForm::EditTags1Click() {
                 // One song's file that cannot be read cannot be saved either;
                 // among several, its row stands for it and its save will fail.
                 if (paths.size() == 1) throw;
-                tags.push_back(TextsOfLibraryTags(RowTags(Songs(), files[i])));
+                tags.push_back(RowTexts(Songs(), files[i]));
             }
         }
         genres = GenreChoices(FLibrary);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -92,6 +93,10 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     SongList->AddColumn(QStringLiteral("Artist"), 152);
     SongList->AddColumn(QStringLiteral("Genre"), 152);
     SongList->AddColumn(QStringLiteral("Length"), 74, 74);
+    // The titles as the player gets them, in Latin letters, where Name shows
+    // each song's in its own script; shown from the header's menu.
+    SongList->AddColumn(QStringLiteral("On the player"), 152);
+    SongList->header()->hideSection(slPlayerName);
     SongList->SetFillColumn(slName, kNameColumnMinWidth);
     SongList->SetGridLines(true);
     SongList->setMinimumHeight(80);
@@ -108,6 +113,17 @@ void TMainControls::CreateLists(QMainWindow& Window) {
         SongListMenu->popup(SongList->viewport()->mapToGlobal(place));
     });
     songs_layout->addWidget(SongList, 1);
+
+    SongListHeaderMenu = new QMenu(SongList);
+    ShowPlayerNames1 = SongListHeaderMenu->addAction(QStringLiteral("On the player"));
+    ShowPlayerNames1->setCheckable(true);
+    ShowPlayerNames1->setToolTip(QStringLiteral("Shows the titles as the player gets them, in Latin letters"));
+    QObject::connect(ShowPlayerNames1, &QAction::toggled, SongList,
+                     [this](bool shown) { SongList->header()->setSectionHidden(slPlayerName, !shown); });
+    SongList->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(SongList->header(), &QWidget::customContextMenuRequested, SongList, [this](const QPoint& place) {
+        SongListHeaderMenu->popup(SongList->header()->mapToGlobal(place));
+    });
 
     ListSplitter->setStretchFactor(0, 0);
     ListSplitter->setStretchFactor(1, 1);

@@ -2,7 +2,7 @@
 // The main window's controls under their design names, and the building of
 // them: the track bar, the three name lists side by side, the song list with
 // its filter, the buttons at the bottom right, the File menu, the song list's
-// context menu and the status bar with its two panels. Only what the controls
+// context menu and its header's, and the status bar with its two panels. Only what the controls
 // do among themselves is wired here; the main window hands their events to
 // its handlers.
 
@@ -61,9 +61,11 @@ struct TMainControls {
     QAction* SelectDestenationDisc1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Close1 = nullptr;
-    QAction* FilterSongs1 = nullptr;  // Ctrl+F: to the filter field
-    QMenu* SongListMenu = nullptr;    // the song list's context menu
-    QAction* PutOnPlayer1 = nullptr;  // the songs chosen, put on the player
+    QAction* FilterSongs1 = nullptr;      // Ctrl+F: to the filter field
+    QMenu* SongListMenu = nullptr;        // the song list's context menu
+    QMenu* SongListHeaderMenu = nullptr;  // its header's: which columns show
+    QAction* ShowPlayerNames1 = nullptr;  // the column "On the player"
+    QAction* PutOnPlayer1 = nullptr;      // the songs chosen, put on the player
     QAction* TakeOffPlayer1 = nullptr;
     // The name lists' context menu, for the entry it was opened on.
     QMenu* NameListMenu = nullptr;

@@ -1,10 +1,13 @@
 #pragma once
-// The entries of a name list of the main window: each name as the library
-// holds it, shown with the count of its songs after it ("Jazz Trio (16)",
-// thousands grouped as the locale groups them); the name alone is the entry's
-// caption.
+// The entries of a name list of the main window: each name as its songs'
+// tags spell it (the library's name, or the tag's own text where the library
+// keeps one), shown with the count of its songs after it ("Jazz Trio (16)",
+// thousands grouped as the locale groups them); the library's name alone is
+// the entry's caption, and the tool tip of a name shown otherwise ("On the
+// player: Wang Fei").
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser/NameListEntries.h"
@@ -18,8 +21,11 @@ class TNameListModel : public TReportModel {
 public:
     explicit TNameListModel(QObject* parent = nullptr);
 
-    // Replaces every entry; the views' choice goes, without a selection event.
-    void SetEntries(std::vector<TNameEntry> Entries);
+    // Replaces every entry, and the texts shown of those whose songs spell
+    // them otherwise; the views' choice goes, without a selection event.
+    void SetEntries(std::vector<TNameEntry> Entries, TShownNames Shown = {});
+    // The text shown of an entry in UTF-8 where it is not its name; empty otherwise.
+    std::string_view ShownText(int Row) const;
     int Count() const { return static_cast<int>(FEntries.size()); }
     const TNameEntry& Entry(int Row) const { return FEntries[static_cast<std::size_t>(Row)]; }
     const std::vector<TNameEntry>& Entries() const { return FEntries; }
@@ -29,6 +35,7 @@ public:
 
 private:
     std::vector<TNameEntry> FEntries;
+    TShownNames FShown;
 };
 
 }  // namespace orvanta

@@ -15,9 +15,9 @@ TNameListView::TNameListView(const QString& Caption, QWidget* Owner)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TNameListView::ReportSelectionChange);
 }
 
-void TNameListView::SetEntries(std::vector<TNameEntry> Entries) {
+void TNameListView::SetEntries(std::vector<TNameEntry> Entries, TShownNames Shown) {
     FQuiet = true;
-    FNames->SetEntries(std::move(Entries));
+    FNames->SetEntries(std::move(Entries), std::move(Shown));
     FQuiet = false;
 }
 

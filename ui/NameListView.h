@@ -27,8 +27,9 @@ public:
 
     TNameListModel& Names() { return *FNames; }
     const TNameListModel& Names() const { return *FNames; }
-    // Replaces the entries, raising no selection event.
-    void SetEntries(std::vector<TNameEntry> Entries);
+    // Replaces the entries (and the texts shown of those spelled otherwise),
+    // raising no selection event.
+    void SetEntries(std::vector<TNameEntry> Entries, TShownNames Shown = {});
 
     // The caption of each entry, in list order.
     std::vector<std::string> Captions() const;

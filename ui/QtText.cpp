@@ -5,15 +5,7 @@
 
 namespace orvanta {
 
-std::optional<std::string> TagTextBytes(const QString& Text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(Text.size()));
-    for (const QChar c : Text) {
-        if (c.unicode() > 0xFF) return std::nullopt;
-        bytes += static_cast<char>(c.unicode());
-    }
-    return bytes;
-}
+QString PlayerTextTip(std::string_view Latin1) { return QStringLiteral("On the player: ") + TagText(Latin1); }
 
 std::string CountText(std::size_t Number) { return QLocale().toString(static_cast<qulonglong>(Number)).toStdString(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Texts crossing from the core into Qt and back, each kind by its own rule:
 // the library's names and titles are Latin-1 (the tag engine's character
-// set), file names are the file system's bytes, and messages are UTF-8 (they
-// name files, whose names are UTF-8 on this desktop).
+// set), the tags' own texts beside them UTF-8, file names are the file
+// system's bytes, and messages are UTF-8 (they name files, whose names are
+// UTF-8 on this desktop).
 
 #include <QFile>
 #include <QString>
@@ -17,9 +18,14 @@ inline QString TagText(std::string_view Latin1) {
     return QString::fromLatin1(Latin1.data(), static_cast<qsizetype>(Latin1.size()));
 }
 
-// What the user typed, as the library's texts hold it; none when it has a
-// character beyond Latin-1, which no text of the library can hold.
-std::optional<std::string> TagTextBytes(const QString& Text);
+// A tag's own text (UTF-8), which the library keeps beside its Latin-1 one.
+inline QString UnicodeTagText(std::string_view Utf8) {
+    return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+}
+
+// The tool tip of a text shown in the tag's own script: how the player shows
+// it, "On the player: Pëtr Il'ich Chaykovskiy" (Latin1: the library's text).
+QString PlayerTextTip(std::string_view Latin1);
 
 inline std::string FileNameBytes(const QString& Name) { return QFile::encodeName(Name).toStdString(); }
 

@@ -1,6 +1,7 @@
 #include "ui/SongListModel.h"
 
 #include <QMetaObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -63,9 +64,8 @@ void TSongListModel::Load(const TLibraryLocation& Library, const TSongChoice& Ch
             std::shared_ptr<const TSongSet> first = ReadFirstSongs(database, Choice, FFirstSongs);
             beginResetModel();
             FSet = std::move(first);
-            FShown.resize(static_cast<std::size_t>(FSet->Count()));
-            std::iota(FShown.begin(), FShown.end(), 0);
-            FOrder = FShown;
+            FOrder = FSet->SharedFirstOrder();
+            FShown = FOrder;
             FRowCount = static_cast<int>(std::min<std::int64_t>(count, std::numeric_limits<int>::max()));
             FChoiceCount = count;
             endResetModel();
@@ -121,7 +121,7 @@ void TSongListModel::TakeRead(const std::shared_ptr<TRead>& Read) {
     if (!set) {
         // The rows past the first songs stay empty; the count says what was shown.
         beginResetModel();
-        FRowCount = static_cast<int>(FShown.size());
+        FRowCount = static_cast<int>(FShown->size());
         FChoiceCount = FRowCount;
         endResetModel();
         if (!error.empty()) throw Exception(error);
@@ -132,7 +132,7 @@ void TSongListModel::TakeRead(const std::shared_ptr<TRead>& Read) {
         // The same rows in the same order, now all read: the selection and
         // the scrolling stay as they are.
         FSet = whole;
-        FOrder = whole->FirstOrder();
+        FOrder = whole->SharedFirstOrder();
         FShown = FOrder;
         FChoiceCount = whole->Count();
         if (FRowCount > 0) emit dataChanged(index(0, 0), index(FRowCount - 1, columnCount() - 1));
@@ -144,17 +144,18 @@ void TSongListModel::TakeRead(const std::shared_ptr<TRead>& Read) {
 }
 
 void TSongListModel::Order() {
-    FOrder = FSet ? FSet->FirstOrder() : std::vector<std::int32_t>();
+    FOrder = FSet ? FSet->SharedFirstOrder() : std::make_shared<const std::vector<std::int32_t>>();
     if (FSet && FSortColumn >= 0)
-        FOrder = SortSongs(*FSet, std::move(FOrder), static_cast<TSongListColumn>(FSortColumn), FAscending);
+        FOrder = std::make_shared<const std::vector<std::int32_t>>(
+            SortSongs(*FSet, *FOrder, static_cast<TSongListColumn>(FSortColumn), FAscending));
 }
 
 void TSongListModel::ShowSet(std::shared_ptr<const TSongSet> Set) {
     beginResetModel();
     FSet = std::move(Set);
     Order();
-    FShown = FFilter.Apply(*FSet, FOrder);
-    FRowCount = static_cast<int>(FShown.size());
+    FShown = Filtered(*FOrder);
+    FRowCount = static_cast<int>(FShown->size());
     FChoiceCount = FSet->Count();
     endResetModel();
 }
@@ -164,7 +165,7 @@ void TSongListModel::Sort(int Column, bool Ascending) {
     FSortColumn = Column;
     FAscending = Ascending;
     Order();
-    Rearrange(FSet ? FFilter.Apply(*FSet, FOrder) : std::vector<std::int32_t>());
+    Rearrange(FSet ? Filtered(*FOrder) : FOrder);
 }
 
 void TSongListModel::SetFilter(const TSongFilter& Filter) {
@@ -173,16 +174,21 @@ void TSongListModel::SetFilter(const TSongFilter& Filter) {
     const bool narrows = Filter.Narrows(FFilter) && !FFilter.Empty();
     FFilter = Filter;
     if (!FSet) return;
-    Rearrange(FFilter.Apply(*FSet, narrows ? FShown : FOrder));
+    Rearrange(Filtered(narrows ? *FShown : *FOrder));
 }
 
-void TSongListModel::Rearrange(std::vector<std::int32_t> Shown) {
+TSongListModel::TSongNumbers TSongListModel::Filtered(const std::vector<std::int32_t>& Songs) const {
+    if (FFilter.Empty()) return FOrder;
+    return std::make_shared<const std::vector<std::int32_t>>(FFilter.Apply(*FSet, Songs));
+}
+
+void TSongListModel::Rearrange(TSongNumbers Shown) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Selection and current row follow their songs to the new rows, or go
     // with songs that are no longer shown.
     std::vector<std::int32_t> row_of_song(FSet ? static_cast<std::size_t>(FSet->Count()) : 0, -1);
-    for (std::size_t row = 0; row < Shown.size(); ++row)
-        row_of_song[static_cast<std::size_t>(Shown[row])] = static_cast<std::int32_t>(row);
+    for (std::size_t row = 0; row < Shown->size(); ++row)
+        row_of_song[static_cast<std::size_t>((*Shown)[row])] = static_cast<std::int32_t>(row);
     const QModelIndexList old_indexes = persistentIndexList();
     std::vector<int> new_rows;
     new_rows.reserve(static_cast<std::size_t>(old_indexes.size()));
@@ -192,7 +198,7 @@ void TSongListModel::Rearrange(std::vector<std::int32_t> Shown) {
     }
     // The new rows are in place before their indexes are made.
     FShown = std::move(Shown);
-    FRowCount = static_cast<int>(FShown.size());
+    FRowCount = static_cast<int>(FShown->size());
     QModelIndexList new_indexes;
     new_indexes.reserve(old_indexes.size());
     for (qsizetype i = 0; i < old_indexes.size(); ++i) {
@@ -204,8 +210,8 @@ void TSongListModel::Rearrange(std::vector<std::int32_t> Shown) {
 }
 
 int TSongListModel::SongAt(int Row) const {
-    if (Row < 0 || static_cast<std::size_t>(Row) >= FShown.size()) return -1;
-    return FShown[static_cast<std::size_t>(Row)];
+    if (Row < 0 || static_cast<std::size_t>(Row) >= FShown->size()) return -1;
+    return (*FShown)[static_cast<std::size_t>(Row)];
 }
 
 std::int64_t TSongListModel::SongId(int Row) const {
@@ -215,41 +221,64 @@ std::int64_t TSongListModel::SongId(int Row) const {
 
 std::string TSongListModel::CellText(int Row, int Column) const {
     const int song = SongAt(Row);
-    if (song < 0 || Column < slName || Column > slLength) return {};
+    if (song < 0 || Column < slName || Column > slPlayerName) return {};
     return FSet->CellText(song, static_cast<TSongListColumn>(Column));
 }
 
+std::string TSongListModel::ShownText(int Row, int Column) const {
+    const int song = SongAt(Row);
+    if (song < 0 || Column < slName || Column > slPlayerName) return {};
+    return FSet->ShownText(song, static_cast<TSongListColumn>(Column));
+}
+
 int TSongListModel::RowOfSong(std::int64_t Id) const {
-    for (std::size_t row = 0; row < FShown.size(); ++row)
-        if (FSet->Id(FShown[row]) == Id) return static_cast<int>(row);
+    for (std::size_t row = 0; row < FShown->size(); ++row)
+        if (FSet->Id((*FShown)[row]) == Id) return static_cast<int>(row);
     return -1;
 }
 
 int TSongListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRowCount; }
 
-QString TSongListModel::ToolTip(int Row) const {
+QString TSongListModel::ToolTip(int Row, int Column) const {
     const std::int64_t id = SongId(Row);
     if (id == 0 || !FLibrary) return {};
-    // Read when asked: the files of a million songs would take more memory
-    // than all their other texts.
-    TSqliteDatabase database(FLibrary->DatabasePath());
-    return FileNameText(ReadSongPaths(database, {id}).front());
+    // A cell in the tag's own script tells how the player shows it.
+    QStringList lines;
+    const int song = SongAt(Row);
+    if (Column >= slName && Column <= slLength && !FSet->TagText(song, static_cast<TSongListColumn>(Column)).empty())
+        lines << PlayerTextTip(CellText(Row, Column));
+    try {
+        // Read when asked: the files of a million songs would take more
+        // memory than all their other texts.
+        TSqliteDatabase database(FLibrary->DatabasePath());
+        lines << FileNameText(ReadSongPaths(database, {id}).front());
+    } catch (const std::exception&) {
+        // No path where the library cannot be read.
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QVariant TSongListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= FRowCount) return QVariant();
     switch (role) {
-        case Qt::DisplayRole: return TagText(CellText(index.row(), index.column()));
+        case Qt::DisplayRole: {
+            const int song = SongAt(index.row());
+            if (song >= 0 && index.column() >= slName && index.column() <= slLength) {
+                const std::string_view own = FSet->TagText(song, static_cast<TSongListColumn>(index.column()));
+                if (!own.empty()) return UnicodeTagText(own);
+            }
+            return TagText(CellText(index.row(), index.column()));
+        }
         case kTextBytesRole: {
             const std::string text = CellText(index.row(), index.column());
             return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
         }
         case kSongIdRole: return static_cast<qint64>(SongId(index.row()));
         case Qt::CheckStateRole: return CheckData(index);
-        case Qt::ToolTipRole: try { return ToolTip(index.row());
-            } catch (const std::exception&) {
-                return QVariant();  // no tip where the library cannot be read
-            }
+        case Qt::ToolTipRole: {
+            const QString tip = ToolTip(index.row(), index.column());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         case Qt::DecorationRole:
             if (index.column() == 0 && !RowIcon().isNull()) return RowIcon();
             break;

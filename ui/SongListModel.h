@@ -4,7 +4,9 @@
 // and narrowed by the filter. A choice of many songs shows its first songs at
 // once and is read whole on a thread of its own, so that the window opens
 // over a million songs without waiting for them; a small one is read at once.
-// Every cell's text comes from the set's CellText.
+// Every cell's text comes from the set: the tag's own text where the library
+// keeps one (TagText), which the cell's tool tip gives as the player gets it
+// ("On the player: Pëtr Il'ich Chaykovskiy"), else the library's (CellText).
 
 #include <QByteArray>
 
@@ -76,10 +78,12 @@ public:
     std::int64_t SongId(int Row) const;
     // A cell's text as the library holds it; empty for a row not read yet.
     std::string CellText(int Row, int Column) const;
+    // The text a cell shows (UTF-8): the tag's own text, or the library's.
+    std::string ShownText(int Row, int Column) const;
     // The row of a song id shown; -1 when it is not shown.
     int RowOfSong(std::int64_t Id) const;
     // The songs shown, top to bottom, as song numbers of Set().
-    const std::vector<std::int32_t>& ShownSongs() const { return FShown; }
+    const std::vector<std::int32_t>& ShownSongs() const { return *FShown; }
     // The set read last (all songs of the choice), or none before the first.
     const TSongSet* Set() const { return FSet.get(); }
     int SortColumn() const { return FSortColumn; }
@@ -102,17 +106,23 @@ private:
     void ShowSet(std::shared_ptr<const TSongSet> Set);
     // Every song of the set in the order in force, kept in FOrder.
     void Order();
+    // Song numbers of FSet, shared where two orders are one (the first order,
+    // the order with no filter): a million songs' take 4 MB each.
+    using TSongNumbers = std::shared_ptr<const std::vector<std::int32_t>>;
+    // Those of FOrder that the filter lets through: FOrder itself when it lets all.
+    TSongNumbers Filtered(const std::vector<std::int32_t>& Songs) const;
     // Replaces the rows shown as one layout change that the selection follows.
-    void Rearrange(std::vector<std::int32_t> Shown);
-    QString ToolTip(int Row) const;
+    void Rearrange(TSongNumbers Shown);
+    QString ToolTip(int Row, int Column) const;
 
     int FDirectSongs = kDirectSongs;
     int FFirstSongs = kFirstSongs;
     std::optional<TLibraryLocation> FLibrary;
     std::shared_ptr<const TSongSet> FSet;
-    std::vector<std::int32_t> FOrder;  // every song of FSet, in the order in force
-    std::vector<std::int32_t> FShown;  // those of FOrder that the filter lets through
-    int FRowCount = 0;                 // FShown's size, or the choice's count while the rest is read
+    // Every song of FSet, in the order in force; those of it that the filter lets through.
+    TSongNumbers FOrder = std::make_shared<const std::vector<std::int32_t>>();
+    TSongNumbers FShown = FOrder;
+    int FRowCount = 0;  // FShown's size, or the choice's count while the rest is read
     std::int64_t FChoiceCount = 0;
     int FSortColumn = -1;
     bool FAscending = true;

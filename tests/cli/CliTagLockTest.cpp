@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/FileDescriptor.h"
+#include "support/AudioFixtures.h"
 #include "support/CliProcess.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
@@ -178,10 +179,24 @@ int LinesStartingWith(const std::string& Text, const std::string& Start) {
 // file is locked by another program, the songs saved so far are committed
 // and their files let go before the save waits, so that no one waits for it
 // while it waits.
-TEST(CliTagLock, ABatchCommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
+// Songs of any format: the new files that took the songs' places stay
+// locked until their rows are committed, and are let go then.
+class CliTagLockBatch : public testing::TestWithParam<const char*> {};
+
+TEST_P(CliTagLockBatch, CommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
     TCliSandbox sandbox;
-    const std::vector<std::string> names = SongNames(4);
-    for (const std::string& name : names) WriteSong(sandbox.Dir() / name);
+    const std::string extension = GetParam();
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) names.push_back("song" + std::to_string(i) + extension);
+    for (const std::string& name : names) {
+        if (extension == ".mp3")
+            WriteSong(sandbox.Dir() / name);
+        else {
+            TTone tone;
+            tone.Tags = {{"title", "Old"}};
+            ASSERT_TRUE(MakeTone(sandbox.Dir() / name, tone));
+        }
+    }
     std::vector<std::string> add = {"add"};
     add.insert(add.end(), names.begin(), names.end());
     ASSERT_EQ(sandbox.Run(add).ExitCode, 0);
@@ -206,6 +221,11 @@ TEST(CliTagLock, ABatchCommitsAndLetsGoBeforeItWaitsForAFileLockedElsewhere) {
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(LinesStartingWith(sandbox.Run({"songs"}).Out, "New\t"), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, CliTagLockBatch, testing::Values(".mp3", ".flac"),
+                         [](const testing::TestParamInfo<const char*>& format) {
+                             return std::string(format.param + 1);
+                         });
 
 // Two saves of the same songs in opposite orders, each holding the locks of
 // the songs it has saved until it commits them: neither waits for the other

@@ -157,29 +157,7 @@ TEST_F(FormatsImport, TagsSavedIntoAFlacFileKeepItsPictureAndTheRowTakesTheChang
     const std::string cover = (FMusic / "cover.png").string();
     ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=32x32:d=1", "-frames:v", "1", cover}));
     const std::string song = (FMusic / "song.flac").string();
-    ASSERT_TRUE(RunFfmpeg({"-f",
-                           "lavfi",
-                           "-i",
-                           "sine=frequency=1000:duration=1",
-                           "-i",
-                           cover,
-                           "-map",
-                           "0:a",
-                           "-map",
-                           "1:v",
-                           "-c:a",
-                           "flac",
-                           "-c:v",
-                           "copy",
-                           "-disposition:v",
-                           "attached_pic",
-                           "-metadata",
-                           "title=Old",
-                           "-metadata",
-                           "artist=Band",
-                           "-metadata",
-                           "album=Disc",
-                           song}));
+    ASSERT_TRUE(MakeFlacWithPicture(song, cover, {{"title", "Old"}, {"artist", "Band"}, {"album", "Disc"}}));
     Addsong(FLibrary.Library(), FEngine, FMedia, "song.flac", FMusic.Folder());
     // Another tagger changes the artist: a field left alone keeps the row's text.
     TOtherFormatChanges retag;

@@ -68,6 +68,32 @@ bool MakeTone(const std::filesystem::path& Path, const TTone& Tone) {
     return RunFfmpeg(arguments);
 }
 
+bool MakeFlacWithPicture(const std::filesystem::path& Path, const std::filesystem::path& Picture,
+                         const std::vector<std::pair<std::string, std::string>>& Tags) {
+    std::vector<std::string> arguments = {"-f",
+                                          "lavfi",
+                                          "-i",
+                                          "sine=frequency=1000:duration=1",
+                                          "-i",
+                                          Picture.string(),
+                                          "-map",
+                                          "0:a",
+                                          "-map",
+                                          "1:v",
+                                          "-c:a",
+                                          "flac",
+                                          "-c:v",
+                                          "copy",
+                                          "-disposition:v",
+                                          "attached_pic"};
+    for (const auto& [name, value] : Tags) {
+        arguments.emplace_back("-metadata");
+        arguments.push_back(name + "=" + value);
+    }
+    arguments.push_back(Path.string());
+    return RunFfmpeg(arguments);
+}
+
 std::string MonkeysAudioFile() {
     const auto u16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
     const auto u32 = [&](unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); };

@@ -31,6 +31,11 @@ struct TTone {
 // (6 channels are 5.1).
 bool MakeTone(const std::filesystem::path& Path, const TTone& Tone);
 
+// A FLAC file at Path of a one-second tone with the image at Picture as its
+// attached picture and Tags (ffmpeg's names) as its Vorbis comments.
+bool MakeFlacWithPicture(const std::filesystem::path& Path, const std::filesystem::path& Picture,
+                         const std::vector<std::pair<std::string, std::string>>& Tags);
+
 // The bytes of a Monkey's Audio file made by hand (Debian has no encoder for
 // it): the descriptor and header of a stream of 88,200 samples at 44.1 kHz
 // (2,000 ms), a few bytes of frame data, and an APEv2 tag with the title

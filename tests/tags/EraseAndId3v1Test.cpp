@@ -112,6 +112,24 @@ TEST(Id3v1Record, TrackAndGenreBytes) {
     }
 }
 
+// The record holds the library's spelling of each text: Latin-1 as it is,
+// other scripts in Latin letters rather than "?".
+TEST(Id3v1Record, TextsBeyondLatinOneAreSpelledInLatinLetters) {
+    TagFile file(Audio);
+    TID3Engine& engine = file.Open();
+    engine.SetWriteID3V1(true);
+    engine.SetUnicodeText("TIT2", "Пётр Ильич Чайковский");
+    engine.SetUnicodeText("TPE1", "Café “Δ”");
+    engine.SetAlbum("\xC9t\xE9");  // Latin-1 bytes, kept as they are
+    engine.WriteTag();
+    const std::string bytes = file.Bytes();
+    const std::string record = bytes.substr(bytes.size() - 128);
+    using namespace std::string_literals;
+    EXPECT_EQ(record.substr(3, 24), "P\xEBtr Il'ich Chaykovskiy\0"s);
+    EXPECT_EQ(record.substr(33, 10), "Caf\xE9 \"Dh\"\0"s);
+    EXPECT_EQ(record.substr(63, 4), "\xC9t\xE9\0"s);
+}
+
 TEST(Id3v1Record, ReplacesAnExistingRecordAndIsAppendedOtherwise) {
     const std::string old_record = Id3v1Record({.Title = "Old"});
     TagFile file(Audio + old_record);

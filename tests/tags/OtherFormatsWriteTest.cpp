@@ -129,31 +129,9 @@ TEST(OtherFormatWrite, FlacKeepsItsPictureAndItsOtherFields) {
     const std::string cover = (dir / "cover.png").string();
     ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:s=40x30:d=1", "-frames:v", "1", cover}));
     const auto path = dir / "song.flac";
-    ASSERT_TRUE(RunFfmpeg({"-f",
-                           "lavfi",
-                           "-i",
-                           "sine=frequency=1000:duration=1",
-                           "-i",
-                           cover,
-                           "-map",
-                           "0:a",
-                           "-map",
-                           "1:v",
-                           "-c:a",
-                           "flac",
-                           "-c:v",
-                           "copy",
-                           "-disposition:v",
-                           "attached_pic",
-                           "-metadata",
-                           "title=Old Title",
-                           "-metadata",
-                           "artist=Old Artist",
-                           "-metadata",
-                           "date=1999",
-                           "-metadata",
-                           "comment=Kept comment",
-                           path.string()}));
+    ASSERT_TRUE(MakeFlacWithPicture(
+        path, cover,
+        {{"title", "Old Title"}, {"artist", "Old Artist"}, {"date", "1999"}, {"comment", "Kept comment"}}));
     const auto picture_of = [&] {
         TagLib::FLAC::File file(path.c_str());
         const auto pictures = file.pictureList();

@@ -31,10 +31,11 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
+// The captions of the columns shown.
 Texts HeaderCaptions(const TReportListView& list) {
     Texts captions;
     for (int column = 0; column < list.ColumnCount(); ++column)
-        captions.push_back(list.ColumnCaption(column).toStdString());
+        if (!list.isColumnHidden(column)) captions.push_back(list.ColumnCaption(column).toStdString());
     return captions;
 }
 
@@ -54,6 +55,9 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
     // The client area of the design below the menu bar, the status bar in it.
     EXPECT_EQ(Main().size(), QSize(969, 776 + Main().menuBar()->height()));
     EXPECT_EQ(HeaderCaptions(*Main().SongList), (Texts{"Name", "Track", " Album", "Artist", "Genre", "Length"}));
+    // The titles as the player gets them wait in the header's menu.
+    EXPECT_EQ(Main().SongList->ColumnCaption(6), "On the player");
+    EXPECT_TRUE(Main().SongList->isColumnHidden(6));
     const std::vector<int> widths{68, 152, 152, 152, 74};
     for (int column = 1; column < 6; ++column)
         EXPECT_EQ(Main().SongList->columnWidth(column), widths[static_cast<std::size_t>(column - 1)]) << column;

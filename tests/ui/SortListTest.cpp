@@ -37,7 +37,7 @@ protected:
     std::vector<int> HeaderImages() {
         std::vector<int> images;
         for (int column = 0; column < Songs().ColumnCount(); ++column)
-            images.push_back(Songs().ColumnImageIndex(column));
+            if (!Songs().isColumnHidden(column)) images.push_back(Songs().ColumnImageIndex(column));
         return images;
     }
 };

@@ -73,7 +73,8 @@ std::vector<std::string> ColumnTexts(const TReportListView& List, int Column) {
 
 std::vector<std::string> RowTexts(const TReportListView& List, int Row) {
     std::vector<std::string> texts;
-    for (int column = 0; column < List.model()->columnCount(); ++column) texts.push_back(CellBytes(List, Row, column));
+    for (int column = 0; column < List.model()->columnCount(); ++column)
+        if (!List.isColumnHidden(column)) texts.push_back(CellBytes(List, Row, column));
     return texts;
 }
 

@@ -58,7 +58,7 @@ private:
 bool ShowsItsTextPlainly(QLabel& Label);
 
 // A cell's text as the library holds it, the texts of one column of a list,
-// top to bottom, and those of one row, left to right.
+// top to bottom, and those of one row, left to right (the columns shown).
 std::string CellBytes(const TReportListView& List, int Row, int Column);
 std::vector<std::string> ColumnTexts(const TReportListView& List, int Column);
 std::vector<std::string> RowTexts(const TReportListView& List, int Row);
