@@ -5,6 +5,7 @@
 #include "cli/TerminalText.h"
 #include "common/ErrorText.h"
 #include "common/SystemText.h"
+#include "import/JobReport.h"
 
 namespace orvanta {
 
@@ -75,7 +76,7 @@ constexpr TCommand kCommands[] = {
      RunSongs},
     {"genres", "[--tag-texts]", "List the genre names.",
      "Prints the genre list as the main window fills it, one name per line, the\n"
-     "entry \"All\" included, in the library's texts (what the player gets).\n"
+     "entry \"All\" first, in the library's texts (what the player gets).\n"
      "\n"
      "  --tag-texts   each name as the window shows it: as most of its songs'\n"
      "                tags spell it, in the order of those texts\n",
@@ -218,8 +219,12 @@ void PrintErr(const std::string& Text) {
     std::fputc('\n', stderr);
 }
 
-void PrintFileFailure(const std::string& Path, const std::string& Message) {
+void PrintFileFailure(const std::string& Path, const std::string& Message, const std::string& Reason) {
     const std::string text = ErrorMessageText(Message);
+    if (!Reason.empty() && Reason != text) {
+        PrintErr(FailureParagraph(FileNameForTerminal(Path), Message, Reason));
+        return;
+    }
     PrintErr(MentionsFile(text, Path) ? text : FileNameForTerminal(Path) + ": " + text);
 }
 

@@ -65,7 +65,8 @@ void PrintOut(const std::string& Text);
 void PrintErr(const std::string& Text);
 // Writes the failure of the file at Path to standard error as PrintErr does,
 // the path in front where the message does not name it (the database's
-// messages do not).
-void PrintFileFailure(const std::string& Path, const std::string& Message);
+// messages do not). Where an import gave its Reason in a few words, the path
+// and the reason, the window's words, and the whole message below them.
+void PrintFileFailure(const std::string& Path, const std::string& Message, const std::string& Reason = {});
 
 }  // namespace orvanta

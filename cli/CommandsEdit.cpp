@@ -82,7 +82,8 @@ int RunUpdate(const TLibraryLocation& Library, std::span<const std::string> Word
     text += UpdateSummary(report) + "\n";
     if (!report.Missing.empty()) text += "orvanta-cli remove-missing takes the missing songs out of the library.\n";
     PrintOut(text);
-    for (const TFolderImportFailure& failure : report.Failures) PrintFileFailure(failure.FileName, failure.Message);
+    for (const TFolderImportFailure& failure : report.Failures)
+        PrintFileFailure(failure.FileName, failure.Message, failure.Reason);
     return report.Failures.empty() ? ecSuccess : ecFailed;
 }
 

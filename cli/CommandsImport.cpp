@@ -60,7 +60,7 @@ int RunAdd(const TLibraryLocation& Library, std::span<const std::string> Words) 
         } catch (const std::exception& error) {
             // One bad file does not keep the others out.
             ++failed;
-            PrintFileFailure(path, error.what());
+            PrintFileFailure(path, error.what(), ImportFailureReason(error));
         }
     }
     if (failed == 0) return ecSuccess;

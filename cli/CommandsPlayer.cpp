@@ -9,6 +9,7 @@
 #include "cli/Latin1.h"
 #include "cli/TerminalText.h"
 #include "common/CountText.h"
+#include "common/SizeText.h"
 #include "common/SystemText.h"
 #include "database/LibrarySchema.h"
 #include "database/NameRows.h"

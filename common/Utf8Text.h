@@ -68,6 +68,17 @@ constexpr TUtf8Character DecodeUtf8Character(std::string_view Text, std::size_t 
     return {false, 0, 1};  // a continuation byte, or one that begins nothing
 }
 
+// Whether every part of Text is a character (a file name that is not, say,
+// was written in another encoding).
+constexpr bool IsValidUtf8(std::string_view Text) {
+    for (std::size_t at = 0; at < Text.size();) {
+        const TUtf8Character character = DecodeUtf8Character(Text, at);
+        if (!character.Valid) return false;
+        at += character.Length;
+    }
+    return true;
+}
+
 // UTF-8 as the library's Latin-1 bytes, as far as it goes: Latin1 holds the
 // characters before Stop, the first invalid part or character beyond
 // Latin-1, which starts at StopAt; StopAt is npos when the whole text went.

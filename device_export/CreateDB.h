@@ -129,6 +129,9 @@ public:
     // was (ChangedOnly); read once it has ended.
     int CopiedSongs() const { return FCopied; }
     int SkippedSongs() const { return FSkipped; }
+    // Whether the last job ran every step (a stop asked for after its last
+    // check point does not stop it); read once it has ended.
+    bool Completed() const { return FCompleted; }
     // The copies no longer chosen that the last job removed from the player.
     int RemovedSongs() const { return FRemoved; }
     // With Fill: the albums that did not fit.

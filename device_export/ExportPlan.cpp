@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "common/CountText.h"
+#include "common/SizeText.h"
 #include "common/SystemText.h"
 #include "database/PlayerChoice.h"
 #include "database/SqliteStatement.h"

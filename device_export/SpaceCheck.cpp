@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/SizeText.h"
 #include "common/SystemText.h"
 #include "database/sqlite3dll.h"
 #include "device_export/CopyBatch.h"
@@ -206,12 +206,6 @@ std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database,
     return {static_cast<std::uint64_t>(result->ColumnInteger(0)), static_cast<std::uint64_t>(result->ColumnInteger(1))};
 }
 
-std::string Megabytes(std::uint64_t Bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(Bytes) / (1024.0 * 1024.0));
-    return text;
-}
-
 constexpr TStatementText kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
 
 bool Goes(const std::vector<std::int64_t>* Songs, std::int64_t Id) {
@@ -334,13 +328,11 @@ TSpaceNeed CheckFreeSpace(TSqliteDatabase& Database, const TDestinationFolder& F
 std::string NoRoomText(const TDestinationFolder& Folder, const TSpaceNeed& Need, std::uint64_t Freed) {
     const std::uint64_t available = Need.Available + Freed;
     const std::uint64_t missing = Need.Required > available ? Need.Required - available : 0;
+    // In the units a person reads, so that the figures add up as shown.
     return "Not enough free space in " + Quoted(Folder.Path()) + " for the export: it needs " +
-           std::to_string(Need.Required) +
-           " bytes more than the destination holds now (the songs new to it, the index files, and "
-           "room for the songs it replaces while they are copied), " +
-           std::to_string(Need.Available) + " bytes are free" +
-           (Freed > 0 ? " and " + std::to_string(Freed) + " bytes come free from the copies it removes" : "") + "; " +
-           std::to_string(missing) + " bytes (" + Megabytes(missing) + ") are missing. Nothing has been written.";
+           SizeText(Need.Required) + ", " + FreeSpaceText(Need.Available) +
+           (Freed > 0 ? " and " + SizeText(Freed) + " coming free from the copies it removes" : "") + ": " +
+           SizeText(missing) + " missing. Nothing has been written.";
 }
 
 }  // namespace orvanta

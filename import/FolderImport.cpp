@@ -12,6 +12,7 @@
 #include "common/PathText.h"
 #include "common/SystemText.h"
 #include "database/LibraryFailure.h"
+#include "import/JobReport.h"
 #include "import/SongImport.h"
 #include "tags/OtherFormats.h"
 
@@ -28,7 +29,8 @@ std::string ScanErrorText(const std::string& Folder, const std::string& ListingE
     if (!Failures.empty()) {
         if (!text.empty()) text += "\n\n";
         text += CountOf(Failures.size(), "file", "files") + " of " + Quoted(Folder) + " could not be imported:";
-        for (const auto& failure : Failures) text += "\n\n" + EscapedText(failure.FileName) + ": " + failure.Message;
+        for (const auto& failure : Failures)
+            text += "\n\n" + FailureParagraph(EscapedText(failure.FileName), failure.Message, failure.Reason);
     }
     return text;
 }
@@ -99,8 +101,12 @@ TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders) 
     return listing;
 }
 
-std::string NoSongFilesText(const std::string& Folder) {
-    return "No audio files were found in " + Quoted(Folder) + ".";
+std::string NoSongFilesText(const std::string& Folder, std::size_t SongsBelow) {
+    std::string text = "No audio files were found in " + Quoted(Folder) + ".";
+    if (SongsBelow > 0)
+        text += " Its sub-folders hold " + CountOf(SongsBelow, "audio file", "audio files") +
+                ": turn on \"Include sub-folders\" to import them.";
+    return text;
 }
 
 std::string ListingErrorText(const std::string& Folder, const std::string& Reason) {
@@ -132,7 +138,7 @@ TSongFilesImport ImportSongFiles(TImportSession& Session, const std::vector<TSon
             throw failure.StoppedJob(
                 {TLibraryJob::Import, static_cast<std::size_t>(result.Imported), Songs.size() - i, Songs.size()});
         } catch (const std::exception& failure) {
-            result.Failed.emplace_back(i, failure.what());
+            result.Failed.push_back({i, failure.what(), ImportFailureReason(failure)});
         }
     }
     return result;
@@ -166,7 +172,8 @@ TFolderScanReport SelectFolderOK(const TLibraryLocation& Library, TID3Engine& ID
     report.Stopped = done.Stopped;
     // The files after one that failed are still imported; running the scan
     // again would import those before it a second time.
-    for (const auto& [song, message] : done.Failed) report.Failures.push_back({listing.Songs[song].Shown, message});
+    for (const auto& failed : done.Failed)
+        report.Failures.push_back({listing.Songs[failed.Song].Shown, failed.Message, failed.Reason});
 
     if (ScanEnded) ScanEnded();
     if (!report.ListingError.empty() || !report.Failures.empty()) {

@@ -22,7 +22,8 @@ class IMediaLength;
 // name is the file's path below the chosen folder.
 struct TFolderImportFailure {
     std::string FileName;
-    std::string Message;
+    std::string Message;      // the whole message
+    std::string Reason = {};  // in a few words (ImportFailureReason); the message where it is empty
 };
 
 // The choices beside the plain scan of one folder.
@@ -77,8 +78,13 @@ struct TSongFilesImport {
     int Imported = 0;  // songs added to the library
     int Known = 0;     // songs left out as already in the library
     int Done = 0;      // files dealt with: every one unless the import stopped
-    // The place in the list of each file that failed, and why.
-    std::vector<std::pair<std::size_t, std::string>> Failed;
+    // A file that failed: its place in the list, and why.
+    struct TFailedSong {
+        std::size_t Song = 0;
+        std::string Message;  // the whole message
+        std::string Reason;   // in a few words (ImportFailureReason)
+    };
+    std::vector<TFailedSong> Failed;
     // The place of each file left out as no song (ESongSkipped), and why.
     std::vector<std::pair<std::size_t, std::string>> Skipped;
     bool Stopped = false;  // asked to stop before the end of the list
@@ -127,8 +133,9 @@ std::string FolderDirectory(const std::string& Folder);
 // them, each folder's files in its listing's order before its sub-folders.
 TFolderListing ListSongFiles(const std::string& Folder, bool IncludeSubFolders);
 
-// The message for a scan that found no song file.
-std::string NoSongFilesText(const std::string& Folder);
+// The message for a scan that found no song file; when the folder's
+// sub-folders, which it did not take, hold SongsBelow song files, it says so.
+std::string NoSongFilesText(const std::string& Folder, std::size_t SongsBelow = 0);
 
 // The message for a folder that could not be listed (or not to its end), with
 // the system's Reason: "Cannot list the folder "/music/". Permission denied".

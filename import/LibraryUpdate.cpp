@@ -16,6 +16,7 @@
 #include "database/SqliteStatement.h"
 #include "database/Transaction.h"
 #include "database/sqlite3dll.h"
+#include "import/ImportError.h"
 #include "import/TagReading.h"
 
 namespace orvanta {
@@ -67,8 +68,9 @@ TStoredRow ReadFile(TID3Engine& Engine, IMediaLength& Media, const TStoredRow& R
     TStoredRow now = Row;
     const TSongRead song = ReadSong(Engine, &Media, Row.Path);
     now.Length = song.LengthMs / 1000;
-    now.Tags = LibraryTags(song.Texts);
-    now.Own = OwnTagTexts(song.Texts, now.Tags);
+    const TSongTexts texts = WithFileNameTitle(song.Texts, Row.Path);
+    now.Tags = LibraryTags(texts);
+    now.Own = OwnTagTexts(texts, now.Tags);
     return now;
 }
 
@@ -171,7 +173,7 @@ TUpdateReport UpdateFromFiles(const TLibraryLocation& Library, TID3Engine& ID3En
             } catch (const ELibraryFailure&) {
                 throw;
             } catch (const std::exception& error) {
-                report.Failures.push_back({row.Path, error.what()});
+                report.Failures.push_back({row.Path, error.what(), ImportFailureReason(error)});
             }
             ++done;
         }
@@ -208,9 +210,9 @@ std::string UpdateSummary(const TUpdateReport& Report) {
 TJobReport UpdateJobReport(const TUpdateReport& Report) {
     TJobReport report;
     report.Summary = UpdateSummary(Report);
-    for (const std::string& path : Report.Missing) report.Details.push_back(path + ": the file is gone.");
+    for (const std::string& path : Report.Missing) report.Details.push_back(FailureLine(path, "the file is gone"));
     for (const TFolderImportFailure& failure : Report.Failures)
-        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.FileName).Name, failure.Message));
+        AddFailure(report, SplitAtLastSlash(failure.FileName).Name, failure.Message, failure.Reason);
     return report;
 }
 

@@ -21,7 +21,12 @@ void ListFolder(const std::string& Folder, bool IncludeSubFolders, std::vector<T
     if (!folder.ListingError.empty()) Report.Unlisted.push_back({directory, folder.ListingError});
     for (const TFolderImportFailure& below : folder.Unreadable)
         Report.Unlisted.push_back({directory + below.FileName, below.Message});
-    if (folder.Songs.empty() && folder.ListingError.empty()) Report.FoldersWithoutSongs.push_back(Folder);
+    if (folder.Songs.empty() && folder.ListingError.empty()) {
+        // Whoever chose a folder of folders without its sub-folders learns
+        // where its songs are; only then is the tree below it walked.
+        const std::size_t below = IncludeSubFolders ? 0 : ListSongFiles(Folder, true).Songs.size();
+        Report.FoldersWithoutSongs.push_back({Folder, below});
+    }
     for (TSongFile& song : folder.Songs) Songs.push_back(std::move(song));
 }
 
@@ -52,9 +57,9 @@ TPathImportReport ImportPaths(const TLibraryLocation& Library, TID3Engine& ID3En
     report.Imported = done.Imported;
     report.Known = done.Known;
     report.Stopped = done.Stopped;
-    for (const auto& [song, message] : done.Failed) {
-        const TSongFile& file = songs[song];
-        report.Failures.push_back({file.Directory + file.FileName, message, file.Shown});
+    for (const auto& failed : done.Failed) {
+        const TSongFile& file = songs[failed.Song];
+        report.Failures.push_back({file.Directory + file.FileName, failed.Message, file.Shown, failed.Reason});
     }
     for (const auto& [song, reason] : done.Skipped) {
         const TSongFile& file = songs[song];
@@ -99,11 +104,12 @@ TJobReport ImportFailureReport(const TPathImportReport& Report) {
         report.Details.push_back(ErrorMessageText(ListingErrorText(folder.Path, folder.Message)));
     // The files by name, so that one is found in a list of hundreds; folders
     // list in no order of their own.
-    std::vector<std::string> files;
-    for (const TImportFailure& file : Report.Failures)
-        files.push_back(FailureLine(file.Shown.empty() ? file.Path : file.Shown, file.Message));
-    std::sort(files.begin(), files.end());
-    report.Details.insert(report.Details.end(), files.begin(), files.end());
+    std::vector<const TImportFailure*> files;
+    for (const TImportFailure& file : Report.Failures) files.push_back(&file);
+    const auto shown = [](const TImportFailure& file) { return file.Shown.empty() ? file.Path : file.Shown; };
+    std::stable_sort(files.begin(), files.end(),
+                     [&](const TImportFailure* a, const TImportFailure* b) { return shown(*a) < shown(*b); });
+    for (const TImportFailure* file : files) AddFailure(report, shown(*file), file->Message, file->Reason);
     for (const TImportFailure& file : Report.Left)
         report.Details.push_back(FailureLine(file.Shown.empty() ? file.Path : file.Shown, "skipped: " + file.Message));
     return report;

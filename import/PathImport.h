@@ -21,8 +21,17 @@ class IMediaLength;
 // and why.
 struct TImportFailure {
     std::string Path;
-    std::string Message;
-    std::string Shown = {};  // a file's name, or its path below the folder handed over
+    std::string Message;      // the whole message
+    std::string Shown = {};   // a file's name, or its path below the folder handed over
+    std::string Reason = {};  // in a few words (ImportFailureReason); the message where it is empty
+};
+
+// A folder handed over in which no song file was found, and how many song
+// files its sub-folders hold where the import did not take them.
+struct TFolderWithoutSongs {
+    std::string Folder;
+    std::size_t SongsBelow = 0;
+    bool operator==(const TFolderWithoutSongs&) const = default;
 };
 
 struct TPathImportReport {
@@ -36,7 +45,7 @@ struct TPathImportReport {
     std::vector<TImportFailure> Left;      // song files left out as no songs, and why ("video")
     bool Stopped = false;                  // asked to stop before the last file
     // Folders handed over in which no song file was found.
-    std::vector<std::string> FoldersWithoutSongs;
+    std::vector<TFolderWithoutSongs> FoldersWithoutSongs;
 };
 
 // Imports Paths in their order: a folder (or a link to one) by its MP3 files,

@@ -73,15 +73,17 @@ TSongTexts WriteOtherFile(TID3Engine& Engine, const std::string& Path, TOtherFor
 
 // The rows' update: the library's text of each changed field, the song's
 // texts as the file now holds them taken together (a Japanese song's), and
-// the tag's own text of each beside it.
+// the tag's own text of each beside it; a title cleared in the tag leaves the
+// row as the import would make it.
 struct TRowTexts {
     TSongTagsUpdate Library;
     TSongTagTextsUpdate Own;
 };
 
-TRowTexts ChangedRowTexts(const TSongTexts& Saved, const TTagChanges& Changes) {
-    TSongTags texts = LibraryTags(Saved);
-    TSongTagTexts own = OwnTagTexts(Saved, texts);
+TRowTexts ChangedRowTexts(const TSongTexts& Saved, const std::string& Path, const TTagChanges& Changes) {
+    const TSongTexts saved = WithFileNameTitle(Saved, Path);
+    TSongTags texts = LibraryTags(saved);
+    TSongTagTexts own = OwnTagTexts(saved, texts);
     TRowTexts update;
     if (Changes.Title) {
         update.Library.Title = std::move(texts.Title);
@@ -264,13 +266,14 @@ TSongEditReport SaveTags(const TLibraryLocation& Library, TID3Engine& Engine, co
                 }
                 // The other formats by their extension; anything else must be MPEG audio.
                 if (const std::optional<TOtherFormat> format = OtherFormatOf(path)) {
-                    TRowTexts texts = ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), Changes);
+                    TRowTexts texts =
+                        ChangedRowTexts(WriteOtherFile(Engine, path, *format, Changes, *lock), path, Changes);
                     batch.Add(path, std::move(texts), std::move(*lock));
                     continue;
                 }
                 RequireMpegAudio(media, path);
                 const TActiveSong song(Engine, path);
-                TRowTexts texts = ChangedRowTexts(WriteMp3File(Engine, Changes), Changes);
+                TRowTexts texts = ChangedRowTexts(WriteMp3File(Engine, Changes), path, Changes);
                 try {
                     lock->Keep(Engine.ShareFileLock());
                 } catch (const EID3Exception&) {
@@ -317,7 +320,7 @@ TJobReport SaveTagsReport(const TSongEditReport& Report) {
         report.Summary += " Stopped after " + std::to_string(saved + Report.Failed.size()) + " of " +
                           CountOf(static_cast<std::size_t>(Report.Given), "file", "files") + ".";
     for (const TSongEditFailure& failure : Report.Failed)
-        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, failure.Message));
+        report.Details.push_back(FailureLine(SplitAtLastSlash(failure.Path).Name, ErrorMessageText(failure.Message)));
     return report;
 }
 

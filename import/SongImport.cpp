@@ -47,11 +47,12 @@ void TImportSession::Addsong(const std::string& FileName, const std::string& Dir
     const std::string path = Directory + FileName;
     const TSongRead song = ReadSong(FEngine, &FMedia, path);
     if (song.Video) throw ESongSkipped("video");
-    const TSongTags tags = LibraryTags(song.Texts);
+    const TSongTexts texts = WithFileNameTitle(song.Texts, path);
+    const TSongTags tags = LibraryTags(texts);
 
     TConnection& connection = Connection();
     TTransaction transaction(connection.Database);
-    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory, OwnTagTexts(song.Texts, tags));
+    connection.Rows.Insert(tags, song.LengthMs / 1000, FileName, Directory, OwnTagTexts(texts, tags));
     // The file's size, for what the player's choice takes.
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)

@@ -1,10 +1,12 @@
 #include "import/TagReading.h"
 
+#include "common/PathText.h"
 #include "common/Utf8Text.h"
 #include "import/ActiveSong.h"
 #include "platform/MediaLength.h"
 #include "tags/ID3Engine.h"
 #include "tags/OtherFormats.h"
+#include "tags/TextPayload.h"
 #include "tags/TrailingTags.h"
 #include "text/Transliteration.h"
 
@@ -91,5 +93,17 @@ TSongRead ReadSong(TID3Engine& Engine, IMediaLength* Media, const std::string& P
 TSongTexts ReadSongTexts(TID3Engine& Engine, const std::string& Path) { return ReadSong(Engine, nullptr, Path).Texts; }
 
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path) { return LibraryTags(ReadSongTexts(Engine, Path)); }
+
+std::string FileNameTitle(const std::string& Path) {
+    std::string name = SplitAtLastSlash(Path).Name;
+    // A name that is all extension (".mp3") keeps it: it is all there is.
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return TrimText(IsValidUtf8(name) ? name : Utf8FromLatin1(name));
+}
+
+TSongTexts WithFileNameTitle(TSongTexts Texts, const std::string& Path) {
+    if (Texts.Title.empty()) Texts.Title = FileNameTitle(Path);
+    return Texts;
+}
 
 }  // namespace orvanta

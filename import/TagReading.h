@@ -71,4 +71,16 @@ TSongTexts ReadSongTexts(TID3Engine& Engine, const std::string& Path);
 // The texts of the file at Path as the library keeps them.
 TSongTags ReadSongTags(TID3Engine& Engine, const std::string& Path);
 
+// The title of a song whose tag gives none, as a tag's own text (UTF-8): the
+// name of its file (the last part of Path) without its extension, as it is
+// where it is valid UTF-8, otherwise read as Latin-1, and trimmed as a tag's
+// texts are. LibraryTags then makes it the library's text, as it makes a
+// tag's.
+std::string FileNameTitle(const std::string& Path);
+
+// A song's texts with FileNameTitle where they have no title (after the
+// ID3v1 record's and the APEv2 tag's, which SongTextsOf has taken), so that
+// no song is a blank row in the window or on the player.
+TSongTexts WithFileNameTitle(TSongTexts Texts, const std::string& Path);
+
 }  // namespace orvanta

@@ -323,11 +323,13 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
     if (::fstat(state.Descriptor.Handle(), &info) == 0 && S_ISREG(info.st_mode))
         state.Size = static_cast<std::size_t>(info.st_size);
     mpg123_handle* handle = state.Handle.get();
+    // A file of no bytes is said to be empty, whatever libmpg123 makes of it.
+    const bool empty = state.Size == 0 && S_ISREG(info.st_mode);
     if (mpg123_open_handle(handle, &state) != MPG123_OK) {
         const std::string text = state.FailureText(mpg123_strerror(handle));
         const bool read_failed = state.ReadError != 0;
         Close();
-        if (!read_failed) throw ENoMpegAudio(text);
+        if (!read_failed) throw ENoMpegAudio(text, empty);
         throw EMediaLengthException(text);
     }
     state.Open = true;
@@ -342,7 +344,7 @@ void TMpg123MediaLength::Open(const std::string& FileName) {
         const std::string text = state.FailureText(why);
         const bool read_failed = state.ReadError != 0;
         Close();
-        if (!read_failed) throw ENoMpegAudio(text);
+        if (!read_failed) throw ENoMpegAudio(text, empty);
         throw EMediaLengthException(text);
     }
 }

@@ -21,7 +21,13 @@ public:
 // (an empty file, a text, random bytes): no MP3 file at all.
 class ENoMpegAudio : public EMediaLengthException {
 public:
-    using EMediaLengthException::EMediaLengthException;
+    ENoMpegAudio(const std::string& Message, bool Empty) : EMediaLengthException(Message), FEmpty(Empty) {}
+    // Whether the file has no bytes at all, which a person is told in so
+    // many words.
+    bool Empty() const { return FEmpty; }
+
+private:
+    bool FEmpty;
 };
 
 class IMediaLength {

@@ -6,15 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 
-#include "common/CountText.h"
 #include "common/Exception.h"
 #include "common/PathText.h"
+#include "common/SizeText.h"
 #include "platform/FreeSpace.h"
 
 namespace orvanta {
@@ -177,7 +176,7 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view Text) {
 bool IsUserMountPlace(std::string_view MountPoint) { return IsAtOrBelowAny(MountPoint, kUserPlaces); }
 
 bool IsExportCandidate(const TMountEntry& Entry) {
-    if (Entry.ReadOnly || OneOf(Entry.FileSystem, kPseudoFileSystems)) return false;
+    if (OneOf(Entry.FileSystem, kPseudoFileSystems)) return false;
     const bool user_place = IsUserMountPlace(Entry.MountPoint);
     if (OneOf(Entry.FileSystem, kMemoryFileSystems) && !user_place) return false;
     return user_place || !IsAtOrBelowAny(Entry.MountPoint, kSystemPlaces);
@@ -195,7 +194,8 @@ std::vector<TExportVolume> ExportVolumes(std::string_view MountInfo, const std::
         if (!IsExportCandidate(*entry)) continue;
         struct stat folder {};
         if (::stat(mount_point.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) continue;
-        if (::access(mount_point.c_str(), W_OK) != 0) continue;
+        if (mount_point == "/" && ::geteuid() != 0) continue;
+        if (!entry->ReadOnly && ::access(mount_point.c_str(), W_OK) != 0) continue;
         TExportVolume volume;
         try {
             volume.FreeBytes = GetFreeSpace(mount_point).FreeBytes;
@@ -206,6 +206,7 @@ std::vector<TExportVolume> ExportVolumes(std::string_view MountInfo, const std::
         const auto label = labels.find(makedev(entry->Major, entry->Minor));
         volume.Label = label != labels.end() && !label->second.empty() ? label->second : FolderName(mount_point);
         volume.UserMount = IsUserMountPlace(mount_point);
+        volume.ReadOnly = entry->ReadOnly;
         volumes.push_back(std::move(volume));
     }
     // The map gave them by path; the user's own go first.
@@ -219,26 +220,11 @@ std::vector<TExportVolume> MountedExportVolumes() {
     return ExportVolumes(text, "/dev/disk/by-label");
 }
 
-std::string SizeText(std::uint64_t Bytes) {
-    constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-    if (Bytes < 1000) return CountOf(Bytes, "byte", "bytes");
-    // The largest unit in which the size, rounded, stays below 1000.
-    std::size_t unit = 0;
-    long double value = static_cast<long double>(Bytes) / 1000;
-    while (unit + 1 < std::size(kUnits) && value >= 999.5L) {
-        value /= 1000;
-        ++unit;
-    }
-    // One decimal below 10, whole numbers from there on.
-    const long long tenths = std::llround(value * 10);
-    if (tenths >= 100) return std::to_string(std::llround(value)) + " " + kUnits[unit];
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
-}
-
 std::string VolumeCaption(const TExportVolume& Volume) {
     std::string path = Volume.RootFolder;
     if (path.size() > 1 && path.back() == '/') path.pop_back();
-    return Volume.Label + " \u2014 " + path + " (" + SizeText(Volume.FreeBytes) + " free)";
+    return Volume.Label + " \u2014 " + path + " (" + (Volume.ReadOnly ? "read-only" : FreeSpaceText(Volume.FreeBytes)) +
+           ")";
 }
 
 }  // namespace orvanta

@@ -2,7 +2,9 @@
 // The mounted volumes that a user would export the library to: read from the
 // kernel's mount table, without the system's own machinery (pseudo file
 // systems, the places under /proc, /sys, /dev, /run, /boot and /snap), without
-// what is read-only, not ready or not writable, the user's own mounts first.
+// what is not ready or that this program's user may not write; a read-only
+// volume is listed as such, so that the user sees why it takes no export.
+// The user's own mounts come first.
 
 #include <cstdint>
 #include <string>
@@ -30,9 +32,9 @@ std::vector<TMountEntry> ParseMountInfo(std::string_view Text);
 // /mnt, and anything below them.
 bool IsUserMountPlace(std::string_view MountPoint);
 
-// Whether the entry may take an export, by what the table says: a real file
-// system (memory file systems only in the user's places), not read-only, not
-// in a place of the system's own.
+// Whether the entry is offered for an export, by what the table says: a real
+// file system (memory file systems only in the user's places), not in a place
+// of the system's own; a read-only one is offered as such.
 bool IsExportCandidate(const TMountEntry& Entry);
 
 struct TExportVolume {
@@ -40,11 +42,13 @@ struct TExportVolume {
     std::string Label;       // the file system's label, or the mount point's folder name
     std::uint64_t FreeBytes = 0;
     bool UserMount = false;  // IsUserMountPlace
+    bool ReadOnly = false;   // mounted read-only: shown, but it takes no export
 };
 
 // The candidates of the mount table MountInfo that are there now: the last
 // mount on each point (it hides those before it), a folder, ready (its free
-// space can be read) and writable by this program's user. Labels come from
+// space can be read) and, unless it is read-only, writable by this program's
+// user; the root file system only for root, the one user who writes there. Labels come from
 // the links of LabelFolder (as /dev/disk/by-label holds them) to the block
 // device of the volume. User mounts first, then the others, each group by
 // path.
@@ -54,11 +58,8 @@ std::vector<TExportVolume> ExportVolumes(std::string_view MountInfo, const std::
 // mount table gives none.
 std::vector<TExportVolume> MountedExportVolumes();
 
-// A size for people: "512 bytes", "3.2 GB", "14 GB" (powers of 1000, one
-// decimal below 10).
-std::string SizeText(std::uint64_t Bytes);
-
-// How a volume is offered (UTF-8): "PLAYER — /media/me/PLAYER (3.2 GB free)".
+// How a volume is offered (UTF-8): "PLAYER — /media/me/PLAYER (3.2 GB free)",
+// "CD — /media/me/CD (read-only)".
 std::string VolumeCaption(const TExportVolume& Volume);
 
 }  // namespace orvanta

@@ -13,6 +13,10 @@
 
 namespace orvanta {
 
+// The two encodings of ID3 texts that are not UTF-16.
+inline constexpr std::uint8_t Latin1Encoding = 0;
+inline constexpr std::uint8_t Utf8Encoding = 3;
+
 // Leading and trailing characters of code 32 or lower removed.
 std::string TrimText(const std::string& Text);
 

@@ -40,7 +40,14 @@ void TDialogForm::FitToContents() {
 void TDialogForm::ShowAbove() {
     QWidget& owner_window = FOwner.OwnerWindow();
     winId();  // creates the native window, so that it can be tied to its owner
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
     if (QWindow* owner = owner_window.windowHandle()) windowHandle()->setTransientParent(owner);
+    if (FCentredOnOwner && owner_window.isVisible()) {
+        QRect place(QPoint(0, 0), frameGeometry().size());
+        place.moveCenter(owner_window.frameGeometry().center());
+        move(place.topLeft());
+    }
     // A place of the design beyond a small screen's edge moves onto it; a
     // dialog without one is centred by the window system.
     const QScreen* screen = owner_window.screen();
@@ -55,7 +62,30 @@ void TDialogForm::ShowAbove() {
     }
     show();
     raise();
-    activateWindow();
+    // The keyboard is asked for once the window system has put the dialog on
+    // the screen, and only while it is still there: asked for before, the
+    // request is sent when the window appears, even when it has hidden
+    // meanwhile (the progress of a short job), and the toolkit then takes
+    // the hidden dialog for the window with the keyboard and sends it every
+    // key.
+    if (windowHandle()->isExposed())
+        activateWindow();
+    else
+        FActivateWhenExposed = true;
+}
+
+bool TDialogForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && FActivateWhenExposed &&
+        windowHandle()->isExposed()) {
+        FActivateWhenExposed = false;
+        if (isVisible()) activateWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDialogForm::hideEvent(QHideEvent* event) {
+    FActivateWhenExposed = false;
+    QDialog::hideEvent(event);
 }
 
 void TDialogForm::closeEvent(QCloseEvent* event) {

@@ -34,6 +34,9 @@ protected:
 
     // The button that Escape presses, as a click would.
     void SetEscapeButton(QPushButton* Button) { FEscapeButton = Button; }
+    // Each showing centres the dialog on its owner's window (within the
+    // screen), where the eye already is.
+    void SetCentredOnOwner(bool Centred) { FCentredOnOwner = Centred; }
     // Fixes the size: the design's client size, or larger where the layout's
     // controls need more for their texts.
     void FitToContents();
@@ -46,12 +49,17 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Sees the native window's Expose, to ask for the keyboard then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
     IDialogOwner& FOwner;
     QSize FDesignSize;
     QPushButton* FEscapeButton = nullptr;
+    bool FCentredOnOwner = false;
+    bool FActivateWhenExposed = false;
 };
 
 }  // namespace orvanta

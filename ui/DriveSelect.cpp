@@ -4,13 +4,17 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileIconProvider>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStandardItemModel>
 #include <QStyle>
+
+#include <algorithm>
 
 #include "browser/NameOrder.h"
 #include "database/sqlite3dll.h"
@@ -32,6 +36,9 @@ const QString kIndent = QStringLiteral("    ");
 // The widest the closed list may grow; its drop-down shows longer entries whole.
 constexpr int kMaxListWidth = 480;
 
+// A folder as the list holds it: the destination's path with its "/".
+QString WithSlash(const QString& Folder) { return Folder.endsWith('/') ? Folder : Folder + '/'; }
+
 }  // namespace
 
 TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select Drive"), QSize(201, 97)) {
@@ -45,6 +52,10 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
         "Songs whose copy on the player has the same size and modification time are not copied again; "
         "the index files are always written anew.\nA tag editor that changes a song but keeps its size and "
         "modification time defeats this: export without it then."));
+    // A folder that is no volume's root (a player mounted elsewhere, a
+    // folder to try an export in), as the messages speak of folders.
+    OtherFolderBtn = new QPushButton(QStringLiteral("Other &Folder\u2026"), this);
+    OtherFolderBtn->setAutoDefault(false);
     FillBox = new QCheckBox(QStringLiteral("&Fill the player"), this);
     FillBox->setToolTip(QStringLiteral(
         "When the songs chosen for the player do not fit, take them album by album, in the order of the album "
@@ -55,24 +66,31 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     PlanLabel->setMinimumWidth(280);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    // Enter exports, unless it is on Cancel or Other Folder.
+    OKBtn->setDefault(true);
     SetEscapeButton(CancelBtn);
 
-    // The design's places as a layout: the label, the list below it, OK and
-    // Cancel at the bottom right.
+    // The design's places as a layout: the label, the list below it with
+    // Other Folder beside it, OK and Cancel at the bottom right.
     QVBoxLayout* layout = ColumnLayout(8);
     layout->addWidget(Label1);
-    layout->addWidget(ShellComboBox1);
+    auto* list = new QHBoxLayout;
+    list->addWidget(ShellComboBox1, 1);
+    list->addWidget(OtherFolderBtn);
+    layout->addLayout(list);
     layout->addWidget(ChangedOnlyBox);
     layout->addWidget(FillBox);
     layout->addWidget(PlanLabel);
     AddButtonRow(*layout, {OKBtn, CancelBtn}, 5);
 
-    setTabOrder(ShellComboBox1, ChangedOnlyBox);
+    setTabOrder(ShellComboBox1, OtherFolderBtn);
+    setTabOrder(OtherFolderBtn, ChangedOnlyBox);
     setTabOrder(ChangedOnlyBox, FillBox);
     setTabOrder(FillBox, CancelBtn);
     setTabOrder(CancelBtn, OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
+    connect(OtherFolderBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OtherFolderBtnClick(); }); });
     // The plan follows the volume and the check boxes.
     connect(ShellComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdatePlan(); });
     connect(ChangedOnlyBox, &QCheckBox::toggled, this, [this] { UpdatePlan(); });
@@ -142,18 +160,37 @@ std::string TForm2::GetDrive() const { return FileNameBytes(ShellComboBox1->curr
 bool TForm2::CopyOnlyChanged() const { return ChangedOnlyBox->isChecked(); }
 
 void TForm2::FillDrives() {
+    // The choice of the last opening, unless it was the computer (no
+    // destination) and there is a better one now.
     const QString chosen = ShellComboBox1->currentData().toString();
     QFileIconProvider icons;
     ShellComboBox1->clear();
     ShellComboBox1->addItem(icons.icon(QFileIconProvider::Computer), QStringLiteral("Computer"), QString());
+    auto* entries = qobject_cast<QStandardItemModel*>(ShellComboBox1->model());
+    int first_user_volume = -1;
     for (const TExportVolume& volume : MountedExportVolumes()) {
         const QString root = FileNameText(volume.RootFolder);
         ShellComboBox1->addItem(icons.icon(QFileIconProvider::Drive), kIndent + MessageText(VolumeCaption(volume)),
                                 root);
+        // A read-only volume is shown, so that the user sees why it takes
+        // no export, but it cannot be chosen.
+        if (volume.ReadOnly && entries != nullptr) entries->item(ShellComboBox1->count() - 1)->setEnabled(false);
+        if (!volume.ReadOnly && volume.UserMount && first_user_volume < 0)
+            first_user_volume = ShellComboBox1->count() - 1;
     }
-    const int again = ShellComboBox1->findData(chosen);
-    ShellComboBox1->setCurrentIndex(again >= 0 ? again : 0);
-    // The drop-down shows every entry whole, however narrow the list.
+    for (const QString& folder : FOtherFolders)
+        if (ShellComboBox1->findData(WithSlash(folder)) < 0)
+            ShellComboBox1->addItem(icons.icon(QFileIconProvider::Folder), kIndent + folder, WithSlash(folder));
+    const int again = chosen.isEmpty() ? -1 : ShellComboBox1->findData(chosen);
+    ShellComboBox1->setCurrentIndex(again >= 0 ? again : std::max(first_user_volume, 0));
+    FitListToEntries();
+}
+
+void TForm2::FitListToEntries() {
+    // The closed list shows its entries whole up to its widest (a layout
+    // gives a list no more than its least width, which ignores the entries),
+    // and the drop-down shows every entry whole, however narrow the list.
+    ShellComboBox1->setMinimumWidth(std::min(ShellComboBox1->sizeHint().width(), kMaxListWidth));
     ShellComboBox1->view()->setMinimumWidth(ShellComboBox1->view()->sizeHintForColumn(0) +
                                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     FitToContents();
@@ -182,6 +219,38 @@ void TForm2::OKBtnClick() {
     hide();
 }
 
+void TForm2::ChooseFolder(const QString& Folder) {
+    if (Folder.isEmpty()) return;
+    if (!FOtherFolders.contains(Folder)) FOtherFolders << Folder;
+    int entry = ShellComboBox1->findData(WithSlash(Folder));
+    if (entry < 0) {
+        ShellComboBox1->addItem(QFileIconProvider().icon(QFileIconProvider::Folder), kIndent + Folder,
+                                WithSlash(Folder));
+        entry = ShellComboBox1->count() - 1;
+        FitListToEntries();
+    }
+    ShellComboBox1->setCurrentIndex(entry);
+}
+
+void TForm2::OtherFolderBtnClick() {
+    if (FolderDialog != nullptr) return;
+    // Qt's own dialog, made for this one choice: it watches the folders it
+    // lists only while it is open.
+    FolderDialog = new QFileDialog(this, QStringLiteral("Choose the Player's Folder"));
+    FolderDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    FolderDialog->setFileMode(QFileDialog::Directory);
+    FolderDialog->setOption(QFileDialog::ShowDirsOnly, true);
+    const QString current = ShellComboBox1->currentData().toString();
+    FolderDialog->setDirectory(current.isEmpty() ? QDir::homePath() : current);
+    connect(FolderDialog, &QFileDialog::fileSelected, this,
+            [this](const QString& folder) { ChooseFolder(QDir::cleanPath(folder)); });
+    connect(FolderDialog, &QDialog::finished, this, [this] {
+        FolderDialog->deleteLater();
+        FolderDialog = nullptr;
+    });
+    FolderDialog->open();
+}
+
 void TForm2::CancelBtnClick() {
     Owner().EndBusy();
     hide();
@@ -195,18 +264,12 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FillDrives();
         UpdatePlan();
+        // Each opening starts at the list, Enter on OK, whichever button
+        // took Enter when the dialog last closed.
+        OKBtn->setDefault(true);
+        ShellComboBox1->setFocus(Qt::OtherFocusReason);
     }
     TDialogForm::showEvent(event);
-}
-
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // Neither button is the dialog's default: a button that has the focus
-    // takes Enter itself, and Enter anywhere else presses nothing.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    TDialogForm::keyPressEvent(event);
 }
 
 }  // namespace orvanta

@@ -1,15 +1,18 @@
 #pragma once
 // The Select Drive dialog of the device export: the computer and the mounted
 // volumes a user would export to (each with its label, place and free
-// space), the plan of the export to the chosen one (what it copies, removes
-// and keeps, and whether it fits; worked out off the main thread as the
-// choice of volume and the check boxes change), OK to export the library to
-// it in the progress dialog (after a question when the export takes most of
-// the player's songs off it), Cancel to go back.
+// space; a read-only one greyed), the first of the user's own chosen at
+// first, Other Folder for any folder, the plan of the export to the chosen
+// one (what it copies, removes and keeps, and whether it fits; worked out off
+// the main thread as the choice of volume and the check boxes change), OK (or
+// Enter) to export the library to it in the progress dialog (after a question
+// when the export takes most of the player's songs off it), Cancel to go back.
 
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QStringList>
 
 #include "database/LibraryPath.h"
 #include "device_export/ExportPlan.h"
@@ -17,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QPushButton;
 
@@ -42,8 +46,13 @@ public:
     // The root folder of the chosen volume, ending in "/"; empty for the
     // computer entry and when nothing is chosen.
     std::string GetDrive() const;
-    // Lists the computer and the volumes mounted now, keeping the choice.
+    // Lists the computer, the volumes mounted now and the folders chosen with
+    // Other Folder, keeping the choice; without one, the first writable
+    // volume of the user's own places is chosen.
     void FillDrives();
+    // Adds Folder (a path, without a trailing "/" but the root's) to the list
+    // and chooses it, as Other Folder does once a folder is picked.
+    void ChooseFolder(const QString& Folder);
     // Whether the export copies only the songs that are new or changed on the
     // player (the check box; off at first, kept between exports).
     bool CopyOnlyChanged() const;
@@ -59,9 +68,13 @@ public:
     // refused leaves it open for another choice.
     void OKBtnClick();
     void CancelBtnClick();
+    // Other Folder: a folder dialog of its own, whose choice ChooseFolder takes.
+    void OtherFolderBtnClick();
 
     QLabel* Label1;
     QComboBox* ShellComboBox1;
+    QPushButton* OtherFolderBtn;
+    QFileDialog* FolderDialog = nullptr;  // while Other Folder's dialog is open
     QCheckBox* ChangedOnlyBox;
     QCheckBox* FillBox;
     QLabel* PlanLabel;
@@ -71,13 +84,15 @@ public:
 protected:
     void CloseBoxClick() override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowPlan(const std::optional<TExportPlan>& Plan, const std::string& Failure);
+    // The list as wide as its entries, up to its widest, and the dialog with it.
+    void FitListToEntries();
     TExportOptions ExportOptions() const;
 
     TForm3* FProgressDialog = nullptr;
+    QStringList FOtherFolders;  // chosen with Other Folder, offered again while the program runs
     std::optional<TLibraryLocation> FLibrary;
     std::unique_ptr<TPlanPreview> FPlanner;
     std::optional<TExportPlan> FPlan;

@@ -1,11 +1,13 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,19 +20,23 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
 
+#include "browser/LengthText.h"
 #include "browser/NameListEntries.h"
 #include "browser/NameOrder.h"
 #include "browser/SongFilter.h"
 #include "browser/SongListColumns.h"
 #include "browser/SongSetLoad.h"
+#include "common/ErrorText.h"
 #include "common/Exception.h"
 #include "database/LibraryFailure.h"
 #include "database/NameRows.h"
@@ -49,6 +55,7 @@
 #include "ui/Application.h"
 #include "ui/DriveSelect.h"
 #include "ui/EditTags.h"
+#include "ui/HelpForm.h"
 #include "ui/NameListView.h"
 #include "ui/OpenDialog.h"
 #include "ui/QtText.h"
@@ -65,6 +72,11 @@ namespace {
 // Where the window system has not told the frame yet (before the window is
 // first mapped): room for a title bar and thin borders.
 const QMargins kFrameAllowance(4, 30, 4, 4);
+
+// How often, and how many times, the first showing looks for the frame that
+// the window system gives the window.
+constexpr int kFrameLookInterval = 50;  // ms
+constexpr int kFrameLooks = 40;
 
 // Up to this many songs have their tags saved at once; more are saved by a
 // job, with the progress dialog.
@@ -84,6 +96,20 @@ QString SongCountText(std::int64_t shown, std::int64_t library) {
     return shown == library ? songs
                             : QStringLiteral("%1 of %2").arg(locale.toString(static_cast<qlonglong>(shown)), songs);
 }
+
+// Sees every event of the program before its receiver does, and hands it to
+// Watch, which tells whether it is taken.
+class TEventWatcher : public QObject {
+public:
+    using TWatch = std::function<bool(QObject* Watched, QEvent* Event)>;
+    TEventWatcher(QObject* Owner, TWatch Watch) : QObject(Owner), FWatch(std::move(Watch)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return FWatch(watched, event); }
+
+private:
+    TWatch FWatch;
+};
 
 QString SongsText(std::size_t count) { return QString::fromStdString(CountOf(count, "song", "songs")); }
 
@@ -130,6 +156,27 @@ std::string FailedJobOutcome(TSongJobKind Kind, const std::exception_ptr& Failur
     return "The job failed.";
 }
 
+// What Update from Files changed, a line a song: "/music/a.mp3 — title
+// "Old" → "New", length 1:00 → 0:30". Its path is the file system's, its
+// texts the library's.
+QStringList UpdatedSongLines(const TUpdateReport& Report) {
+    QStringList lines;
+    for (const TSongUpdate& song : Report.Updated) {
+        QStringList changes;
+        for (const TFieldChange& change : song.Changes) {
+            const bool length = change.Field == "length";
+            const auto shown = [&](const std::string& value) {
+                return length ? QString::fromStdString(FormatLength(std::stoll(value)))
+                              : QStringLiteral("\u201C%1\u201D").arg(TagText(value));
+            };
+            changes << QStringLiteral("%1 %2 \u2192 %3")
+                           .arg(QString::fromStdString(change.Field), shown(change.Old), shown(change.New));
+        }
+        lines << FileNameText(song.Path) + QStringLiteral(" \u2014 ") + changes.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
 // The texts of a song row as it shows them, where its file cannot be read.
 TSongTexts RowTexts(const TSongListModel& songs, int row) {
     return {songs.ShownText(row, slName), songs.ShownText(row, slArtist), songs.ShownText(row, slAlbum),
@@ -148,6 +195,11 @@ QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, cons
     return QRect(outer.topLeft() + QPoint(Frame.left(), Frame.top()), size);
 }
 
+QMargins FrameRoom(const QMargins& Frame, qreal Scale) {
+    if (Scale == std::floor(Scale)) return Frame;
+    return Frame + QMargins(1, 1, 1, 1);
+}
+
 TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     setWindowTitle(QStringLiteral("Orvanta Database Manager"));
     // The design's small dialog font: the captions fit their buttons with it.
@@ -164,16 +216,31 @@ TMainForm::TMainForm(TLibraryLocation Library) : FLibrary(std::move(Library)) {
     MediaPlayer1 = std::make_unique<TMpg123MediaLength>();
     ID3Engine = ImportTagEngine();
 
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
-
     for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->SetEntries({{kAllEntry}});
     ShowSongCount();
     ConnectPlayerChoice();
     UpdateActions();
+
+    // Where the keyboard was in this window, so that it can go back there
+    // when a dialog closes; the windows that close are seen on their way.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now == nullptr) return;
+        if (now->window() == this) FLastFocus = now;
+        // The window system may still activate a dialog that has hidden
+        // since (a quick Cancel), putting the keyboard into a window no one
+        // sees.
+        if (!now->window()->isVisible()) GiveFocusBackSoon();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (now != nullptr && !now->isVisible()) GiveFocusBackSoon();
+    });
+    FEventWatcher =
+        new TEventWatcher(this, [this](QObject* watched, QEvent* event) { return WatchEvent(watched, event); });
+    qApp->installEventFilter(FEventWatcher);
 }
 
 TMainForm::~TMainForm() {
+    qApp->removeEventFilter(FEventWatcher);
     // The lists outlive the marks their check boxes read.
     SongList->Columns().SetChecks({}, {});
     for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().SetChecks({}, {});
@@ -210,6 +277,8 @@ void TMainForm::ConnectControls() {
     connect(Remove1, &QAction::triggered, this, [this] { RunHandler([this] { Remove1Click(); }); });
     connect(RemoveMissing1, &QAction::triggered, this, [this] { RunHandler([this] { RemoveMissing1Click(); }); });
     connect(UpdateFromFiles1, &QAction::triggered, this, [this] { RunHandler([this] { UpdateFromFiles1Click(); }); });
+    connect(Manual1, &QAction::triggered, this, [this] { RunHandler([this] { Manual1Click(); }); });
+    connect(About1, &QAction::triggered, this, [this] { RunHandler([this] { About1Click(); }); });
 }
 
 void TMainForm::SetDialogs(TForm1* SelectFolder, TForm2* SelectDrive, TSongJobForm* SongJobs, TEditTagsForm* EditTags) {
@@ -316,9 +385,15 @@ void TMainForm::ApplySongFilter() {
     ShowSongCount();
 }
 
-void TMainForm::ShowSongCount() { SongCountPanel->setText(SongCountText(Songs().Count(), FLibrarySongCount)); }
+void TMainForm::ShowSongCount() {
+    SongCountPanel->setText(SongCountText(Songs().Count(), FLibrarySongCount));
+    EmptyLibraryNote->setVisible(FLibrarySongCount == 0);
+}
 
-void TMainForm::ShowOutcome(const std::string& Text) { OutcomePanel->setText(MessageText(Text)); }
+void TMainForm::ShowOutcome(const std::string& Text) {
+    OutcomePanel->setText(MessageText(Text));
+    OutcomePanel->setToolTip(OutcomePanel->text());  // whole, where the window is too narrow for it
+}
 
 void TMainForm::Addsong(const std::string& FileName, const std::string& Directory) {
     orvanta::Addsong(FLibrary, *ID3Engine, *MediaPlayer1, FileName, Directory);
@@ -334,8 +409,20 @@ void TMainForm::ImportPaths(const std::vector<std::string>& Paths, TFolderScanOp
     const TPathImportReport report = orvanta::ImportPaths(FLibrary, *ID3Engine, *MediaPlayer1, Paths, Options);
     ShowOutcome(ImportSummary(report));
     RefreshKeepingChoice();
-    if (!report.Failures.empty())
-        throw Exception(FailureText(report.Failures.front().Path, report.Failures.front().Message));
+    if (report.Failures.empty()) return;
+    // Its reason in a few words, as a report of many gives it; the whole
+    // message behind Show Details.
+    const TImportFailure& failure = report.Failures.front();
+    TJobReport text;
+    AddFailure(text, failure.Shown, failure.Message, failure.Reason);
+    if (text.FullReasons.empty()) throw Exception(FailureText(failure.Path, failure.Message));
+    QMessageBox box(
+        QMessageBox::Critical, ApplicationTitle(),
+        QStringLiteral("%1 could not be imported: %2.").arg(FileNameText(failure.Shown), MessageText(failure.Reason)),
+        QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(MessageText(ErrorMessageText(failure.Message)));
+    box.exec();
 }
 
 void TMainForm::RunSongJob(TSongJobKind Kind, TSongJob::TWork Work, std::function<void()> Done) {
@@ -382,15 +469,31 @@ void TMainForm::ImportJobEnded(const TPathImportReport& Report) {
     RefreshKeepingChoice();
     const TJobReport failures = ImportFailureReport(Report);
     if (!failures.Summary.empty()) {
-        ShowReport(QMessageBox::Warning, failures.Summary, failures.Details);
+        ShowReport(QMessageBox::Warning, failures.Summary, failures.Details, failures.FullReasons);
     } else if (Report.Found == 0 && !Report.FoldersWithoutSongs.empty()) {
         QStringList texts;
-        for (const std::string& folder : Report.FoldersWithoutSongs) texts << MessageText(NoSongFilesText(folder));
+        for (const TFolderWithoutSongs& folder : Report.FoldersWithoutSongs)
+            texts << MessageText(NoSongFilesText(folder.Folder, folder.SongsBelow));
         ShowInformation(this, texts.join(QLatin1Char('\n')));
     }
 }
 
-void TMainForm::AddFileBtnClick() { OpenDialog->open(); }
+void TMainForm::NewOpenDialog() {
+    // A dialog once closed watches no folder any more and does not take up
+    // watching again: each Add File has a dialog of its own, which starts
+    // where the last one was.
+    const QString folder = OpenDialog != nullptr ? OpenDialog->directory().absolutePath() : QString();
+    delete OpenDialog;
+    OpenDialog = new TOpenDialog(this);
+    if (!folder.isEmpty()) OpenDialog->setDirectory(folder);
+    OpenDialog->OnCanClose = [this](bool& CanClose) { OpenDialogCanClose(CanClose); };
+}
+
+void TMainForm::AddFileBtnClick() {
+    if (OpenDialog != nullptr && OpenDialog->isVisible()) return;
+    NewOpenDialog();
+    OpenDialog->open();
+}
 
 void TMainForm::OpenDialogCanClose(bool& /*CanClose*/) {
     std::vector<std::string> paths;
@@ -442,6 +545,42 @@ void TMainForm::EndBusy() {
     FBusy.reset();
     FChangesLocked = false;
     UpdateActions();
+    GiveFocusBackSoon();
+}
+
+void TMainForm::GiveFocusBackSoon() {
+    QTimer::singleShot(0, this, [this] { GiveFocusBack(); });
+}
+
+void TMainForm::GiveFocusBack() {
+    if (!isVisible() || !isEnabled() || QApplication::activeModalWidget() != nullptr) return;
+    // A dialog or a progress dialog still open keeps the keyboard.
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible()) continue;
+        if (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) return;
+    }
+    // A window that hides leaves the keyboard with itself, and no window
+    // system gives it to a window that was disabled meanwhile.
+    if (QApplication::activeWindow() != this) activateWindow();
+    QWidget* target = FLastFocus;
+    if (target == nullptr || target->window() != this || !target->isVisible() || !target->isEnabled())
+        target = SongList;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TMainForm::WatchEvent(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(Watched) != nullptr &&
+        Watched->parent() != nullptr && static_cast<QWidget*>(Watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (SelectDestenationDisc1->shortcut().matches(QKeySequence(key->keyCombination())) == QKeySequence::ExactMatch)
+            return true;  // not taken by the field: the shortcut follows
+    }
+    if (Event->type() == QEvent::Hide && Watched != this && Watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(Watched);
+        if (window->isWindow() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            GiveFocusBackSoon();
+    }
+    return false;
 }
 
 void TMainForm::UpdateActions() {
@@ -463,6 +602,10 @@ void TMainForm::SelectFolderOK() {
     // Without a chosen folder the dialog stays open for a choice.
     const std::string folder = FSelectFolder->GetDirectory();
     if (folder.empty()) throw EFolderImportException("No folder is chosen.");
+    // A path typed into the dialog may name nothing, or a file.
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw EFolderImportException("There is no folder " + Quoted(folder) + ".");
     // The progress dialog takes the place of this one; the report of failed
     // files comes with both gone.
     FSelectFolder->hide();
@@ -648,7 +791,7 @@ void TMainForm::TagsSaved(const TSongEditReport& Report) {
     const TJobReport text = SaveTagsReport(Report);
     ShowOutcome(text.Summary);
     RefreshKeepingChoice();
-    if (!Report.Failed.empty()) ShowReport(QMessageBox::Warning, text.Summary, text.Details);
+    if (!Report.Failed.empty()) ShowReport(QMessageBox::Warning, text.Summary, text.Details, text.FullReasons);
 }
 
 void TMainForm::UpdateFromFiles1Click() {
@@ -670,23 +813,68 @@ void TMainForm::UpdateFromFiles1Click() {
                                 ? std::string(" The file of 1 song is gone")
                                 : " The files of " + std::to_string(report->Missing.size()) + " songs are gone") +
                            ": Remove Missing Songs in the File menu takes them out of the library.";
-            ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, summary,
-                       text.Details);
+            // The songs it changed, then the files gone and those it could not read.
+            QStringList details = UpdatedSongLines(*report);
+            for (const std::string& line : text.Details) details << MessageText(line);
+            QStringList full_reasons;
+            for (const std::string& line : text.FullReasons) full_reasons << MessageText(line);
+            ShowReport(report->Failures.empty() ? QMessageBox::Information : QMessageBox::Warning, MessageText(summary),
+                       details, full_reasons);
         });
 }
 
 void TMainForm::FormShow() { UpdateDatabaseView(); }
 
+void TMainForm::Manual1Click() {
+    if (FManual == nullptr) FManual = new THelpForm(this);
+    FManual->show();
+    FManual->raise();
+    FManual->activateWindow();
+}
+
+void TMainForm::About1Click() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About Orvanta Database Manager"),
+                    AboutText(FLibrary.DatabasePath()), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setIconPixmap(windowIcon().pixmap(64, 64));
+    box.exec();
+}
+
 void TMainForm::Close1Click() { close(); }
 
-void TMainForm::PlaceOnScreen(const QRect& Available) {
+QMargins TMainForm::Frame() const {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TMainForm::PlaceOnScreen(const QRect& Available) {
+    QMargins frame = Frame();
     if (frame.isNull()) frame = kFrameAllowance;
+    FPlacedFrame = frame;
     const QSize design(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
-    setGeometry(FirstWindowPlace(design, minimumSize(), Available, frame));
+    setGeometry(FirstWindowPlace(design, minimumSize(), Available, FrameRoom(frame, devicePixelRatioF())));
+}
+
+void TMainForm::PlaceWithTheRealFrame() {
+    // The window system tells the frame only once the window is on the
+    // screen, and without an event of its own; the first place counted an
+    // allowance for it. Where the real frame differs, the first place is made
+    // again with it, so that the whole window, frame included, is on the
+    // screen. A window system that draws no frame never tells one.
+    if (!FPlaced || FFrameKnown) return;
+    const QMargins frame = Frame();
+    if (frame.isNull()) {
+        if (++FFrameLooks >= kFrameLooks)
+            FFrameKnown = true;
+        else
+            QTimer::singleShot(kFrameLookInterval, this, [this] { PlaceWithTheRealFrame(); });
+        return;
+    }
+    FFrameKnown = true;
+    if (frame == FPlacedFrame) return;
+    if (const QScreen* place = screen()) PlaceOnScreen(place->availableGeometry());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -696,6 +884,7 @@ void TMainForm::showEvent(QShowEvent* event) {
         FPlaced = true;
         const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) PlaceOnScreen(screen->availableGeometry());
+        PlaceWithTheRealFrame();
     }
     RunHandler([this] { FormShow(); });
 }

@@ -5,6 +5,7 @@
 // last import or export went, and the components that those actions share.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,7 @@ class QMimeData;
 namespace orvanta {
 
 class TEditTagsForm;
+class THelpForm;
 class TForm1;
 class TForm2;
 class TSongJobForm;
@@ -52,6 +54,12 @@ class TSortListView;
 // top or left edge outside it, so that the title bar and the menu stay on the
 // screen.
 QRect FirstWindowPlace(QSize Design, QSize Minimum, const QRect& Available, const QMargins& Frame);
+
+// The room to leave for a frame that the window system reports as Frame at
+// the screen's Scale: at a scale that is no whole number the frame's width
+// in the screen's own pixels reaches the window rounded to its pixels, up to
+// one short on each side, so that one more is left there.
+QMargins FrameRoom(const QMargins& Frame, qreal Scale);
 
 // The main window, its controls (TMainControls) and the window its dialogs
 // work for (IDialogOwner).
@@ -139,6 +147,9 @@ public:
 
     void FormShow();
     void Close1Click();
+    // Help: the manual in a window of its own (F1), and the About box.
+    void Manual1Click();
+    void About1Click();
 
     // What the window takes while another window or a job is at work.
     enum class TBusy {
@@ -160,13 +171,21 @@ public:
     // Available (the show handler gives it the window's own screen's).
     void PlaceOnScreen(const QRect& Available);
 
+    // Gives the keyboard back to this window once nothing else of the
+    // program is open: to the control that had it last, or the song list
+    // when that one is gone, hidden or disabled. Runs whenever a dialog, a
+    // box or a progress dialog closes and when the window takes input again.
+    void GiveFocusBack();
+
     // The status bar's outcome of the last import or export (UTF-8).
     void ShowOutcome(const std::string& Text) override;
     QWidget& OwnerWindow() override { return *this; }
 
     // The components that every import uses: the length service stands in for
-    // the media player, the tag engine reads the tags.
-    TOpenDialog* OpenDialog;
+    // the media player, the tag engine reads the tags. The open-file dialog
+    // is the one of the last Add File (a new one for each; none before the
+    // first, since even a hidden one watches its folder).
+    TOpenDialog* OpenDialog = nullptr;
     std::unique_ptr<IMediaLength> MediaPlayer1;
     std::unique_ptr<TID3Engine> ID3Engine;
 
@@ -181,6 +200,7 @@ protected:
 private:
     // The controls' events to the handlers below.
     void ConnectControls();
+    void NewOpenDialog();
 
     // Reads the songs of the choice (Names: the library's names, or none to
     // read them anew), then refills the name lists of Lists (bits of
@@ -215,11 +235,31 @@ private:
     // The names' marks and the totals read on the worker, then shown.
     void ReadPlayerMarks();
 
+    // GiveFocusBack once the event under way is done: a dialog that ends
+    // gives the window its input back before it hides itself.
+    void GiveFocusBackSoon();
+    // Every event of the program, seen before its receiver: a window that
+    // closes gives the keyboard back here, and a text field of this window
+    // leaves Ctrl+E to the export. True when it takes the event.
+    bool WatchEvent(QObject* Watched, QEvent* Event);
+    QObject* FEventWatcher = nullptr;
+    // The window's frame as the window system reports it; none before the
+    // window is first on the screen.
+    QMargins Frame() const;
+    void PlaceWithTheRealFrame();
+
     TForm1* FSelectFolder = nullptr;
     TForm2* FSelectDrive = nullptr;
     TSongJobForm* FSongJobs = nullptr;
     TEditTagsForm* FEditTags = nullptr;
     bool FPlaced = false;
+    // The frame the first place counted, and whether the window system has
+    // told the real one since.
+    QMargins FPlacedFrame;
+    bool FFrameKnown = false;
+    int FFrameLooks = 0;
+    THelpForm* FManual = nullptr;
+    QPointer<QWidget> FLastFocus;  // the control of this window that had the keyboard last
     std::optional<TWindowDisabler> FBusy;
     bool FChangesLocked = false;
     TSongChoice FChoice;

@@ -54,6 +54,8 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     TrackBar1->setRange(0, 50);
     TrackBar1->setValue(40);
     TrackBar1->setTickPosition(QSlider::NoTicks);
+    TrackBar1->setFocusPolicy(Qt::NoFocus);
+    TrackBar1->hide();
     layout->addWidget(TrackBar1);
 
     ListSplitter = new QSplitter(Qt::Vertical, client);
@@ -114,6 +116,20 @@ void TMainControls::CreateLists(QMainWindow& Window) {
     });
     songs_layout->addWidget(SongList, 1);
 
+    // What a newcomer does first, where the songs will be.
+    EmptyLibraryNote = new QLabel(
+        QStringLiteral("Your library is empty. Add a folder of music with Add Folder (Ctrl+Shift+O) or drag one here."),
+        SongList->viewport());
+    EmptyLibraryNote->setTextFormat(Qt::PlainText);
+    EmptyLibraryNote->setWordWrap(true);
+    EmptyLibraryNote->setAlignment(Qt::AlignCenter);
+    EmptyLibraryNote->setForegroundRole(QPalette::PlaceholderText);
+    EmptyLibraryNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* note_layout = new QVBoxLayout(SongList->viewport());
+    note_layout->setContentsMargins(24, 24, 24, 24);
+    note_layout->addWidget(EmptyLibraryNote);
+    EmptyLibraryNote->hide();
+
     SongListHeaderMenu = new QMenu(SongList);
     ShowPlayerNames1 = SongListHeaderMenu->addAction(QStringLiteral("On the player"));
     ShowPlayerNames1->setCheckable(true);
@@ -169,6 +185,11 @@ void TMainControls::CreateMenu(QMainWindow& Window) {
     N2 = File1->addSeparator();
     Close1 = File1->addAction(QStringLiteral("C&lose"));
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    Help1 = Menu->addMenu(QStringLiteral("&Help"));
+    Manual1 = Help1->addAction(QStringLiteral("&Manual"));
+    Manual1->setShortcut(QKeySequence(Qt::Key_F1));
+    About1 = Help1->addAction(QStringLiteral("&About Orvanta Database Manager"));
 
     SongListMenu = new QMenu(&Window);
     SongListMenu->addAction(EditTags1);

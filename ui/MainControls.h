@@ -1,8 +1,10 @@
 #pragma once
 // The main window's controls under their design names, and the building of
-// them: the track bar, the three name lists side by side, the song list with
-// its filter, the buttons at the bottom right, the File menu, the song list's
-// context menu and its header's, and the status bar with its two panels. Only what the controls
+// them: the track bar (hidden: it has no purpose yet), the three name lists
+// side by side, the song list with its filter and the note it shows while the
+// library is empty, the buttons at the bottom right, the File and Help menus,
+// the song list's context menu and its header's, and the status bar with its
+// two panels. Only what the controls
 // do among themselves is wired here; the main window hands their events to
 // its handlers.
 
@@ -33,6 +35,8 @@ struct TMainControls {
     // its status bar.
     void CreateControls(QMainWindow& Window);
 
+    // The design's track bar, with its design values; it does nothing, so it
+    // is hidden and out of the tab order until it has a purpose.
     QSlider* TrackBar1 = nullptr;
     TNameListView* GenreList = nullptr;
     TNameListView* ArtistList = nullptr;
@@ -40,6 +44,7 @@ struct TMainControls {
     QSplitter* ListSplitter = nullptr;
     QLineEdit* SongFilter = nullptr;
     TSortListView* SongList = nullptr;
+    QLabel* EmptyLibraryNote = nullptr;  // over the song list while the library holds no song
     QPushButton* AddFolderBtn = nullptr;
     QPushButton* AddFileBtn = nullptr;
     QPushButton* LoadBtn = nullptr;
@@ -61,6 +66,9 @@ struct TMainControls {
     QAction* SelectDestenationDisc1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Close1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* Manual1 = nullptr;  // F1
+    QAction* About1 = nullptr;
     QAction* FilterSongs1 = nullptr;      // Ctrl+F: to the filter field
     QMenu* SongListMenu = nullptr;        // the song list's context menu
     QMenu* SongListHeaderMenu = nullptr;  // its header's: which columns show

@@ -15,6 +15,7 @@
 #include "browser/SongListColumns.h"
 #include "browser/SongSet.h"
 #include "common/CountText.h"
+#include "common/SizeText.h"
 #include "database/NameRows.h"
 #include "database/PlayerChoice.h"
 #include "database/sqlite3dll.h"

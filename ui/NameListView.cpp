@@ -2,13 +2,40 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
 
 #include "ui/Application.h"
 
 namespace orvanta {
 
+namespace {
+
+// Draws an entry without a name as "(none)" in the grey of a placeholder, so
+// that it is no blank line; what the entry holds stays as it is.
+class TNoNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(TReportModel::kTextBytesRole).toByteArray().isEmpty()) return;
+        // The name's place in the shown text (its song count follows it).
+        option->text.prepend(TNameListView::kNoName);
+        option->font.setItalic(true);
+        // A disabled list greys it as it greys every entry.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            option->palette.setColor(group, QPalette::Text, option->palette.color(group, QPalette::PlaceholderText));
+    }
+};
+
+}  // namespace
+
+const QString TNameListView::kNoName = QStringLiteral("(none)");
+
 TNameListView::TNameListView(const QString& Caption, QWidget* Owner)
     : TReportListView(Owner, new TNameListModel), FNames(static_cast<TNameListModel*>(&Columns())) {
+    setItemDelegate(new TNoNameDelegate(this));
     AddColumn(Caption, 0);
     header()->setStretchLastSection(true);
     header()->setSectionsClickable(false);

@@ -1,7 +1,8 @@
 #pragma once
 // A name list of the main window (genres, artists, albums): one column that
 // spans the list's width, and a selection event per entry whose selected
-// state changes, the loss reported before the gain.
+// state changes, the loss reported before the gain. An entry whose name is
+// empty shows as "(none)" in grey; its caption stays empty.
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ class TNameListView : public TReportListView {
 
 public:
     TNameListView(const QString& Caption, QWidget* Owner = nullptr);
+
+    // How an entry with an empty name is shown.
+    static const QString kNoName;
 
     TLVSelectItemEvent OnSelectItem;
 

@@ -1,5 +1,8 @@
 #include "ui/OpenDialog.h"
 
+#include <QFileSystemModel>
+#include <QHideEvent>
+
 #include <array>
 #include <utility>
 
@@ -66,6 +69,15 @@ void TOpenDialog::done(int result) {
         if (!can_close) return;
     }
     QFileDialog::done(result);
+}
+
+void TOpenDialog::hideEvent(QHideEvent* event) {
+    QFileDialog::hideEvent(event);
+    if (event->spontaneous()) return;
+    // The dialog's own model watches every folder it listed; once it is
+    // closed, a change on the disk must cost nothing.
+    for (QFileSystemModel* model : findChildren<QFileSystemModel*>())
+        model->setOption(QFileSystemModel::DontWatchForChanges, true);
 }
 
 }  // namespace orvanta

@@ -1,7 +1,9 @@
 #pragma once
 // The open-file dialog of Add File, which takes one or several files at once.
 // OnCanClose runs when the user confirms files that exist, before the dialog
-// closes.
+// closes. Closed, it stops watching the folders it listed, which Qt's dialog
+// would otherwise do for as long as it lives; it is used once (the main
+// window makes a new one for each Add File, in the folder of the last).
 
 #include <QFileDialog>
 
@@ -29,6 +31,9 @@ public:
     QStringList FileNames() const { return selectedFiles(); }
 
     void done(int result) override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 };
 
 }  // namespace orvanta

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -15,6 +17,12 @@ namespace orvanta {
 namespace {
 
 const QSize kClientSize(465, 97);
+
+// A count of the job's, which is never below 0, as CountText takes it.
+std::size_t Count(int Number) { return static_cast<std::size_t>(std::max(Number, 0)); }
+
+// The label of the job's copy phase; every later label names a song.
+const std::string kCopyingLabel = "Copying Files:";
 
 }  // namespace
 
@@ -62,6 +70,9 @@ TForm3::TForm3(IDialogOwner& Owner, TLibraryLocation Library)
     // The label, the bar below it, a failure's text below that while there is
     // one, and Cancel at the bottom right; the dialog is as high as they need.
     LayOut({Label1, ProgressBar1, ErrorLabel});
+    FStopWatch = new QTimer(this);
+    FStopWatch->setInterval(50);
+    connect(FStopWatch, &QTimer::timeout, this, [this] { RunHandler([this] { ShowStopped(); }); });
     ResetToDesign();
 }
 
@@ -70,8 +81,13 @@ TForm3::TForm3(IDialogOwner& Owner, TLibraryLocation Library)
 TForm3::~TForm3() = default;
 
 void TForm3::ResetToDesign() {
+    FStopWatch->stop();
+    FLabelText.clear();
+    FCopying = false;
+    FSongCount = 0;
     Label1->clear();
     Label1->setToolTip(QString());
+    CancelBTN->setText(QStringLiteral("Cancel"));
     ProgressBar1->setRange(0, 4);
     ProgressBar1->setValue(0);
     FStep = 1;
@@ -95,7 +111,10 @@ void TForm3::CreateDB(const std::string& Destination, TExportOptions Options) {
 void TForm3::CancelBTNClick() {
     if (JobRunning() && FJob) {
         FJob->Worker.Terminate();
-        Owner().ShowOutcome("Export to " + DestinationText() + " stopped.");
+        // The job stops at its next check point; then the outcome says what
+        // the player holds.
+        Owner().ShowOutcome("Stopping the export to " + DestinationText() + "...");
+        FStopWatch->start();
     }
     StopShowingJob();  // what the stopped job still reports is not shown
     Owner().EndBusy();
@@ -115,16 +134,62 @@ void TForm3::WaitForJob() {
     if (FJob) FJob->Worker.Wait();
 }
 
-void TForm3::StepIt() { ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum())); }
-
-void TForm3::ShowLabelText(const std::string& Text) {
-    Label1->setText(MessageText(Text));
-    Label1->setToolTip(Label1->text());  // whole, where the label has to shorten it
+void TForm3::StepIt() {
+    ProgressBar1->setValue(std::min(ProgressBar1->value() + FStep, ProgressBar1->maximum()));
+    ShowLabel();
 }
 
-void TForm3::ShowPosition(int Position) { ProgressBar1->setValue(Position); }
+void TForm3::ShowLabelText(const std::string& Text) {
+    FLabelText = Text;
+    if (Text == kCopyingLabel) FCopying = true;
+    ShowLabel();
+}
 
-void TForm3::ShowMax(int Max) { ProgressBar1->setMaximum(Max); }
+void TForm3::ShowLabel() {
+    QString text = MessageText(FLabelText);
+    if (FCopying && FLabelText != kCopyingLabel) {
+        text += QStringLiteral(" (%1 of %2)")
+                    .arg(QString::fromStdString(CountText(Count(ProgressBar1->value()))),
+                         QString::fromStdString(CountText(Count(ProgressBar1->maximum()))));
+    }
+    Label1->setText(text);
+    Label1->setToolTip(text);  // whole, where the label has to shorten it
+}
+
+void TForm3::ShowPosition(int Position) {
+    ProgressBar1->setValue(Position);
+    ShowLabel();
+}
+
+void TForm3::ShowMax(int Max) {
+    ProgressBar1->setMaximum(Max);
+    if (FCopying) FSongCount = Max;
+    ShowLabel();
+}
+
+void TForm3::ShowStopped() {
+    if (!FJob || FJob->Worker.Running()) return;
+    FStopWatch->stop();
+    FJob->Worker.Wait();
+    const std::string destination = DestinationText();
+    const auto songs = [](int count) { return CountTextOf(Count(count), "song", "songs"); };
+    const int copied = FJob->Worker.CopiedSongs();
+    if (FJob->Worker.Completed()) {
+        // Cancel came after the job's last check point: every song is there.
+        Owner().ShowOutcome("Export complete: " + songs(copied + FJob->Worker.SkippedSongs()) + " to " + destination +
+                            ".");
+        return;
+    }
+    // A stopped job leaves the earlier index files; its copies are in place,
+    // to be listed by the next export that completes.
+    if (copied == 0) {
+        Owner().ShowOutcome("Export to " + destination + " stopped: the player is as it was.");
+        return;
+    }
+    const int done = copied + FJob->Worker.SkippedSongs();
+    Owner().ShowOutcome("Export to " + destination + " stopped after " + CountText(Count(done)) + " of " +
+                        songs(FSongCount) + ": the player still lists the songs of its last complete export.");
+}
 
 std::string TForm3::DestinationText() const {
     std::string folder = FDestination;
@@ -140,13 +205,12 @@ void TForm3::ShowCompleted() {
     const int copied = FJob->Worker.CopiedSongs();
     const int skipped = FJob->Worker.SkippedSongs();
     std::string outcome =
-        "Export complete: " +
-        CountOf(static_cast<std::size_t>(copied) + static_cast<std::size_t>(skipped), "song", "songs") + " to " +
-        DestinationText();
-    if (skipped > 0) outcome += " (" + std::to_string(copied) + " copied, " + std::to_string(skipped) + " unchanged)";
+        "Export complete: " + CountTextOf(Count(copied + skipped), "song", "songs") + " to " + DestinationText();
+    if (skipped > 0)
+        outcome += " (" + CountText(Count(copied)) + " copied, " + CountText(Count(skipped)) + " unchanged)";
     outcome += ".";
     if (const int removed = FJob->Worker.RemovedSongs(); removed > 0)
-        outcome += " Removed " + CountOf(static_cast<std::size_t>(removed), "song", "songs") + " from the player.";
+        outcome += " Removed " + CountTextOf(Count(removed), "song", "songs") + " from the player.";
     if (const auto left_off = FJob->Worker.AlbumsLeftOff(); !left_off.empty()) {
         TExportPlan plan;
         plan.AlbumsLeftOff = left_off;
@@ -168,9 +232,11 @@ void TForm3::ShowFailed(const std::string& Message) {
         ReportError(Message);
         return;
     }
-    // The failure stays in the dialog until Cancel.
+    // The failure stays in the dialog until Close, which is all that is
+    // left to do.
     ErrorLabel->setText(MessageText(Message));
     ErrorLabel->show();
+    CancelBTN->setText(QStringLiteral("Close"));
     FitToContents();
 }
 

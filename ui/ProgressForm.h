@@ -9,6 +9,8 @@
 #include "device_export/CreateDB.h"
 #include "ui/JobProgressForm.h"
 
+class QTimer;
+
 namespace orvanta {
 
 class TForm3 : public TJobProgressForm {
@@ -49,6 +51,12 @@ private:
     void ShowMax(int Max);
     void ShowCompleted();
     void ShowFailed(const std::string& Message);
+    // The label as the job set it, with the place of the song under way
+    // among the songs once the copies have begun: "(6,227 of 10,017)",
+    // grouped as the locale groups numbers.
+    void ShowLabel();
+    // Once a stopped job has ended: what the player holds now.
+    void ShowStopped();
 
     void ResetToDesign();
     // The destination as the outcome names it: without its trailing "/".
@@ -56,6 +64,10 @@ private:
 
     TLibraryLocation FLibrary;
     int FStep = 1;
+    std::string FLabelText;
+    bool FCopying = false;  // the job has begun to copy the songs
+    int FSongCount = 0;
+    QTimer* FStopWatch;  // after Cancel, until the stopped job has ended
     std::string FDestination;
     std::unique_ptr<TJob> FJob;
 };

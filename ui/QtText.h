@@ -34,8 +34,10 @@ inline QString FileNameText(std::string_view Bytes) {
 }
 
 // A count as the window writes it in a message, its thousands grouped as the
-// locale groups them ("19,953").
+// locale groups them ("19,953"); CountTextOf with its noun, as CountOf
+// writes it: "1 song", "10,017 songs".
 std::string CountText(std::size_t Number);
+std::string CountTextOf(std::size_t Number, const char* One, const char* Several);
 
 // A message of the core. One that is no valid UTF-8 (a file name in another
 // encoding) is shown as Latin-1, so that none of its bytes is lost.

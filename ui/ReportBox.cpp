@@ -37,7 +37,8 @@ QIcon StandardIcon(QMessageBox::Icon icon, const QStyle& style) {
 
 }  // namespace
 
-TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QStringList& Details, QWidget* Parent)
+TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QStringList& Details, QWidget* Parent,
+                       const QStringList& FullReasons)
     : QDialog(Parent), FIcon(Icon) {
     setWindowTitle(ApplicationTitle());
     setModal(true);
@@ -58,6 +59,19 @@ TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QSt
     // reason scrolls sideways.
     DetailsText->setLineWrapMode(QPlainTextEdit::NoWrap);
     DetailsText->setVisible(!Details.isEmpty());
+    FullReasonsText = new QPlainTextEdit(this);
+    FullReasonsText->setReadOnly(true);
+    FullReasonsText->setPlainText(FullReasons.join(QLatin1Char('\n')));
+    FullReasonsText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FullReasonsText->hide();
+    ShowDetailsBtn = new QPushButton(QStringLiteral("Show &Details\u2026"), this);
+    ShowDetailsBtn->setAutoDefault(false);
+    ShowDetailsBtn->setVisible(!FullReasons.isEmpty());
+    connect(ShowDetailsBtn, &QPushButton::clicked, this, [this] {
+        const bool show = !FullReasonsText->isVisible();
+        FullReasonsText->setVisible(show);
+        ShowDetailsBtn->setText(show ? QStringLiteral("Hide &Details") : QStringLiteral("Show &Details\u2026"));
+    });
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -69,7 +83,9 @@ TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QSt
     top->addWidget(SummaryLabel, 1);
     layout->addLayout(top);
     layout->addWidget(DetailsText, 1);
+    layout->addWidget(FullReasonsText, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ShowDetailsBtn);
     buttons->addStretch(1);
     OKBtn->setMinimumWidth(75);
     buttons->addWidget(OKBtn);
@@ -85,14 +101,24 @@ TReportBox::TReportBox(QMessageBox::Icon Icon, const QString& Summary, const QSt
     const int frame = 2 * DetailsText->frameWidth() + static_cast<int>(DetailsText->document()->documentMargin() * 2);
     const int scroll_bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DetailsText);
     DetailsText->setMinimumHeight(std::min(line * lines + frame + scroll_bar, area.height() / 2));
+    FullReasonsText->setMinimumHeight(std::min(line * 4 + frame + scroll_bar, area.height() / 4));
     setMaximumHeight(area.height() * 9 / 10);
     resize(std::min(kDesignWidth, area.width() * 9 / 10), minimumSizeHint().height());
 }
 
-void ShowReport(QMessageBox::Icon Icon, const std::string& Summary, const std::vector<std::string>& Details) {
-    QStringList lines;
-    for (const std::string& line : Details) lines << MessageText(line);
-    TReportBox box(Icon, MessageText(Summary), lines, QApplication::activeWindow());
+void ShowReport(QMessageBox::Icon Icon, const std::string& Summary, const std::vector<std::string>& Details,
+                const std::vector<std::string>& FullReasons) {
+    const auto texts = [](const std::vector<std::string>& lines) {
+        QStringList shown;
+        for (const std::string& line : lines) shown << MessageText(line);
+        return shown;
+    };
+    ShowReport(Icon, MessageText(Summary), texts(Details), texts(FullReasons));
+}
+
+void ShowReport(QMessageBox::Icon Icon, const QString& Summary, const QStringList& Details,
+                const QStringList& FullReasons) {
+    TReportBox box(Icon, Summary, Details, QApplication::activeWindow(), FullReasons);
     box.exec();
 }
 

@@ -1,28 +1,21 @@
 #pragma once
-// A window that takes no input for as long as the object lives; the control
-// that had the focus has it again afterwards.
+// A window that takes no input for as long as the object lives. Where the
+// keyboard goes afterwards is the window's own business (TMainForm gives it
+// back to the control that had it).
 
-#include <QPointer>
 #include <QWidget>
 
 namespace orvanta {
 
 class TWindowDisabler {
 public:
-    explicit TWindowDisabler(QWidget& Window) : FWindow(Window), FFocus(Window.focusWidget()) {
-        FWindow.setEnabled(false);
-    }
-    ~TWindowDisabler() {
-        FWindow.setEnabled(true);
-        // Disabling took the focus away from it.
-        if (FFocus != nullptr && FFocus->isEnabled()) FFocus->setFocus(Qt::OtherFocusReason);
-    }
+    explicit TWindowDisabler(QWidget& Window) : FWindow(Window) { FWindow.setEnabled(false); }
+    ~TWindowDisabler() { FWindow.setEnabled(true); }
     TWindowDisabler(const TWindowDisabler&) = delete;
     TWindowDisabler& operator=(const TWindowDisabler&) = delete;
 
 private:
     QWidget& FWindow;
-    QPointer<QWidget> FFocus;
 };
 
 }  // namespace orvanta

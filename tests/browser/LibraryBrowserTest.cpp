@@ -49,13 +49,13 @@ TEST_F(BrowserTest, SongRowsHoldTitleTrackNamesAndLength) {
 }
 
 TEST_F(BrowserTest, NameListsFollowTheirOrder) {
-    for (const char* genre : {"Rock", "Acid", "Blues"}) AddName("Genre", genre);
+    for (const char* genre : {"Rock", "Acid", "Blues", "", "17"}) AddName("Genre", genre);
     for (const char* artist : {"Zappa", "Abba"}) AddName("Artist", artist);
     for (const char* album : {"beta", "Gamma", "Alpha"}) AddName("Album", album);
     browser.UpdateDatabaseView();
-    // "All" first, then the names in the one order of names (under the C
-    // locale of the tests, their bytes' order).
-    EXPECT_EQ(genreList.Captions(), (Captions{"All", "Acid", "Blues", "Rock"}));
+    // "All" first, whatever sorts before it, then the names in the one order
+    // of names (under the C locale of the tests, their bytes' order).
+    EXPECT_EQ(genreList.Captions(), (Captions{"All", "", "17", "Acid", "Blues", "Rock"}));
     EXPECT_EQ(artistList.Captions(), (Captions{"All", "Abba", "Zappa"}));
     EXPECT_EQ(albumList.Captions(), (Captions{"All", "Alpha", "Gamma", "beta"}));
     // A second refresh replaces the entries rather than adding to them.

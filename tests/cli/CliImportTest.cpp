@@ -102,12 +102,13 @@ TEST(CliAddFolder, ImportsTheSongsAndReportsTheFilesThatFailed) {
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Out, "Imported 2, skipped 3, failed 1.\n");
     EXPECT_NE(result.Err.find("1 file of"), std::string::npos) << result.Err;
-    EXPECT_NE(result.Err.find("damaged.mp3: "), std::string::npos) << result.Err;
+    // The reason in the window's words, the whole message below it.
+    EXPECT_NE(result.Err.find("damaged.mp3: not an MP3 file\n  Cannot open \""), std::string::npos) << result.Err;
 
     const TCliResult songs = sandbox.Run({"songs"});
     EXPECT_EQ(songs.Out,
-              "\t\t\t\t\t1:00\n"
-              "First\t3/12\tGold\tAbba\tRock\t1:00\n");
+              "First\t3/12\tGold\tAbba\tRock\t1:00\n"
+              "b\t\t\t\t\t1:00\n");  // untagged: titled after its file
 }
 
 TEST(CliAddFolder, FolderWithoutSongsImportsNothing) {

@@ -196,7 +196,7 @@ TEST_F(ChoiceExportTest, PlanLinesFollowTheMessageRules) {
     EXPECT_EQ(lines[0], "To copy: 2 songs, 800 bytes");
     EXPECT_EQ(lines[1], "To remove: 0 songs, 0 bytes");
     EXPECT_EQ(lines[2], "Unchanged: 0 songs");
-    EXPECT_EQ(lines[3], "Not written by this program: 1 file, 1.5 kB");
+    EXPECT_EQ(lines[3], "Not written by this program: 1 file, 1.5 KB");
     EXPECT_EQ(lines[4], "Free now: 5.6 GB, after: nothing");
     EXPECT_EQ(lines[5], "Fits.");
 }

@@ -2,11 +2,13 @@
 // destination. A small tmpfs (pages of 4 KiB) stands in for a nearly full
 // player.
 
+#include <algorithm>
+#include <regex>
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "ExportFixture.h"
+#include "common/SizeText.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/SpaceCheck.h"
 #include "platform/FreeSpace.h"
@@ -45,9 +47,13 @@ TEST_F(FreeSpaceTest, SongsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
     Export();
 
     ASSERT_TRUE(progress->Failure());
-    EXPECT_NE(progress->Failure()->find(std::to_string(free_bytes) + " bytes are free"), std::string::npos)
+    // In the units a person reads, never a count of bytes: the songs' 1.2 MB
+    // and the room of the index files and the record.
+    EXPECT_TRUE(
+        std::regex_search(*progress->Failure(), std::regex("needs 1\\.[23] MB, " + FreeSpaceText(free_bytes) +
+                                                           ": [0-9]+ KB missing\\. Nothing has been written\\.$")))
         << *progress->Failure();
-    EXPECT_NE(progress->Failure()->find("are missing. Nothing has been written."), std::string::npos);
+    EXPECT_EQ(progress->Failure()->find(std::to_string(free_bytes)), std::string::npos);
     EXPECT_EQ(ReadFile(FVolume.Path() / "Genre.bin"), "earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FVolume.Path()), {}), 1);
 }

@@ -90,7 +90,11 @@ TEST_F(FolderScan, BadFilesAreReportedAndTheRestImported) {
         std::vector<std::string> failed;
         for (const auto& failure : error->Failures()) {
             failed.push_back(failure.FileName);
-            EXPECT_NE(error->Message().find(failure.FileName + ": " + failure.Message), std::string::npos);
+            // Its reason in a few words, and the whole message below it.
+            EXPECT_NE(error->Message().find(failure.FileName + ": " + failure.Reason + "\n  " + failure.Message),
+                      std::string::npos)
+                << error->Message();
+            EXPECT_EQ(failure.Reason, failure.FileName == "4.mp3" ? "the file is empty" : "not an MP3 file");
         }
         std::sort(failed.begin(), failed.end());
         EXPECT_EQ(failed, (std::vector<std::string>{"2.mp3", "4.mp3"}));

@@ -148,7 +148,7 @@ TEST_F(FormatsImport, AVideoIsSkippedAndADamagedFileFailsByItsNameWhileTheOthers
     EXPECT_EQ(ImportSummary(report), "Imported 1 song, 1 skipped (video), 3 failed.");
     const TJobReport failures = ImportFailureReport(report);
     EXPECT_EQ(failures.Summary, "3 of 5 files could not be imported.");
-    EXPECT_EQ(failures.Details.back(), "film.mp4: skipped: video.");
+    EXPECT_EQ(failures.Details.back(), "film.mp4 \u2014 skipped: video");
     ASSERT_EQ(RowTexts(FLibrary.DatabasePath()).size(), 1u);
     EXPECT_EQ(RowTexts(FLibrary.DatabasePath())[0].FileName, "good.flac");
 }

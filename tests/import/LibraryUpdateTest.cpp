@@ -45,7 +45,7 @@ TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
     EXPECT_EQ(report.Updated[1].Changes[0].New, "30");
     const TJobReport text = UpdateJobReport(report);
     EXPECT_EQ(text.Summary, "Checked 3 songs: 2 updated, 1 missing, 0 failed.");
-    EXPECT_EQ(text.Details, std::vector<std::string>{FMusic.Folder() + "gone.mp3: the file is gone."});
+    EXPECT_EQ(text.Details, std::vector<std::string>{FMusic.Folder() + "gone.mp3 \u2014 the file is gone"});
 
     const auto songs = ReadSongs();
     ASSERT_EQ(songs.size(), 4u);  // the missing song stays until it is removed
@@ -53,6 +53,21 @@ TEST_F(ImportTest, UpdateFromFilesFollowsWhatTheFilesHoldNow) {
     EXPECT_EQ(songs[1].Length, 30);
     // The case-changed artist is a row of its own; no name is left unused.
     EXPECT_EQ(ReadNames("Artist"), (std::vector<NameRow>{{1, "Abba"}, {2, "Lost"}, {3, "ABBA"}}));
+}
+
+// A song imported before titles came from file names, or whose tag lost its
+// title since, is named after its file, as an import names it now.
+TEST_F(ImportTest, UpdateFromFilesNamesASongWithoutTitleAfterItsFile) {
+    WriteSong(FMusic / "Track 01.mp3", {"Gold", "Abba", "Pop", "1", "Was titled"}, Frames48k(10));
+    Addsong(FLibrary.Library(), FEngine, FMedia, "Track 01.mp3", FMusic.Folder());
+    WriteSong(FMusic / "Track 01.mp3", {"Gold", "Abba", "Pop", "1", ""}, Frames48k(10));
+
+    const TUpdateReport report = UpdateFromFiles(FLibrary.Library(), FEngine, FMedia);
+    ASSERT_EQ(report.Updated.size(), 1u);
+    ASSERT_EQ(report.Updated[0].Changes.size(), 1u);
+    EXPECT_EQ(report.Updated[0].Changes[0].New, "Track 01");
+    EXPECT_EQ(ReadSongs().at(0).Name, "Track 01");
+    EXPECT_TRUE(UpdateFromFiles(FLibrary.Library(), FEngine, FMedia).Updated.empty());  // and it stays so
 }
 
 TEST_F(ImportTest, UpdateFromFilesNamesGenreNumbers) {

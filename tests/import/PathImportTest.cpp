@@ -63,14 +63,33 @@ TEST_F(PathImport, FilesAsAddFileAndFoldersOneLevelDeepWithEveryFailureKept) {
     EXPECT_EQ(ImportSummary(report), "Imported 3 songs, 3 failed.");
     const TJobReport text = ImportFailureReport(report);
     EXPECT_EQ(text.Summary, "3 of 6 files could not be imported.");
-    ASSERT_EQ(text.Details.size(), 3u);
     // Each line begins with its file as the import showed it (its name, below
-    // the folder handed over), then the reason; the lines by name.
-    const std::vector<std::string> shown{"broken.mp3", "gone.mp3", "notes.txt"};
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const std::string& line = text.Details[i];
-        EXPECT_TRUE(line.starts_with(shown[i] + ": ")) << line;
-        EXPECT_GT(line.size(), shown[i].size() + 10) << line;
+    // the folder handed over), then the reason in the words a person reads;
+    // the lines by name. A reason put in a few words has its whole message
+    // in the full reasons.
+    ASSERT_EQ(text.Details.size(), 3u);
+    EXPECT_EQ(text.Details[0], "broken.mp3 \u2014 not an MP3 file");
+    EXPECT_TRUE(text.Details[1].starts_with("gone.mp3 \u2014 Cannot open \"" + music + "gone.mp3\". No such file"))
+        << text.Details[1];
+    EXPECT_EQ(text.Details[2], "notes.txt \u2014 not an MP3 file");
+    ASSERT_EQ(text.FullReasons.size(), 2u);
+    EXPECT_TRUE(text.FullReasons[0].starts_with("broken.mp3: Cannot open \"" + music + "Album/broken.mp3\" as MPEG"))
+        << text.FullReasons[0];
+    EXPECT_TRUE(text.FullReasons[1].starts_with("notes.txt: ")) << text.FullReasons[1];
+}
+
+// The reasons of a failed file in a few words, the same in the window and the
+// terminal, whatever libmpg123 makes of the file.
+TEST_F(PathImport, AnEmptyFileAndAFileOfNoAudioSayWhatTheyAre) {
+    WriteFile(FMusic / "empty.mp3", "");
+    WriteFile(FMusic / "notes.mp3", "Words, not audio.\n");
+    WriteFile(FMusic / "short.mp3", "\xFF\xFB");  // a frame header cut short
+    const TPathImportReport report = Import({FMusic.Path()});
+    ASSERT_EQ(report.Failures.size(), 3u);
+    for (const TImportFailure& failure : report.Failures) {
+        EXPECT_EQ(failure.Reason, failure.Shown == "empty.mp3" ? "the file is empty" : "not an MP3 file")
+            << failure.Shown;
+        EXPECT_NE(failure.Message.find(failure.Path), std::string::npos) << failure.Message;
     }
 }
 
@@ -94,8 +113,8 @@ TEST(ImportFailureReport, NamesTheFoldersThatCouldNotBeListedThenEachFailedFile)
     EXPECT_EQ(ImportSummary(report), "Imported 1 song, 2 failed.");
     const TJobReport text = ImportFailureReport(report);
     EXPECT_EQ(text.Summary, "1 of 2 files could not be imported. 1 folder could not be listed.");
-    EXPECT_EQ(text.Details,
-              (std::vector<std::string>{"Cannot list the folder \"/x/\". Permission denied.", "/y/b.mp3: damaged."}));
+    EXPECT_EQ(text.Details, (std::vector<std::string>{"Cannot list the folder \"/x/\". Permission denied.",
+                                                      "/y/b.mp3 \u2014 damaged."}));
 }
 
 // The choices of Select Folder: folders with the tree below them, songs
@@ -112,7 +131,7 @@ TEST_F(PathImport, SubFoldersAndKnownSongsAsChosen) {
     TPathImportReport first = ImportPaths(FLibrary.Library(), FEngine, FMedia, paths, {.IncludeSubFolders = true});
     EXPECT_EQ(first.Found, 3);
     EXPECT_EQ(first.Imported, 3);
-    EXPECT_EQ(first.FoldersWithoutSongs, std::vector<std::string>{music + "Empty"});
+    EXPECT_EQ(first.FoldersWithoutSongs, (std::vector<TFolderWithoutSongs>{{music + "Empty", 0}}));
     EXPECT_EQ(Stored(),
               (std::vector<std::string>{music + "Album/Disc 2/b.mp3", music + "Album/a.mp3", music + "single.mp3"}));
 
@@ -124,6 +143,21 @@ TEST_F(PathImport, SubFoldersAndKnownSongsAsChosen) {
     EXPECT_EQ(again.Known, 3);
     EXPECT_EQ(ImportSummary(again), "Imported 1 song, 3 already in the library.");
     EXPECT_EQ(ReadSongs().size(), 4u);
+}
+
+// A folder of folders taken without its sub-folders says where its songs are.
+TEST_F(PathImport, AFolderOfFoldersWithoutItsSubFoldersCountsTheSongsBelow) {
+    fs::create_directories(FMusic / "Artist" / "Album" / "Disc 2");
+    Song(FMusic / "Artist" / "Album" / "a.mp3", "A");
+    Song(FMusic / "Artist" / "Album" / "Disc 2" / "b.mp3", "B");
+    const std::string folder = (FMusic / "Artist").string();
+    const TPathImportReport report = Import({FMusic / "Artist"});
+    EXPECT_EQ(report.Found, 0);
+    EXPECT_EQ(report.FoldersWithoutSongs, (std::vector<TFolderWithoutSongs>{{folder, 2}}));
+    EXPECT_EQ(NoSongFilesText(folder, 2), "No audio files were found in \"" + folder +
+                                              "\". Its sub-folders hold 2 audio files: turn on \"Include sub-folders\" "
+                                              "to import them.");
+    EXPECT_EQ(NoSongFilesText(folder), "No audio files were found in \"" + folder + "\".");
 }
 
 // A folder below the one handed over that cannot be listed is named with the

@@ -174,7 +174,7 @@ TEST_F(ImportTest, FileThatCannotBeWrittenKeepsItsRow) {
     const TJobReport text = SaveTagsReport(report);
     EXPECT_EQ(text.Summary, "1 of 2 songs could not be saved.");
     ASSERT_EQ(text.Details.size(), 1u);
-    EXPECT_TRUE(text.Details[0].starts_with("locked.mp3: ")) << text.Details[0];
+    EXPECT_TRUE(text.Details[0].starts_with("locked.mp3 \u2014 ")) << text.Details[0];
     EXPECT_NE(text.Details[0].find(locked), std::string::npos) << text.Details[0];
 }
 

@@ -6,6 +6,7 @@
 #include "database/sqlite3dll.h"
 #include "import/ImportFixture.h"
 #include "import/SongImport.h"
+#include "import/TagReading.h"
 #include "platform/MediaLength.h"
 #include "support/ApeFixtures.h"
 #include "support/Id3Fixtures.h"
@@ -142,8 +143,52 @@ TEST_F(Import, FileWithoutTagSharesEmptyNameRows) {
         EXPECT_EQ(row.Track, "");
         EXPECT_EQ(row.TrackType, "text");
     }
-    EXPECT_EQ(songs[0].Name, "");
+    EXPECT_EQ(songs[0].Name, "untagged");  // its file's name
     EXPECT_EQ(songs[1].Name, "Only a title");
+}
+
+struct FileNameTitleCase {
+    const char* Name;
+    const char* FileName;
+    const char* Title;
+};
+
+void PrintTo(const FileNameTitleCase& c, std::ostream* out) { *out << c.Name; }
+
+// The title as a tag's own text (UTF-8), before the library's text rules.
+constexpr FileNameTitleCase kFileNameTitleCases[] = {
+    {"WithoutItsExtension", "01 Come Together.mp3", "01 Come Together"},
+    {"OnlyTheLastExtension", "a.b.MP3", "a.b"},
+    {"WithoutAnyExtension", "song", "song"},
+    {"AllExtension", ".mp3", ".mp3"},
+    {"Utf8Name", "Caf\xC3\xA9.flac", "Caf\xC3\xA9"},
+    {"Latin1Name", "Caf\xE9.mp3", "Caf\xC3\xA9"},  // no UTF-8: the file system's bytes as Latin-1
+    {"TrimmedAsATagText", " Spaced .mp3", "Spaced"},
+};
+
+class FileNameTitleTest : public ::testing::TestWithParam<FileNameTitleCase> {};
+
+TEST_P(FileNameTitleTest, IsTheNameWithoutItsExtensionAsATagTextReadsIt) {
+    EXPECT_EQ(FileNameTitle(std::string("/music/") + GetParam().FileName), GetParam().Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameTitleTest, ::testing::ValuesIn(kFileNameTitleCases),
+                         [](const auto& item) { return std::string(item.param.Name); });
+
+// A name beyond Latin-1 becomes what a UTF-8 title frame of the same text
+// becomes, so that one rule makes every text of the library.
+TEST_F(Import, ANameBeyondLatin1TitlesTheSongAsATitleFrameOfItWould) {
+    const std::string name = "\xD0\x9F\xD1\x91\xD1\x82\xD1\x80 \xE2\x80\x93 Caf\xC3\xA9";  // "Пётр – Café"
+    Mp3Recipe tagged = Frames48k(20);
+    tagged.Before = Id3v2Tag(3, {Frame(3, "TIT2", Utf8Payload(name))});
+    WriteMp3(FMusic / "tagged.mp3", tagged);
+    WriteMp3(FMusic / (name + ".mp3"), Frames48k(20));
+    Addsong(FLibrary.Library(), FEngine, FMedia, "tagged.mp3", FMusic.Folder());
+    Addsong(FLibrary.Library(), FEngine, FMedia, name + ".mp3", FMusic.Folder());
+    const auto songs = ReadSongs();
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_FALSE(songs[0].Name.empty());
+    EXPECT_EQ(songs[1].Name, songs[0].Name);
 }
 
 TEST_F(Import, GenreReferenceBecomesItsName) {

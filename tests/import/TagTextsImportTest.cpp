@@ -130,6 +130,17 @@ TEST_F(TagTextsImport, UpdateFromFilesFillsALibraryMadeBeforeTheOwnTexts) {
     EXPECT_EQ(ReadOwnTexts(FLibrary.DatabasePath()), imported);
 }
 
+// A title taken from a file name in another script is kept in its script
+// too, as a title frame of it would be, and stays so through an update.
+TEST_F(TagTextsImport, ATitleFromTheFileNameIsKeptInItsOwnScriptToo) {
+    WriteMp3(FMusic / "Кино.mp3", Frames48k(20));
+    ImportPaths(FLibrary.Library(), FEngine, FMedia, {(FMusic / "Кино.mp3").string()});
+    ASSERT_EQ(ReadSongs().size(), 1U);
+    EXPECT_EQ(ReadSongs()[0].Name, "Kino");
+    EXPECT_EQ(ReadOwnTexts(FLibrary.DatabasePath())["Кино.mp3"], (TSongTagTexts{"Кино", "", "", ""}));
+    EXPECT_TRUE(UpdateFromFiles(FLibrary.Library(), FEngine, FMedia).Updated.empty());
+}
+
 TEST_F(TagTextsImport, SavedTagsKeepTheOwnTextsCurrent) {
     ImportAll();
     // A Latin title in place of a Cyrillic one: the own title goes, the rest stays.

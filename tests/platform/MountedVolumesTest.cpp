@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/SizeText.h"
 #include "platform/MountedVolumes.h"
 #include "support/TempDir.h"
 #include "support/TestMount.h"
@@ -85,7 +86,7 @@ constexpr CandidateCase kCandidateCases[] = {
     {"HomeVolume", "ext4", "/home", false, true},
     {"SystemRoot", "ext4", "/", false, true},
     {"PlacesThatOnlyBeginLikeTheSystems", "ext4", "/devices", false, true},
-    {"ReadOnlyPlayer", "vfat", "/media/me/CD", true, false},
+    {"ReadOnlyPlayer", "vfat", "/media/me/CD", true, true},  // offered as read-only
     {"Boot", "ext4", "/boot", false, false},
     {"BootFirmware", "vfat", "/boot/efi", false, false},
     {"Snap", "squashfs", "/snap/core/1", true, false},
@@ -154,7 +155,10 @@ TEST(ExportVolumes, OffersTheWritableVolumesOfUserPlacesFirstAndNothingOfTheSyst
     ASSERT_NE(shown_disk, nullptr);
     EXPECT_FALSE(shown_disk->UserMount);
 
-    EXPECT_EQ(Find(volumes, locked.RootFolder()), nullptr);
+    const TExportVolume* shown_locked = Find(volumes, locked.RootFolder());
+    ASSERT_NE(shown_locked, nullptr);
+    EXPECT_TRUE(shown_locked->ReadOnly);
+    EXPECT_FALSE(shown_player->ReadOnly);
     EXPECT_EQ(Find(volumes, system_run.RootFolder()), nullptr);
     EXPECT_EQ(Find(volumes, memory_elsewhere.Folder()), nullptr);
     EXPECT_EQ(Find(volumes, (file_mount_place / "hosts").string() + "/"), nullptr);
@@ -177,8 +181,10 @@ TEST(ExportVolumes, ALaterMountOnTheSamePointHidesTheEarlierOne) {
     const std::vector<TExportVolume> hidden = MountedExportVolumes();
     ::umount2(player.Path().c_str(), 0);  // the read-only one on top
     const std::vector<TExportVolume> shown = MountedExportVolumes();
-    EXPECT_EQ(Find(hidden, player.RootFolder()), nullptr);
-    EXPECT_NE(Find(shown, player.RootFolder()), nullptr);
+    ASSERT_NE(Find(hidden, player.RootFolder()), nullptr);
+    EXPECT_TRUE(Find(hidden, player.RootFolder())->ReadOnly);
+    ASSERT_NE(Find(shown, player.RootFolder()), nullptr);
+    EXPECT_FALSE(Find(shown, player.RootFolder())->ReadOnly);
 }
 
 // The label comes from a link to the volume's block device, as udev makes
@@ -203,26 +209,12 @@ TEST(ExportVolumes, ALinkInTheLabelFolderGivesTheLabel) {
     EXPECT_EQ(VolumeCaption(*shown), "MY PLAYER \u2014 " + player.Path().string() + " (4.2 MB free)");
 }
 
-TEST(SizeText, PowersOfAThousandWithOneDecimalBelowTen) {
-    const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bytes"},
-        {1, "1 byte"},
-        {999, "999 bytes"},
-        {1000, "1.0 kB"},
-        {999'499, "999 kB"},
-        {999'999, "1.0 MB"},
-        {3'240'000'000, "3.2 GB"},
-        {9'960'000'000, "10 GB"},
-        {14'600'000'000, "15 GB"},
-        {2'000'000'000'000, "2.0 TB"},
-    };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
-}
-
 TEST(VolumeCaption, NamesTheVolumeItsPlaceAndItsFreeSpace) {
     EXPECT_EQ(VolumeCaption({"/media/me/PLAYER/", "PLAYER", 3'200'000'000, true}),
               "PLAYER \u2014 /media/me/PLAYER (3.2 GB free)");
     EXPECT_EQ(VolumeCaption({"/", "File System", 512, false}), "File System \u2014 / (512 bytes free)");
+    EXPECT_EQ(VolumeCaption({"/media/me/FULL/", "FULL", 0, true}), "FULL \u2014 /media/me/FULL (nothing free)");
+    EXPECT_EQ(VolumeCaption({"/media/me/CD/", "CD", 0, true, true}), "CD \u2014 /media/me/CD (read-only)");
 }
 
 }  // namespace

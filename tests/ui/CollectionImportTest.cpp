@@ -69,10 +69,10 @@ QStringList FolderNames(const QFileSystemModel& Model, const QModelIndex& Parent
     return names;
 }
 
-TEST_F(CollectionTest, SelectFolderStartsAtHomeWithBothChoicesOffAndShowsFoldersMadeSince) {
+TEST_F(CollectionTest, SelectFolderStartsAtHomeWithSubFoldersAndShowsFoldersMadeSince) {
     Main().AddFolderBtn->click();
     EXPECT_EQ(Folders().GetDirectory(), QDir::homePath().toStdString());
-    EXPECT_FALSE(Folders().SubFoldersBox->isChecked());
+    EXPECT_TRUE(Folders().SubFoldersBox->isChecked());
     EXPECT_FALSE(Folders().SkipKnownBox->isChecked());
     EXPECT_EQ(Folders().SubFoldersBox->text(), "Include &sub-folders");
     EXPECT_EQ(Folders().SkipKnownBox->text(), "S&kip songs already in the library");
@@ -257,7 +257,7 @@ TEST_F(CollectionTest, ANameWithALineBreakIsOneLineOfTheReport) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QStringList lines = ErrorBoxes.Boxes()[0].Details.split('\n');
     ASSERT_EQ(lines.size(), 1) << ErrorBoxes.Boxes()[0].Details.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("broken\\nImported 5 songs.mp3: ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[0], "broken\\nImported 5 songs.mp3 \u2014 not an MP3 file");
 }
 
 // However many lines, the box fits on the screen: they scroll.

@@ -72,7 +72,7 @@ TEST(DialogAlone, SelectDriveStartsTheExportInItsProgressDialogAndBothReportToTh
     EXPECT_EQ(owner.Outcomes, std::vector<std::string>{"Export complete: 2 songs to " + player.Path().string() + "."});
     EXPECT_EQ(ReadFile(player / "two.mp3"), "second song");
     EXPECT_TRUE(fs::exists(player / "Name.bin"));
-    EXPECT_EQ(progress.Label1->text(), "Copying Files: two.mp3");
+    EXPECT_EQ(progress.Label1->text(), "Copying Files: two.mp3 (2 of 2)");
     EXPECT_TRUE(error_boxes.Boxes().empty());
 }
 

@@ -250,7 +250,10 @@ TEST_F(EditTagsTest, UpdateFromFilesFollowsChangedFilesAndListsTheMissingOnes) {
         report.Text.startsWith("Checked 1 song: 1 updated, 1 missing, 0 failed. The file of 1 song is gone: "
                                "Remove Missing Songs in the File menu takes them out of the library.\n"))
         << report.Text.toStdString();
-    EXPECT_EQ(report.Details.toStdString(), Music.Folder() + "b.mp3: the file is gone.");
+    // The song it changed, then the one whose file is gone.
+    EXPECT_EQ(report.Details.toStdString(),
+              Music.Folder() + "a.mp3 \u2014 title \u201COld title\u201D \u2192 \u201CNew title\u201D\n" +
+                  Music.Folder() + "b.mp3 \u2014 the file is gone");
     EXPECT_EQ(Titles(), (Texts{"Gone", "New title"}));
     EXPECT_TRUE(Main().isEnabled());
 }

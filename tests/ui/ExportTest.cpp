@@ -6,16 +6,21 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <filesystem>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
+#include "platform/MountedVolumes.h"
 #include "support/TestMount.h"
 
 namespace orvanta {
@@ -76,20 +81,22 @@ TEST_F(ExportTest, CancelInTheDriveDialogWritesNothing) {
     EXPECT_TRUE(fs::is_empty(Player.Path()));
 }
 
-TEST_F(ExportTest, EnterPressesAButtonOnlyWhileItHasTheFocus) {
+// Enter presses OK, unless the focus is on another button, which it presses.
+TEST_F(ExportTest, EnterPressesOkOrTheButtonThatHasTheFocus) {
     Main().LoadBtn->click();
-    Drives().ShellComboBox1->setFocus();
-    QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Return);
-    QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Enter);
-    EXPECT_TRUE(Drives().isVisible());
-    EXPECT_FALSE(Main().isEnabled());
-    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
-
     Drives().CancelBtn->setFocus();
     QTest::keyClick(Drives().CancelBtn, Qt::Key_Return);
     EXPECT_FALSE(Drives().isVisible());
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_TRUE(fs::is_empty(Player.Path()));
+
+    ChoosePlayer();
+    Drives().ShellComboBox1->setFocus();
+    QTest::keyClick(Drives().ShellComboBox1, Qt::Key_Return);
+    EXPECT_FALSE(Drives().isVisible());
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_TRUE(fs::exists(Player / "Name.bin"));
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
 TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBack) {
@@ -106,7 +113,7 @@ TEST_F(ExportTest, ExportWritesTheDeviceFilesAndTheSongsThenGivesTheMainWindowBa
     EXPECT_EQ(ReadFile(Player / "two.mp3"), "second song");
     EXPECT_EQ(Progress().ProgressBar1->maximum(), 2);
     EXPECT_EQ(Progress().ProgressBar1->value(), 2);
-    EXPECT_EQ(Progress().Label1->text(), "Copying Files: two.mp3");
+    EXPECT_EQ(Progress().Label1->text(), "Copying Files: two.mp3 (2 of 2)");
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
     EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export complete: 2 songs to " + Player.Path().string() + ".");
 
@@ -170,6 +177,8 @@ TEST_F(ExportTest, AFailureStaysInTheProgressDialogUntilCancel) {
     EXPECT_TRUE(Progress().ErrorLabel->isVisible());
     EXPECT_TRUE(Progress().ErrorLabel->text().contains("one.mp3")) << Progress().ErrorLabel->text().toStdString();
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    // Nothing is left to cancel: the button closes the dialog.
+    EXPECT_EQ(Progress().CancelBTN->text(), "Close");
     Progress().CancelBTN->click();
     EXPECT_FALSE(Progress().isVisible());
     EXPECT_TRUE(Main().isEnabled());
@@ -180,7 +189,7 @@ TEST_F(ExportTest, FileNamesThatLookLikeMarkupAreShownAsTheyAre) {
     ChoosePlayer();
     Drives().OKBtn->click();
     ASSERT_TRUE(WaitForTheJob());
-    EXPECT_EQ(Progress().Label1->text(), "Copying Files: <b>gone.mp3");
+    EXPECT_EQ(Progress().Label1->text(), "Copying Files: <b>gone.mp3 (1 of 3)");
     EXPECT_TRUE(ShowsItsTextPlainly(*Progress().Label1));
     ASSERT_TRUE(Progress().ErrorLabel->text().contains("<b>gone.mp3")) << Progress().ErrorLabel->text().toStdString();
     EXPECT_TRUE(ShowsItsTextPlainly(*Progress().ErrorLabel));
@@ -227,7 +236,16 @@ TEST_F(ExportTest, CancelAndEscapeStopTheJobAndGiveTheMainWindowBack) {
         EXPECT_FALSE(Progress().isVisible());
         EXPECT_TRUE(Main().isEnabled());
         EXPECT_TRUE(ErrorBoxes.Boxes().empty());
-        EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export to " + Player.Path().string() + " stopped.");
+        // What the player holds now, as far as the job came before it saw the
+        // stop (a Cancel after its last check point lets it complete).
+        ASSERT_TRUE(WaitUntil([this] { return !Main().OutcomePanel->text().startsWith("Stopping"); }));
+        const std::string player = Player.Path().string();
+        const std::string earlier = ": the player still lists the songs of its last complete export.";
+        EXPECT_THAT(Main().OutcomePanel->text().toStdString(),
+                    ::testing::AnyOf("Export to " + player + " stopped: the player is as it was.",
+                                     "Export to " + player + " stopped after 1 of 2 songs" + earlier,
+                                     "Export to " + player + " stopped after 2 of 2 songs" + earlier,
+                                     "Export complete: 2 songs to " + player + "."));
     }
 }
 
@@ -264,12 +282,112 @@ TEST_F(ExportTest, TheProgressLabelShowsItsWholeText) {
     Drives().OKBtn->click();
     ASSERT_TRUE(WaitForTheJob());  // fails on the missing file, the label still on it
     QLabel& label = *Progress().Label1;
-    EXPECT_EQ(label.text().toStdString(), "Copying Files: " + long_name);
+    EXPECT_EQ(label.text().toStdString(), "Copying Files: " + long_name + " (1 of 3)");
     EXPECT_EQ(label.toolTip(), label.text());
     EXPECT_GE(label.contentsRect().height(), label.fontMetrics().height());
     EXPECT_LE(label.geometry().right(), Progress().width());
     EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Export to " + Player.Path().string() + " failed.");
     Progress().CancelBTN->click();
+}
+
+// The place of the song under way among the songs, its numbers grouped as
+// the locale groups them.
+TEST_F(ExportTest, TheProgressCountsTheSongsAsTheLocaleWritesNumbers) {
+    std::vector<TSongRecord> songs;
+    for (int i = 0; i < 1200; ++i) {
+        const std::string name = "song" + std::to_string(1000 + i) + ".mp3";
+        WriteFile(Songs / name, "x");
+        songs.push_back({"Song " + std::to_string(1000 + i), "", "A", "B", "C", 1, name, Songs.Folder()});
+    }
+    InsertSongs(Library.DatabasePath(), songs);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChoosePlayer();
+    Drives().OKBtn->click();
+    const bool ended = WaitForTheJob();
+    Main().RefreshKeepingChoice();
+    const QString count = Main().SongCountPanel->text();
+    QLocale::setDefault(before);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Progress().Label1->text(), "Copying Files: two.mp3 (1,202 of 1,202)");
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(),
+              "Export complete: 1,202 songs to " + Player.Path().string() + ".");
+    EXPECT_EQ(count, "1,202 songs");
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+}
+
+// Stopped between two songs, the job leaves the player's earlier index files
+// and the copies it made, and the outcome says so.
+TEST_F(ExportTest, AStoppedExportSaysWhatThePlayerHoldsNow) {
+    // The second song by title is a pipe: its copy waits for a writer, the
+    // job with it.
+    ASSERT_EQ(::mkfifo((Songs / "slow.mp3").c_str(), 0600), 0);
+    InsertSongs(Library.DatabasePath(), {{"Other", "", "A", "B", "C", 1, "slow.mp3", Songs.Folder()}});
+    ChoosePlayer();
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitUntil([this] { return Progress().Label1->text().startsWith("Copying Files: slow.mp3"); }));
+    Progress().CancelBTN->click();
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(), "Stopping the export to " + Player.Path().string() + "...");
+    WriteFile(Songs / "slow.mp3", "at last");  // the copy under way ends, then the job
+    ASSERT_TRUE(WaitUntil([this] { return !Main().OutcomePanel->text().startsWith("Stopping"); }));
+    EXPECT_EQ(Main().OutcomePanel->text().toStdString(),
+              "Export to " + Player.Path().string() +
+                  " stopped after 2 of 3 songs: the player still lists the songs of its last complete export.");
+    EXPECT_EQ(ReadFile(Player / "slow.mp3"), "at last");
+    EXPECT_FALSE(fs::exists(Player / "Songs.bin"));
+}
+
+// The first of the user's own volumes is chosen, not the computer; a
+// read-only one is there, greyed, and cannot be chosen.
+TEST_F(ExportTest, TheFirstUserVolumeIsChosenAndAReadOnlyOneIsGreyed) {
+    const TestMount player("/media", "PLAYER");
+    const TestMount locked("/media", "LOCKED", "4m", MS_RDONLY);
+    if (!player.Mounted() || !locked.Mounted()) GTEST_SKIP() << "mounting needs root";
+    Main().LoadBtn->click();
+    QComboBox& drives = *Drives().ShellComboBox1;
+    EXPECT_GT(drives.currentIndex(), 0);
+    EXPECT_TRUE(IsUserMountPlace(Drives().GetDrive())) << Drives().GetDrive();
+    const int read_only = drives.findData(QString::fromStdString(locked.RootFolder()));
+    ASSERT_GT(read_only, 0);
+    EXPECT_TRUE(drives.itemText(read_only).endsWith("(read-only)")) << drives.itemText(read_only).toStdString();
+    const auto* entries = qobject_cast<QStandardItemModel*>(drives.model());
+    ASSERT_NE(entries, nullptr);
+    EXPECT_FALSE(entries->item(read_only)->isEnabled());
+    EXPECT_TRUE(entries->item(drives.findData(QString::fromStdString(player.RootFolder())))->isEnabled());
+    Drives().CancelBtn->click();
+}
+
+// Other Folder picks any folder, which is then offered as the volumes are.
+TEST_F(ExportTest, OtherFolderChoosesAnyFolder) {
+    Main().LoadBtn->click();
+    Drives().OtherFolderBtn->click();
+    ASSERT_NE(Drives().FolderDialog, nullptr);
+    QFileDialog& folders = *Drives().FolderDialog;
+    EXPECT_TRUE(folders.isVisible());
+    folders.setDirectory(QString::fromStdString(Player.Path().parent_path().string()));
+    folders.selectFile(QString::fromStdString(Player.Path().string()));
+    QMetaObject::invokeMethod(&folders, "accept");  // as Choose does
+    EXPECT_EQ(Drives().GetDrive(), Player.Folder());
+    EXPECT_TRUE(Drives().isVisible());
+    Drives().OKBtn->click();
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_TRUE(fs::exists(Player / "Name.bin"));
+    Main().LoadBtn->click();
+    EXPECT_EQ(Drives().GetDrive(), Player.Folder());  // offered again, and still chosen
+    Drives().CancelBtn->click();
+}
+
+// The closed list shows the chosen entry whole, not in the width that the
+// dialog's other controls leave it ("PLAYER — /media/n").
+TEST_F(ExportTest, TheListShowsTheChosenEntryWhole) {
+    Main().LoadBtn->click();
+    const fs::path folder = Player / "a folder with a name long enough to be cut";
+    fs::create_directories(folder);
+    Drives().ChooseFolder(QString::fromStdString(folder.string()));
+    QComboBox& list = *Drives().ShellComboBox1;
+    const int caption = list.fontMetrics().horizontalAdvance(list.currentText());
+    EXPECT_GE(list.width(), std::min(caption, list.maximumWidth() - 40));
+    Drives().CancelBtn->click();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <QUrl>
 
@@ -93,7 +95,10 @@ TEST_F(ImportTest, AddFileTakesSeveralFilesAndReportsThoseThatFailedOnce) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     const QString report = ErrorBoxes.Boxes()[0].Text;
     EXPECT_TRUE(report.startsWith("1 of 3 files could not be imported.")) << report.toStdString();
-    EXPECT_TRUE(report.contains(QString::fromStdString((Music / "broken.mp3").string()))) << report.toStdString();
+    // The reason in a few words; the whole message, naming the file, behind Show Details.
+    EXPECT_EQ(ErrorBoxes.Boxes()[0].Details, "broken.mp3 \u2014 not an MP3 file");
+    EXPECT_TRUE(ErrorBoxes.Boxes()[0].FullReasons.contains(QString::fromStdString((Music / "broken.mp3").string())))
+        << ErrorBoxes.Boxes()[0].FullReasons.toStdString();
     EXPECT_EQ(Main().OutcomePanel->text(), "Imported 2 songs, 1 failed.");
 }
 
@@ -124,7 +129,7 @@ TEST_F(DropTest, DroppedFilesAndFoldersAreImportedWithOneReport) {
     fs::create_directories(Music / "Album" / "Disc 2");
     WriteSong(Music / "Album" / "a.mp3", "A", "Artist");
     WriteSong(Music / "Album" / "b.mp3", "B", "Artist");
-    WriteSong(Music / "Album" / "Disc 2" / "c.mp3", "C", "Artist");  // one level, as Add Folder
+    WriteSong(Music / "Album" / "Disc 2" / "c.mp3", "C", "Artist");  // below, as Add Folder takes it
     WriteSong(Music / "single.mp3", "Single", "Artist");
     WriteFile(Music / "broken.mp3", "not audio");
 
@@ -132,11 +137,11 @@ TEST_F(DropTest, DroppedFilesAndFoldersAreImportedWithOneReport) {
     ASSERT_TRUE(Enter(*data));
     ASSERT_TRUE(Drop(*data));
     ASSERT_TRUE(WaitUntil([this] { return !ErrorBoxes.Boxes().empty(); }));
-    EXPECT_EQ(Titles(), (Texts{"A", "B", "Single"}));
+    EXPECT_EQ(Titles(), (Texts{"A", "B", "C", "Single"}));
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(ErrorBoxes.Boxes()[0].Text.contains("broken.mp3")) << ErrorBoxes.Boxes()[0].Text.toStdString();
-    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 3 songs, 1 failed.");
-    EXPECT_EQ(Main().SongCountPanel->text(), "3 songs");
+    EXPECT_EQ(Main().OutcomePanel->text(), "Imported 4 songs, 1 failed.");
+    EXPECT_EQ(Main().SongCountPanel->text(), "4 songs");
 }
 
 TEST_F(DropTest, OnlyLocalFilesAreTaken) {
@@ -197,6 +202,7 @@ TEST_F(FolderImportTest, OkImportsTheMp3FilesOfTheFolderAndGivesTheMainWindowBac
     EXPECT_TRUE(Folders().isVisible());
     EXPECT_FALSE(Main().isEnabled());
     EXPECT_EQ(Folders().GetDirectory(), Music.Path().string());
+    Folders().SubFoldersBox->setChecked(false);  // the Part's one level
     Folders().OKBtn->click();
     ASSERT_TRUE(WaitForTheJob());
     EXPECT_EQ(Titles(), (Texts{"A", "B"}));
@@ -247,6 +253,29 @@ TEST_F(FolderImportTest, OkWithoutAChosenFolderSaysSoAndKeepsTheDialogOpen) {
     ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
     EXPECT_TRUE(Folders().isVisible());
     EXPECT_FALSE(Main().isEnabled());
+}
+
+// A typed path is the folder it names; one that names none, or a file, is
+// refused and the dialog stays open for another.
+TEST_F(FolderImportTest, ATypedPathImportsTheFolderItNames) {
+    fs::create_directory(Music / "Typed");
+    WriteSong(Music / "Typed" / "a.mp3", "A", "Artist");
+    Main().AddFolderBtn->click();
+    for (const fs::path& wrong : {Music / "Nothing here", Music / "Typed" / "a.mp3"}) {
+        Folders().PathEdit->setText(QString::fromStdString(wrong.string()));
+        Folders().OKBtn->click();
+        ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+        EXPECT_EQ(ErrorBoxes.Boxes()[0].Text.toStdString(), "There is no folder \"" + wrong.string() + "\".");
+        EXPECT_TRUE(Folders().isVisible());
+        ErrorBoxes.Clear();
+    }
+    Folders().PathEdit->clear();
+    QTest::keyClicks(Folders().PathEdit, QString::fromStdString((Music / "Typed").string() + "/"));
+    EXPECT_EQ(Folders().GetDirectory(), (Music / "Typed").string());
+    QTest::keyClick(Folders().PathEdit, Qt::Key_Return);  // as OK
+    ASSERT_TRUE(WaitForTheJob());
+    EXPECT_EQ(Titles(), Texts{"A"});
+    EXPECT_TRUE(ErrorBoxes.Boxes().empty());
 }
 
 }  // namespace

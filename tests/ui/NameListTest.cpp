@@ -1,7 +1,10 @@
 // The three name lists: their order, and the selection events that narrow
 // the song list, through real clicks.
 
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,29 @@ void ClickBelowTheEntries(TNameListView& list) {
 int RowOf(const TNameListView& list, const std::string& caption) {
     const Texts captions = list.Captions();
     return static_cast<int>(std::find(captions.begin(), captions.end(), caption) - captions.begin());
+}
+
+// An entry without a name is no blank line: it shows "(none)", greyed as a
+// placeholder is, while its caption stays empty and chooses its songs.
+TEST_F(ProgramTest, AnEmptyNameShowsAsNoneInGrey) {
+    InsertSongs(Library.DatabasePath(), {{"Untagged", "", "", "", "", 1}, {"Tagged", "1", "A", "B", "Rock", 1}});
+    Start();
+    TNameListView& genres = *Main().GenreList;
+    ASSERT_EQ(genres.Captions(), (Texts{"All", "", "Rock"}));
+    EXPECT_EQ(genres.model()->index(1, 0).data().toString(), " (1)");  // the count follows the name
+    const QImage shown = genres.viewport()->grab().toImage();
+    const auto darkest = [&](int row) {
+        const QRect place = genres.visualRect(genres.model()->index(row, 0)) & shown.rect();
+        int value = 255;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) value = std::min(value, qGray(shown.pixel(x, y)));
+        return value;
+    };
+    const int background = qGray(genres.palette().color(QPalette::Base).rgb());
+    EXPECT_LT(darkest(1), background - 40);  // something is written there
+    EXPECT_GT(darkest(1), darkest(2) + 40);  // lighter than a name
+    ClickRow(genres, 1);
+    EXPECT_EQ(ColumnTexts(*Main().SongList, 0), Texts{"Untagged"});
 }
 
 TEST(NameListView, ReportsTheLossBeforeTheGain) {

@@ -85,13 +85,13 @@ protected:
 TEST_F(PlayerChoiceWindowTest, CheckBoxesAndMenusChangeTheChoiceAndTheTotal) {
     EXPECT_EQ(SongCheck("One"), Qt::Checked);
     // The totals and the names' marks are read on a worker.
-    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 kB"));
+    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 KB"));
 
     // Unchecking a song takes it off: the first "take off" keeps the rest.
     ASSERT_TRUE(Main().Songs().setData(Main().Songs().index(RowOf("Two"), 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(Chosen(), (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(SongCheck("Two"), Qt::Unchecked);
-    EXPECT_TRUE(ShowsTotal("On the player: 2 songs, 5.0 kB"));
+    EXPECT_TRUE(ShowsTotal("On the player: 2 songs, 5.0 KB"));
     // The genre Pop is half on the player, Jazz whole.
     EXPECT_EQ(NameCheck(*Main().GenreList, "Pop"), Qt::PartiallyChecked);
     EXPECT_EQ(NameCheck(*Main().GenreList, "Jazz"), Qt::Checked);
@@ -109,14 +109,14 @@ TEST_F(PlayerChoiceWindowTest, CheckBoxesAndMenusChangeTheChoiceAndTheTotal) {
     Main().PutNameOnPlayer(Main().GenreList, "Jazz", true);
     Main().PutWholeLibrary1->trigger();
     EXPECT_EQ(Chosen(), (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 kB"));
+    EXPECT_TRUE(ShowsTotal("On the player: 3 songs, 7.0 KB"));
 }
 
 TEST_F(PlayerChoiceWindowTest, SelectDriveShowsThePlanAndAsksBeforeTakingMostSongsOff) {
     TForm2& drives = ChoosePlayer();
     ASSERT_EQ(drives.GetDrive(), Player.Folder());
     ASSERT_TRUE(WaitUntil([&] { return drives.Plan().has_value(); }));
-    EXPECT_TRUE(drives.PlanLabel->text().startsWith("To copy: 3 songs, 7.0 kB\nTo remove: 0 songs, 0 bytes\n"))
+    EXPECT_TRUE(drives.PlanLabel->text().startsWith("To copy: 3 songs, 7.0 KB\nTo remove: 0 songs, 0 bytes\n"))
         << drives.PlanLabel->text().toStdString();
     EXPECT_TRUE(drives.OKBtn->isEnabled());
     drives.OKBtn->click();

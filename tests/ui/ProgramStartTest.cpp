@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,9 +13,12 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +26,7 @@
 
 #include "WindowTesting.h"
 #include "database/sqlite3dll.h"
+#include "ui/HelpForm.h"
 #include "ui/NameListView.h"
 #include "ui/SortListViews.h"
 
@@ -80,6 +85,12 @@ TEST_F(ProgramTest, MainWindowHasItsCaptionsColumnsAndMenu) {
                                     "&Edit Tags\u2026 Ctrl+T", "&Remove from Library Del", "Remove &Missing Songs ",
                                     "&Update from Files ", "-", "Put &Whole Library on Player ",
                                     "&Create Device Database Ctrl+E", "-", "C&lose Ctrl+Q"}));
+
+    EXPECT_EQ(Main().Help1->title(), "&Help");
+    QStringList help;
+    for (const QAction* entry : Main().Help1->actions())
+        help << entry->text() + " " + entry->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_EQ(help, (QStringList{"&Manual F1", "&About Orvanta Database Manager "}));
 
     EXPECT_EQ(Forms->Form1->windowTitle(), "Select Folder");
     EXPECT_EQ(Forms->Form2->windowTitle(), "Select Drive");
@@ -161,10 +172,9 @@ TEST_F(ProgramTest, ShrinkingStopsAtTheMinimumWithNoControlCoveringAnother) {
     WaitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(Main().size(), TMainForm::kMinimumSize);
     const std::vector<std::pair<const char*, QWidget*>> controls{
-        {"TrackBar1", Main().TrackBar1},       {"GenreList", Main().GenreList},   {"ArtistList", Main().ArtistList},
-        {"AlbumList", Main().AlbumList},       {"SongFilter", Main().SongFilter}, {"SongList", Main().SongList},
-        {"AddFolderBtn", Main().AddFolderBtn}, {"AddFileBtn", Main().AddFileBtn}, {"LoadBtn", Main().LoadBtn},
-        {"StatusBar", Main().StatusBar}};
+        {"GenreList", Main().GenreList},   {"ArtistList", Main().ArtistList}, {"AlbumList", Main().AlbumList},
+        {"SongFilter", Main().SongFilter}, {"SongList", Main().SongList},     {"AddFolderBtn", Main().AddFolderBtn},
+        {"AddFileBtn", Main().AddFileBtn}, {"LoadBtn", Main().LoadBtn},       {"StatusBar", Main().StatusBar}};
     const QRect window(QPoint(0, 0), Main().size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const QRect place = PlaceInWindow(*controls[i].second, Main());
@@ -217,6 +227,22 @@ TEST(FirstWindowPlace, FitsTheFreeAreaOfTheScreenWithItsFrame) {
     }
     EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 1366, 768), frame).size(), QSize(969, 734));
     EXPECT_EQ(FirstWindowPlace(design, minimum, QRect(0, 0, 600, 400), frame), QRect(4, 30, 640, 480));
+}
+
+// At 150% on 1920 by 1080 under openbox (a title bar of 20 screen pixels,
+// borders of 1 and a bottom edge of 5) the frame reaches the window as 13 and
+// 3 of its pixels: placed with those, the bottom edge lay one screen pixel
+// below the screen.
+TEST(FrameRoom, KeepsTheFrameOnTheScreenAtAScaleThatIsNoWholeNumber) {
+    const QMargins reported(1, 13, 1, 3);
+    const QRect place =
+        FirstWindowPlace(QSize(969, 798), QSize(640, 480), QRect(0, 0, 1280, 720), FrameRoom(reported, 1.5));
+    const auto screen_pixel = [](int logical) { return static_cast<int>(std::lround(logical * 1.5)); };
+    EXPECT_LE(screen_pixel(place.bottom() + 1) + 5, 1080);
+    EXPECT_LE(screen_pixel(place.right() + 1) + 1, 1920);
+    EXPECT_GE(screen_pixel(place.top()) - 20, 0);
+    // At whole scales the frame is exact.
+    for (const qreal scale : {1.0, 2.0}) EXPECT_EQ(FrameRoom(reported, scale), reported);
 }
 
 TEST_F(ProgramTest, OnALaptopScreenTheWholeWindowIsOnTheScreen) {
@@ -280,6 +306,52 @@ TEST_F(ProgramTest, TrackBarAndStatusBarChangeNothing) {
     Main().TrackBar1->setValue(3);
     EXPECT_EQ(Main().SongList->model()->rowCount(), 1);
     EXPECT_TRUE(ErrorBoxes.Boxes().empty());
+    // A slider that does nothing is neither shown nor reached by Tab.
+    EXPECT_FALSE(Main().TrackBar1->isVisible());
+    EXPECT_EQ(Main().TrackBar1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Main().TrackBar1->maximum(), 50);
+    EXPECT_EQ(Main().TrackBar1->value(), 3);
+}
+
+// An empty library says what to do first, in the song list; it goes with the
+// first song.
+TEST_F(ProgramTest, AnEmptyLibrarySaysHowToFillIt) {
+    Start();
+    ASSERT_TRUE(Main().EmptyLibraryNote->isVisible());
+    EXPECT_EQ(Main().EmptyLibraryNote->text(),
+              "Your library is empty. Add a folder of music with Add Folder (Ctrl+Shift+O) or drag one here.");
+    EXPECT_TRUE(Main().SongList->viewport()->rect().contains(
+        Main().EmptyLibraryNote->geometry()));  // within the list, whatever its size
+    InsertSongs(Library.DatabasePath(), {{"One", "1", "A", "B", "C", 1}});
+    Main().UpdateDatabaseView();
+    EXPECT_FALSE(Main().EmptyLibraryNote->isVisible());
+    // A filter or a name that shows no song is not an empty library.
+    Main().SongFilter->setText("nothing like it");
+    EXPECT_FALSE(Main().EmptyLibraryNote->isVisible());
+}
+
+// Help: the manual at F1, a window of its own beside the main window, and
+// the About box with the version, the licence and the library's file.
+TEST_F(ProgramTest, HelpShowsTheManualAndAboutNamesVersionLicenceAndLibrary) {
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    QTest::keyClick(Main().SongList, Qt::Key_F1);
+    const auto manual = Main().findChild<THelpForm*>();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_TRUE(Main().isEnabled());  // the manual is read beside the work
+    EXPECT_TRUE(manual->ManualText->toPlainText().contains("What you see"));
+    manual->close();
+
+    Main().About1->trigger();
+    ASSERT_EQ(ErrorBoxes.Boxes().size(), 1u);
+    const TErrorBox& about = ErrorBoxes.Boxes()[0];
+    EXPECT_EQ(about.Caption, "About Orvanta Database Manager");
+    EXPECT_TRUE(about.Text.startsWith("Orvanta Database Manager " + ProgramVersion() + "\n"))
+        << about.Text.toStdString();
+    EXPECT_NE(ProgramVersion(), "unknown");
+    EXPECT_TRUE(about.Text.contains("GPL-3.0-or-later"));
+    EXPECT_TRUE(about.Text.endsWith(QString::fromStdString(Library.DatabasePath()))) << about.Text.toStdString();
 }
 
 }  // namespace orvanta

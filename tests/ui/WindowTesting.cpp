@@ -28,14 +28,14 @@ void TErrorBoxWatcher::CloseOpenBoxes() {
         if (!window->isVisible()) continue;
         if (auto* report = qobject_cast<TReportBox*>(window)) {
             const QString details = report->DetailsText->toPlainText();
-            FBoxes.push_back(
-                {report->windowTitle(), report->SummaryLabel->text() + "\n" + details, report->Icon(), details});
+            FBoxes.push_back({report->windowTitle(), report->SummaryLabel->text() + "\n" + details, report->Icon(),
+                              details, report->FullReasonsText->toPlainText()});
             report->accept();
             continue;
         }
         auto* box = qobject_cast<QMessageBox*>(window);
         if (box == nullptr) continue;
-        FBoxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText()});
+        FBoxes.push_back({box->windowTitle(), box->text(), box->icon(), box->detailedText(), {}});
         if (QAbstractButton* answer = box->button(FAnswer))
             answer->click();
         else

@@ -32,7 +32,8 @@ struct TErrorBox {
     QString Caption;
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    QString Details;  // a report box's details, a message box's detailed text
+    QString Details;      // a report box's details, a message box's detailed text
+    QString FullReasons;  // a report box's whole messages behind Show Details
 };
 
 // Closes every message box and report box as soon as it shows and keeps what
