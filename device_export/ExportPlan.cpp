@@ -191,6 +191,7 @@ public:
             read(*Database.OpenQuery("SELECT id, Album, Name, FileName FROM Songs ORDER BY id"), !FWholeLibrary);
         }
         FindOurCopies();
+        for (const auto& copy : FOurs) FKnown.emplace(FoldedFileName(copy.Name), copy);
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
         for (const auto name : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
             if (const auto status = FListing.Status(name))
@@ -272,9 +273,10 @@ private:
         if (!WholeLibrary && Few(Chosen)) {
             // A few songs of a large library: their rows alone, by their ids.
             const TChosenSongsShown shown(FDatabase, Chosen);
-            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly);
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, nullptr, &FKnown);
         } else {
-            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen);
+            plan.Space =
+                MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen, &FKnown);
         }
 
         // The names the export writes, and the songs its index lists.
@@ -441,6 +443,8 @@ private:
     std::vector<TLibrarySong> FSongs;  // those that go
     TPlayerRecord::TState FRecord = TPlayerRecord::TState::Absent;
     std::vector<TRecordedCopy> FOurs;
+    // Our copies by their folded names: what changed-only compares the songs with.
+    TKnownCopies FKnown;
     std::vector<std::uint64_t> FPlayerSongs;
     std::uint64_t FOldIndex = 0;
 };

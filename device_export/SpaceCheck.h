@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "device_export/PlayerRecord.h"
 
 namespace orvanta {
 
@@ -39,6 +42,11 @@ struct TSpaceNeed {
     std::uint64_t IndexBytes = 0;
 };
 
+// Copies in the destination whose size and modification time are known
+// without a status call (the export's own record, checked against the
+// folder's listing), by their names as FAT compares them (FoldedFileName).
+using TKnownCopies = std::unordered_map<std::string, TRecordedCopy>;
+
 // Adds up what the export of the library will add to Folder. A song file
 // that is missing counts as 0 (its copy fails later). With ChangedOnly, a
 // song whose copy in the destination can stay (IsUnchangedCopy) counts
@@ -46,9 +54,11 @@ struct TSpaceNeed {
 // file name, as each of their copies replaces another's. Raises EExportError
 // for a file name that would leave the destination.
 // Songs, when given, are the ids (in ascending order) of the songs that go:
-// the player's choice; without them, every song.
+// the player's choice; without them, every song. Known, when given, spares
+// ChangedOnly the status call of each copy it names: a song is compared with
+// the copy's known size and time, the song's own status read as always.
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs = nullptr);
+                            const std::vector<std::int64_t>* Songs = nullptr, const TKnownCopies* Known = nullptr);
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.
