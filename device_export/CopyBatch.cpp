@@ -67,9 +67,14 @@ void TCopyBatch::Rename() {
 
 void TCopyBatch::Finish() {
     Rename();
-    for (const auto& song : FSongs) {
-        FNameFile.WriteInteger(song.Id);
-        FNameFile.WriteText(GetShortName(FShortNames, song.FileName));
+    // Nothing renames or removes a file of the batch before its short name is read.
+    std::vector<std::string> names;
+    names.reserve(FSongs.size());
+    for (const auto& song : FSongs) names.push_back(song.FileName);
+    const std::vector<std::string> short_names = GetShortNames(FShortNames, names);
+    for (std::size_t i = 0; i < FSongs.size(); ++i) {
+        FNameFile.WriteInteger(FSongs[i].Id);
+        FNameFile.WriteText(short_names[i]);
     }
     if (Placed)
         for (const auto& song : FSongs) Placed(song.FileName, song.Copied);

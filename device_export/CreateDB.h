@@ -68,7 +68,9 @@ public:
 struct TExportOptions {
     // Copy only new and changed songs: a song whose copy in the destination
     // has its size and its modification time (within 2 seconds, what FAT
-    // keeps) stays as it is. The songs are compared once, before the index
+    // keeps) stays as it is. The copy's figures are those of the export's
+    // own record where it names the copy (no status call on the player),
+    // its status otherwise. The songs are compared once, before the index
     // files are written: the export copies the library as it was when it
     // began. The index files are written anew all the same, byte for byte
     // what a full export writes. A tag editor that keeps both a file's size
@@ -90,6 +92,7 @@ struct TExportOptions {
 class TDestinationFolder;
 class TDeviceFile;
 class TRecordKeeper;
+class TJobLibrary;
 struct TExportPlan;
 
 // Thread1, the export job: its steps run on a worker thread of its own (hence
@@ -148,13 +151,13 @@ private:
     void Report();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute(const std::stop_token& Stop);
-    TExportPlan Plan(const TDestinationFolder& Folder);
+    TExportPlan Plan(TJobLibrary& Library, const TDestinationFolder& Folder);
     // The index of the songs whose copies are there now and stay, put in
     // place before copies are removed to make room.
     void WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan);
     bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan, TRecordKeeper& Record,
-                   std::vector<std::string>& Written, const std::stop_token& Stop);
+    bool CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
+                   TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;

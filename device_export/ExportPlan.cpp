@@ -203,6 +203,7 @@ public:
         }
         for (const auto& [index, file_name] : converted) FSongs[index].NameHash = NameHash(copy_names.Name(file_name));
         FindOurCopies();
+        for (const auto& copy : FOurs) FKnown.emplace(FoldedFileName(copy.Name), copy);
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
         for (const auto name : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
             if (const auto status = FListing.Status(name))
@@ -288,10 +289,10 @@ private:
         if (!WholeLibrary && Few(Chosen)) {
             // A few songs of a large library: their rows alone, by their ids.
             const TChosenSongsShown shown(FDatabase, Chosen);
-            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, nullptr, conversion);
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, nullptr, &FKnown, conversion);
         } else {
             plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen,
-                                          conversion);
+                                          &FKnown, conversion);
         }
 
         // The names the export writes, and the songs its index lists.
@@ -468,6 +469,8 @@ private:
     std::vector<TLibrarySong> FSongs;  // those that go
     TPlayerRecord::TState FRecord = TPlayerRecord::TState::Absent;
     std::vector<TRecordedCopy> FOurs;
+    // Our copies by their folded names: what changed-only compares the songs with.
+    TKnownCopies FKnown;
     std::vector<std::uint64_t> FPlayerSongs;
     std::uint64_t FOldIndex = 0;
 };

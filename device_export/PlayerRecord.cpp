@@ -11,6 +11,7 @@
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "platform/FileDescriptor.h"
+#include "platform/ShortNames.h"
 
 namespace orvanta {
 
@@ -194,8 +195,7 @@ void WriteAll(int File, const std::string& Text, const std::string& Path) {
 
 TRecordKeeper::TRecordKeeper(TDestinationFolder& Folder, std::vector<TRecordedCopy> Ours)
     : FFolder(Folder), FOurs(std::move(Ours)) {
-    for (const auto& copy : FOurs)
-        if (copy.Source) FOursConverted.emplace(copy.Name, copy);
+    for (const auto& copy : FOurs) FKnown.insert_or_assign(FoldedFileName(copy.Name), copy);
 }
 
 void TRecordKeeper::Converted(const std::string& Name, TConvertedSource Source) {
@@ -208,28 +208,33 @@ void TRecordKeeper::Begin() {
     FBegun = true;
 }
 
+std::optional<TRecordedCopy> TRecordKeeper::StatusOf(const std::string& Name) const {
+    struct stat status {};
+    if (!FFolder.Status(Name, status) || !S_ISREG(status.st_mode)) return std::nullopt;
+    TRecordedCopy copy{Name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, std::nullopt};
+    if (const auto made = FConverted.find(Name); made != FConverted.end()) {
+        copy.Source = made->second;
+    } else if (const auto kept = FKnown.find(FoldedFileName(Name)); kept != FKnown.end() && kept->second.Source) {
+        // A converted copy left as it was keeps its source, while it is
+        // still the file the record named.
+        if (kept->second.Size == copy.Size &&
+            SameModificationTime(kept->second.ModificationTime, copy.ModificationTime))
+            copy.Source = kept->second.Source;
+    }
+    return copy;
+}
+
 std::vector<TRecordedCopy> TRecordKeeper::Status(const std::vector<std::string>& Names) const {
     std::vector<TRecordedCopy> copies;
-    for (const auto& name : Names) {
-        struct stat status {};
-        if (!FFolder.Status(name, status) || !S_ISREG(status.st_mode)) continue;
-        TRecordedCopy copy{name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, std::nullopt};
-        if (const auto made = FConverted.find(name); made != FConverted.end()) {
-            copy.Source = made->second;
-        } else if (const auto kept = FOursConverted.find(name); kept != FOursConverted.end()) {
-            // A converted copy left as it was keeps its source, while it is
-            // still the file the record named.
-            if (kept->second.Size == copy.Size &&
-                SameModificationTime(kept->second.ModificationTime, copy.ModificationTime))
-                copy.Source = kept->second.Source;
-        }
-        copies.push_back(std::move(copy));
-    }
+    for (const auto& name : Names)
+        if (auto copy = StatusOf(name)) copies.push_back(std::move(*copy));
     return copies;
 }
 
 void TRecordKeeper::Append(const std::vector<std::string>& Names) {
-    const std::string text = TPlayerRecord::RenderLines(Status(Names));
+    const std::vector<TRecordedCopy> copies = Status(Names);
+    for (const auto& copy : copies) FKnown.insert_or_assign(FoldedFileName(copy.Name), copy);
+    const std::string text = TPlayerRecord::RenderLines(copies);
     if (text.empty()) return;
     Begin();
     const std::string path = FFolder.PathOf(std::string(kTemporaryFolderName) + "/" + kRecordFileName);
@@ -241,7 +246,15 @@ void TRecordKeeper::Append(const std::vector<std::string>& Names) {
 }
 
 void TRecordKeeper::WriteAnew(const std::vector<std::string>& Names) {
-    Write(TPlayerRecord::Render(Status(Names)));
+    std::vector<TRecordedCopy> copies;
+    copies.reserve(Names.size());
+    for (const auto& name : Names) {
+        if (const auto known = FKnown.find(FoldedFileName(name)); known != FKnown.end())
+            copies.push_back({name, known->second.Size, known->second.ModificationTime, known->second.Source});
+        else if (auto copy = StatusOf(name))
+            copies.push_back(std::move(*copy));
+    }
+    Write(TPlayerRecord::Render(copies));
     FBegun = true;
 }
 

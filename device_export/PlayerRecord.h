@@ -112,19 +112,24 @@ public:
     void Converted(const std::string& Name, TConvertedSource Source);
     // Appends the copies Names of the root folder, as their status is now.
     void Append(const std::vector<std::string>& Names);
-    // The record of just the copies Names.
+    // The record of just the copies Names: those appended or found on the
+    // player with the figures known of them, the others as their status is
+    // now.
     void WriteAnew(const std::vector<std::string>& Names);
 
 private:
+    std::optional<TRecordedCopy> StatusOf(const std::string& Name) const;
     std::vector<TRecordedCopy> Status(const std::vector<std::string>& Names) const;
     void Write(const std::string& Text);
 
     TDestinationFolder& FFolder;
     std::vector<TRecordedCopy> FOurs;
-    // The sources of converted copies: those converted by this export, and
-    // those of ours found on the player, whose entries stay while they do.
+    // The sources of the copies this export converted.
     std::unordered_map<std::string, TConvertedSource> FConverted;
-    std::unordered_map<std::string, TRecordedCopy> FOursConverted;
+    // The figures of our copies by their names as FAT compares them (a
+    // converted one's source with them): a copy kept as it was costs no
+    // status call when the record is written anew.
+    std::unordered_map<std::string, TRecordedCopy> FKnown;
     bool FBegun = false;
 };
 

@@ -128,4 +128,12 @@ std::string GetShortName(TShortNames& Folder, const std::string& FileName) {
     }
 }
 
+std::vector<std::string> GetShortNames(TShortNames& Folder, const std::vector<std::string>& FileNames) {
+    try {
+        return Folder.ShortNames(FileNames);
+    } catch (const Exception& error) {
+        throw EExportError(error.Message());
+    }
+}
+
 }  // namespace orvanta

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/FileDescriptor.h"
 
@@ -49,5 +50,7 @@ std::string GetShortName(const std::string& Path);
 // The short name of the existing file FileName of the folder whose names
 // Folder keeps: what the player finds the copy by, relative to that folder.
 std::string GetShortName(TShortNames& Folder, const std::string& FileName);
+// The same for several files at once (TShortNames::ShortNames).
+std::vector<std::string> GetShortNames(TShortNames& Folder, const std::vector<std::string>& FileNames);
 
 }  // namespace orvanta

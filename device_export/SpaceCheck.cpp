@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,58 @@ bool HasNonAscii(std::string_view Name) {
     return std::any_of(Name.begin(), Name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// A song's file, with its status once StatusOfSources has asked for it.
+struct TSourceFile {
+    std::int64_t Id = 0;
+    std::string FileName;
+    std::string Directory;
+    // The name of its copy (CopyNames.h), and its length in seconds.
+    std::string CopyName;
+    std::int64_t Seconds = 0;
+    bool Exists = false;
+    struct stat Status {};
+};
+
+// The songs are measured in runs of this many; a full run's status calls are
+// shared out among a few threads: a library of a million songs would
+// otherwise spend most of its plan waiting for them one at a time.
+constexpr std::size_t kSourceRun = 8192;
+constexpr unsigned kMostStatusThreads = 4;
+
+void StatusOfSources(std::vector<TSourceFile>& Files) {
+    const auto run = [&Files](std::size_t Begin, std::size_t End) {
+        TFolderStatus folder;
+        for (std::size_t i = Begin; i < End; ++i)
+            Files[i].Exists = folder.Status(Files[i].Directory, Files[i].FileName, Files[i].Status);
+    };
+    const unsigned threads =
+        Files.size() < kSourceRun ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostStatusThreads);
+    if (threads == 1) {
+        run(0, Files.size());
+        return;
+    }
+    const std::size_t share = (Files.size() + threads - 1) / threads;
+    std::vector<std::exception_ptr> failures(threads);
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back([&, t] {
+                try {
+                    run(std::min(Files.size(), t * share), std::min(Files.size(), (t + 1) * share));
+                } catch (...) {
+                    failures[t] = std::current_exception();
+                }
+            });
+        try {
+            run(0, std::min(Files.size(), share));
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const auto& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
 // What one file name of the destination gets from the library's songs.
 struct TNameUse {
     std::uint32_t Songs = 0;
@@ -71,8 +125,8 @@ struct TNameUse {
 // What the copies add to the destination: see TSpaceNeed.
 class TCopySpace {
 public:
-    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit)
-        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit) {
+    TCopySpace(const TDestinationFolder& Folder, bool ChangedOnly, std::uint64_t Unit, const TKnownCopies* Known)
+        : FFolder(Folder), FChangedOnly(ChangedOnly), FUnit(Unit), FKnown(ChangedOnly ? Known : nullptr) {
         // Names are looked up in the destination only where it may hold them,
         // so that the export into an empty folder asks nothing of it. FAT
         // finds a name in another case; names with letters beyond ASCII are
@@ -85,16 +139,28 @@ public:
     // as it is.
     bool Add(const std::string& Name, const TNameUse& Use) {
         struct stat copy {};
-        const bool may_exist =
-            HasNonAscii(Name) ||
-            (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(FoldedFileName(Name))));
-        const bool has_copy = may_exist && FFolder.Status(Name, copy);
+        const std::string folded = FoldedFileName(Name);
+        bool has_copy = false;
+        // The record's figures are those of the copy as it was written: its
+        // status is not asked for, and nor is whether it is the song itself.
+        const TRecordedCopy* known = KnownCopy(folded);
+        if (known) {
+            copy.st_mode = S_IFREG;
+            copy.st_size = static_cast<off_t>(known->Size);
+            copy.st_mtim.tv_sec = static_cast<time_t>(known->ModificationTime);
+            has_copy = true;
+        } else {
+            const bool may_exist =
+                HasNonAscii(Name) ||
+                (!FPresent.empty() && std::binary_search(FPresent.begin(), FPresent.end(), NameHash(folded)));
+            has_copy = may_exist && FFolder.Status(Name, copy);
+        }
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
         if (Use.Songs == 1 && Use.Kept && has_copy) return true;
         if (Use.Songs == 1 && Use.SongExists && has_copy && !Use.Converted) {
             // The song file itself, or (with ChangedOnly) its copy as the
             // export would write it: nothing is copied.
-            if (copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
+            if (!known && copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
             if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
         }
         if (Use.Converted) {
@@ -134,9 +200,16 @@ public:
     std::uint64_t Allocated(off_t Size) const { return AllocatedSize(static_cast<std::uint64_t>(Size), FUnit); }
 
 private:
+    const TRecordedCopy* KnownCopy(const std::string& Folded) const {
+        if (!FKnown) return nullptr;
+        const auto it = FKnown->find(Folded);
+        return it == FKnown->end() ? nullptr : &it->second;
+    }
+
     const TDestinationFolder& FFolder;
     bool FChangedOnly;
     std::uint64_t FUnit;
+    const TKnownCopies* FKnown;
     std::vector<std::uint64_t> FPresent;  // hashes of the destination's folded names
     std::uint64_t FGrowth = 0;
     std::uint64_t FKept = 0;
@@ -198,7 +271,8 @@ std::uint64_t ConvertedSizeEstimate(std::int64_t Seconds, const TMp3Quality& Qua
 }
 
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs, const TConversionSpace& Conversion) {
+                            const std::vector<std::int64_t>* Songs, const TKnownCopies* Known,
+                            const TConversionSpace& Conversion) {
     TFreeSpace free_space;
     try {
         free_space = GetFreeSpace(Folder.Path());
@@ -236,20 +310,58 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     hashes = {};
 
     TSpaceNeed need;
-    TCopySpace copies(Folder, ChangedOnly, unit);
+    TCopySpace copies(Folder, ChangedOnly, unit, Known);
     std::unordered_map<std::string, TNameUse> shared_names;
-    TFolderStatus sources;
     std::uint64_t song_count = 0;
     std::uint64_t title_bytes = 0;
     std::uint64_t short_name_bytes = 0;
     std::uint64_t record_bytes = 0;
+    const auto add_songs = [&](std::vector<TSourceFile>& files) {
+        StatusOfSources(files);
+        for (auto& file : files) {
+            TNameUse song;
+            song.Songs = 1;
+            song.SongExists = file.Exists;
+            song.Song = file.Status;
+            song.Converted = IsConvertedSong(file.FileName);
+            if (song.Converted) {
+                song.Largest =
+                    copies.Allocated(static_cast<off_t>(ConvertedSizeBound(file.Seconds, Conversion.Quality)));
+                song.Bytes = ConvertedSizeEstimate(file.Seconds, Conversion.Quality);
+                const auto recorded = converted_copies.find(FoldedFileName(file.CopyName));
+                struct stat copy {};
+                song.Kept = ChangedOnly && song.SongExists && recorded != converted_copies.end() &&
+                            Folder.Status(recorded->second->Name, copy) &&
+                            IsUnchangedConversion(*recorded->second, file.Directory + file.FileName, song.Song,
+                                                  Conversion.Quality, copy);
+            } else {
+                song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
+                song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;
+            }
+            if (!std::binary_search(shared.begin(), shared.end(), NameHash(file.CopyName))) {
+                if (copies.Add(file.CopyName, song) && ChangedOnly) need.Unchanged.push_back(file.Id);
+                continue;
+            }
+            auto& use = shared_names[file.CopyName];
+            if (use.Songs == 0) {
+                use = song;
+            } else {
+                ++use.Songs;
+                use.Largest = std::max(use.Largest, song.Largest);
+                use.Bytes += song.Bytes;
+            }
+        }
+        files.clear();
+    };
+    std::vector<TSourceFile> files;
+    files.reserve(kSourceRun);
     const auto songs = Database.OpenQuery(kSongFilesStatement);
     for (; !songs->AtEnd(); songs->NextRow()) {
         if (!Goes(Songs, songs->ColumnInteger(0))) continue;
-        const std::string song_name = songs->ColumnText(1);
-        const std::string directory = songs->ColumnText(2);
+        std::string song_name = songs->ColumnText(1);
+        std::string directory = songs->ColumnText(2);
         CheckSongFileName(song_name);
-        const std::string file_name = copy_names.Name(song_name);
+        std::string file_name = copy_names.Name(song_name);
         ++song_count;
         title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
         // A short name on FAT has at most 12 characters; elsewhere it is the name.
@@ -257,39 +369,12 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
         // A line of the record: "copy", the name, a size and a time; for a
         // converted copy its source's path, size, time and quality too.
         record_bytes += file_name.size() + 48;
-
-        TNameUse song;
-        song.Songs = 1;
-        song.SongExists = sources.Status(directory, song_name, song.Song);
-        song.Converted = IsConvertedSong(song_name);
-        if (song.Converted) {
-            record_bytes += directory.size() + song_name.size() + 48;
-            const std::int64_t seconds = songs->ColumnInteger(4);
-            song.Largest = copies.Allocated(static_cast<off_t>(ConvertedSizeBound(seconds, Conversion.Quality)));
-            song.Bytes = ConvertedSizeEstimate(seconds, Conversion.Quality);
-            const auto recorded = converted_copies.find(FoldedFileName(file_name));
-            struct stat copy {};
-            song.Kept =
-                ChangedOnly && song.SongExists && recorded != converted_copies.end() &&
-                Folder.Status(recorded->second->Name, copy) &&
-                IsUnchangedConversion(*recorded->second, directory + song_name, song.Song, Conversion.Quality, copy);
-        } else {
-            song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
-            song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;
-        }
-        if (!std::binary_search(shared.begin(), shared.end(), NameHash(file_name))) {
-            if (copies.Add(file_name, song) && ChangedOnly) need.Unchanged.push_back(songs->ColumnInteger(0));
-            continue;
-        }
-        auto& use = shared_names[file_name];
-        if (use.Songs == 0) {
-            use = song;
-        } else {
-            ++use.Songs;
-            use.Largest = std::max(use.Largest, song.Largest);
-            use.Bytes += song.Bytes;
-        }
+        if (IsConvertedSong(song_name)) record_bytes += directory.size() + song_name.size() + 48;
+        files.push_back({songs->ColumnInteger(0), std::move(song_name), std::move(directory), std::move(file_name),
+                         songs->ColumnInteger(4)});
+        if (files.size() == kSourceRun) add_songs(files);
     }
+    add_songs(files);
     for (const auto& [file_name, use] : shared_names) copies.Add(file_name, use);
 
     // The index files, as large as the library's rows can make them: a list

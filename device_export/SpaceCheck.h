@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/Mp3Quality.h"
@@ -46,6 +47,11 @@ struct TSpaceNeed {
     std::uint64_t ConvertedBytes = 0;
 };
 
+// Copies in the destination whose size and modification time are known
+// without a status call (the export's own record, checked against the
+// folder's listing), by their names as FAT compares them (FoldedFileName).
+using TKnownCopies = std::unordered_map<std::string, TRecordedCopy>;
+
 // How the songs to convert count.
 struct TConversionSpace {
     TMp3Quality Quality = TMp3Quality::Default();
@@ -70,11 +76,14 @@ std::uint64_t ConvertedSizeEstimate(std::int64_t Seconds, const TMp3Quality& Qua
 // file name, as each of their copies replaces another's. Raises EExportError
 // for a file name that would leave the destination.
 // Songs, when given, are the ids (in ascending order) of the songs that go:
-// the player's choice; without them, every song.
+// the player's choice; without them, every song. Known, when given, spares
+// ChangedOnly the status call of each copy it names: a song is compared with
+// the copy's known size and time, the song's own status read as always.
 // A song of another format than MP3 counts by the upper bound of its copy
 // (ConvertedSizeBound), under the name of its copy (CopyNames.h).
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs = nullptr, const TConversionSpace& Conversion = {});
+                            const std::vector<std::int64_t>* Songs = nullptr, const TKnownCopies* Known = nullptr,
+                            const TConversionSpace& Conversion = {});
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.

@@ -1,6 +1,6 @@
-// The export job: four index passes, then the copy of every song while
-// Name.bin is written, each pass on a connection of its own; at the end the
-// five index files are put in place together.
+// The export job: the plan, four index passes, then the copy of every song
+// while Name.bin is written, all on one connection to the library; at the end
+// the five index files are put in place together.
 
 #include <sys/stat.h>
 
@@ -61,21 +61,59 @@ struct TIndexFile {
     std::string FileName;
 };
 
-// Creates the file, opens the pass's connection, writes, closes both. Songs,
-// when given, are the songs the pass's statements see (ShowOnlySongs).
-TIndexFile RunIndexPass(TDestinationFolder& Folder, const TLibraryLocation& Library, std::string_view FileName,
-                        const std::vector<std::int64_t>* Songs,
+}  // namespace
+
+// The library as the job reads it: one connection for the plan, the index
+// files and the copies, opened at the first use; the chosen rows, once the
+// plan has chosen, built on it once for every pass that follows.
+class TJobLibrary {
+public:
+    explicit TJobLibrary(std::string Path) : FPath(std::move(Path)) {}
+
+    const std::string& Path() const { return FPath; }
+
+    // The connection; raises ESqliteException when it cannot be had.
+    TSqliteDatabase& Database() {
+        if (!FDatabase) {
+            FDatabase.emplace(FPath);
+            // The index files read the songs in title order, row by row all
+            // over the table: with the default cache of 2 MB, each of a large
+            // library's rows would be read from the file anew. 64 MB hold
+            // the rows of about half a million songs.
+            FDatabase->RunStatement("PRAGMA cache_size = -65536");
+        }
+        if (FSongs && !FShown) {
+            ShowOnlySongs(*FDatabase, *FSongs);
+            FShown = true;
+        }
+        return *FDatabase;
+    }
+
+    // From the next Database() on, the statements see only Songs (ascending
+    // ids, to outlive this object); nullptr: the whole library.
+    void ShowOnly(const std::vector<std::int64_t>* Songs) { FSongs = Songs; }
+
+private:
+    std::string FPath;
+    std::optional<TSqliteDatabase> FDatabase;
+    const std::vector<std::int64_t>* FSongs = nullptr;
+    bool FShown = false;
+};
+
+namespace {
+
+// Creates the file and writes it through the connection that Open gives when
+// the pass begins; a library error names the file.
+TIndexFile RunIndexPass(TDestinationFolder& Folder, const std::string& LibraryPath, std::string_view FileName,
+                        const std::function<TSqliteDatabase&()>& Open,
                         const std::function<void(TSqliteDatabase&, TDeviceFile&)>& Write) {
     const std::string path = Folder.PathOf(std::string(FileName));
     auto temporary = Folder.CreateTemporary(path);
     TDeviceFile file(std::move(temporary.File), path);
-    const std::string library = Library.DatabasePath();
     try {
-        TSqliteDatabase database(library);
-        if (Songs) ShowOnlySongs(database, *Songs);
-        Write(database, file);
+        Write(Open(), file);
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, library, path);
+        RaiseLibraryError(error, LibraryPath, path);
     }
     file.Close();
     return {std::move(temporary.Name), std::string(FileName)};
@@ -203,7 +241,8 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     FProgress.SetLabelText("Creating Database Files");
     // Whatever the job leaves unfinished goes with the folder's temporary files.
     TDestinationFolder folder(FDestination);
-    const TExportPlan plan = Plan(folder);
+    TJobLibrary library(FLibrary.DatabasePath());
+    const TExportPlan plan = Plan(library, folder);
     if (!plan.Fits) throw EExportError(NoRoomText(folder, plan.Space, plan.RemovalAllocated));
     {
         std::lock_guard lock(FMutex);
@@ -220,16 +259,21 @@ bool Thread1::Execute(const std::stop_token& Stop) {
         FProgress.SetLabelText("Creating Database Files");
     }
 
-    const std::vector<std::int64_t>* songs = plan.WholeLibrary ? nullptr : &plan.Songs;
+    library.ShowOnly(plan.WholeLibrary ? nullptr : &plan.Songs);
+    const auto connection = [&library]() -> TSqliteDatabase& { return library.Database(); };
     std::vector<TIndexFile> index_files;
+    // The songs' links, read in the first list file's pass for all three.
+    std::optional<std::optional<TSongNameLinks>> links;
     for (const auto& list : kListFiles) {
-        index_files.push_back(RunIndexPass(
-            folder, FLibrary, list.FileName, songs,
-            [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
+        index_files.push_back(RunIndexPass(folder, library.Path(), list.FileName, connection,
+                                           [&list, &links](TSqliteDatabase& database, TDeviceFile& file) {
+                                               if (!links) links = ReadSongLinks(database);
+                                               WriteListFile(database, list, *links ? &**links : nullptr, file);
+                                           }));
         FProgress.StepIt();
         if (Stop.stop_requested()) return false;
     }
-    index_files.push_back(RunIndexPass(folder, FLibrary, kSongsFileName, songs, WriteSongsFile));
+    index_files.push_back(RunIndexPass(folder, library.Path(), kSongsFileName, connection, WriteSongsFile));
     FProgress.StepIt();
     if (Stop.stop_requested()) return false;
 
@@ -238,7 +282,7 @@ bool Thread1::Execute(const std::stop_token& Stop) {
     auto name_temporary = folder.CreateTemporary(name_path);
     TDeviceFile name_file(std::move(name_temporary.File), name_path);
     std::vector<std::string> written;
-    if (!CopySongs(folder, name_file, plan, record, written, Stop)) return false;
+    if (!CopySongs(library, folder, name_file, plan, record, written, Stop)) return false;
     name_file.Close();
     index_files.push_back({std::move(name_temporary.Name), std::string(kNameFileName)});
 
@@ -262,9 +306,9 @@ std::vector<std::string> Thread1::AlbumsLeftOff() const {
     return FAlbumsLeftOff;
 }
 
-TExportPlan Thread1::Plan(const TDestinationFolder& Folder) {
+TExportPlan Thread1::Plan(TJobLibrary& Library, const TDestinationFolder& Folder) {
     try {
-        TSqliteDatabase database(FLibrary.DatabasePath());
+        TSqliteDatabase& database = Library.Database();
         TExportPlanOptions options;
         options.ChangedOnly = FOptions.ChangedOnly;
         options.Fill = FOptions.Fill;
@@ -282,15 +326,19 @@ TExportPlan Thread1::Plan(const TDestinationFolder& Folder) {
 }
 
 void Thread1::WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan) {
+    // A connection of its own, which sees the songs that stay.
+    TJobLibrary interim(FLibrary.DatabasePath());
+    interim.ShowOnly(&Plan.Interim);
+    const auto connection = [&interim]() -> TSqliteDatabase& { return interim.Database(); };
     std::vector<TIndexFile> index_files;
     index_files.reserve(kListFiles.size() + 2);
     for (const auto& list : kListFiles)
         index_files.push_back(RunIndexPass(
-            Folder, FLibrary, list.FileName, &Plan.Interim,
+            Folder, interim.Path(), list.FileName, connection,
             [&list](TSqliteDatabase& database, TDeviceFile& file) { WriteListFile(database, list, file); }));
-    index_files.push_back(RunIndexPass(Folder, FLibrary, kSongsFileName, &Plan.Interim, WriteSongsFile));
+    index_files.push_back(RunIndexPass(Folder, interim.Path(), kSongsFileName, connection, WriteSongsFile));
     TShortNames short_names(FDestination);
-    index_files.push_back(RunIndexPass(Folder, FLibrary, kNameFileName, &Plan.Interim,
+    index_files.push_back(RunIndexPass(Folder, interim.Path(), kNameFileName, connection,
                                        [&short_names](TSqliteDatabase& database, TDeviceFile& file) {
                                            file.WriteInteger(database.OpenQuery(kSongCountStatement)->ColumnInteger(0));
                                            const auto songs = database.OpenQuery(kSongRecordsStatement);
@@ -320,12 +368,11 @@ bool Thread1::RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, 
     return !outcome.Stopped;
 }
 
-bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
-                        TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop) {
-    const std::string library = FLibrary.DatabasePath();
+bool Thread1::CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDeviceFile& NameFile,
+                        const TExportPlan& Plan, TRecordKeeper& Record, std::vector<std::string>& Written,
+                        const std::stop_token& Stop) {
     try {
-        TSqliteDatabase database(library);
-        if (!Plan.WholeLibrary) ShowOnlySongs(database, Plan.Songs);
+        TSqliteDatabase& database = Library.Database();
         const std::int64_t song_count = database.OpenQuery(kSongCountStatement)->ColumnInteger(0);
         FProgress.SetPosition(0);
         FProgress.SetMax(BarValue(song_count));
@@ -434,7 +481,7 @@ bool Thread1::CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const
             throw;
         }
     } catch (const ESqliteException& error) {
-        RaiseLibraryError(error, library, Folder.PathOf(std::string(kNameFileName)));
+        RaiseLibraryError(error, Library.Path(), Folder.PathOf(std::string(kNameFileName)));
     }
     return true;
 }
