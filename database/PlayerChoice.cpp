@@ -28,18 +28,24 @@ TSqlValue Bound(const std::optional<std::int64_t>& Id) {
     return std::monostate{};
 }
 
-// Every song's links, with its size when the library keeps one; Visit(links,
-// has_size, size) for each.
+// Every song's links, with its size when the library keeps one (or as
+// CopySize gives it); Visit(links, has_size, size) for each.
 template <typename Visit>
-void ForEachSong(TSqliteDatabase& Database, Visit&& Visitor) {
+void ForEachSong(TSqliteDatabase& Database, Visit&& Visitor, const TCopySizeRule& CopySize = {}) {
     const auto rows = HasTable(Database, "SongSizes")
                           ? Database.OpenQuery(
-                                "SELECT s.id, s.Genre, s.Artist, s.Album, z.Size IS NOT NULL, z.Size FROM Songs s "
-                                "LEFT JOIN SongSizes z ON z.Song = s.id")
-                          : Database.OpenQuery("SELECT id, Genre, Artist, Album, 0, 0 FROM Songs");
+                                "SELECT s.id, s.Genre, s.Artist, s.Album, z.Size IS NOT NULL, z.Size, s.FileName, "
+                                "s.Length FROM Songs s LEFT JOIN SongSizes z ON z.Song = s.id")
+                          : Database.OpenQuery("SELECT id, Genre, Artist, Album, 0, 0, FileName, Length FROM Songs");
     for (; !rows->AtEnd(); rows->NextRow()) {
         const TSongLinks song{rows->ColumnInteger(0), rows->ColumnInteger(1), rows->ColumnInteger(2),
                               rows->ColumnInteger(3)};
+        if (CopySize) {
+            if (const auto size = CopySize(rows->ColumnText(6), rows->ColumnInteger(7))) {
+                Visitor(song, true, static_cast<std::int64_t>(*size));
+                continue;
+            }
+        }
         Visitor(song, rows->ColumnInteger(4) != 0, rows->ColumnInteger(5));
     }
 }
@@ -161,21 +167,24 @@ std::unordered_map<std::int64_t, bool> SongsOnPlayer(TSqliteDatabase& Database) 
     return songs;
 }
 
-TPlayerTotals PlayerTotals(TSqliteDatabase& Database) {
+TPlayerTotals PlayerTotals(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     TPlayerTotals totals;
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        if (!choice.Goes(song)) return;
-        ++totals.Songs;
-        if (has_size)
-            totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++totals.WithoutSize;
-    });
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            if (!choice.Goes(song)) return;
+            ++totals.Songs;
+            if (has_size)
+                totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++totals.WithoutSize;
+        },
+        CopySize);
     return totals;
 }
 
-TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database) {
+TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     // The names by id, and the marks they add up to.
     const auto names = [&](const TStatementText& SQL) {
@@ -189,20 +198,23 @@ TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database) {
     const auto albums = names("SELECT id, Name FROM Album");
     TChoiceMarks marks;
     std::unordered_map<std::int64_t, TNameMark> genre_marks, artist_marks, album_marks;
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        const bool goes = choice.Goes(song);
-        ++marks.LibrarySongs;
-        for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
-            ++mark->Songs;
-            if (goes) ++mark->OnPlayer;
-        }
-        if (!goes) return;
-        ++marks.Totals.Songs;
-        if (has_size)
-            marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++marks.Totals.WithoutSize;
-    });
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            const bool goes = choice.Goes(song);
+            ++marks.LibrarySongs;
+            for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
+                ++mark->Songs;
+                if (goes) ++mark->OnPlayer;
+            }
+            if (!goes) return;
+            ++marks.Totals.Songs;
+            if (has_size)
+                marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++marks.Totals.WithoutSize;
+        },
+        CopySize);
     const auto by_name = [](const std::unordered_map<std::int64_t, TNameMark>& by_id,
                             const std::unordered_map<std::int64_t, std::string>& texts,
                             std::unordered_map<std::string, TNameMark>& result) {

@@ -40,6 +40,15 @@ void TCopyBatch::Copy(std::int64_t Id, const std::string& SongPath, const std::s
     FHasCopies = true;
 }
 
+void TCopyBatch::Place(std::int64_t Id, const std::string& Temporary, const std::string& FileName,
+                       std::uint64_t Bytes) {
+    FFolder.Adopt(Temporary);
+    FSongs.push_back({Id, FileName, Temporary, false});
+    FFoldedNames.insert(FoldedFileName(FileName));
+    FBytes += AllocatedSize(Bytes, FAllocationUnit);
+    FHasCopies = true;
+}
+
 void TCopyBatch::Keep(std::int64_t Id, const std::string& FileName) {
     FSongs.push_back({Id, FileName, std::string(), false});
     FFoldedNames.insert(FoldedFileName(FileName));

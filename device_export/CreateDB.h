@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/Exception.h"
+#include "convert/Mp3Quality.h"
 #include "database/LibraryPath.h"
 #include "platform/Worker.h"
 
@@ -81,6 +82,11 @@ struct TExportOptions {
     // off are named in AlbumsLeftOff.
     bool Fill = false;
     std::function<void(std::vector<std::string>&)> SortAlbumNames = {};
+    // Songs of other formats than MP3 are converted to MP3 at this quality on
+    // their way to the player, by this many converters (0: one per core)
+    // working ahead of the copy.
+    TMp3Quality Quality = TMp3Quality::Default();
+    unsigned Converters = 0;
 };
 
 class TDestinationFolder;
@@ -125,13 +131,14 @@ public:
     // Waits until the worker has ended. Does nothing when no worker exists.
     void Wait();
 
-    // The songs that the last job copied, and those whose copy it left as it
-    // was (ChangedOnly); read once it has ended.
+    // The songs that the last job copied (converted ones among them), and
+    // those whose copy it left as it was (ChangedOnly); read once it has ended.
     int CopiedSongs() const { return FCopied; }
     int SkippedSongs() const { return FSkipped; }
     // Whether the last job ran every step (a stop asked for after its last
     // check point does not stop it); read once it has ended.
     bool Completed() const { return FCompleted; }
+    int ConvertedSongs() const { return FConverted; }
     // The copies no longer chosen that the last job removed from the player.
     int RemovedSongs() const { return FRemoved; }
     // With Fill: the albums that did not fit.
@@ -158,6 +165,7 @@ private:
     TExportOptions FOptions;
     std::atomic<int> FCopied{0};
     std::atomic<int> FSkipped{0};
+    std::atomic<int> FConverted{0};
     std::atomic<int> FRemoved{0};
     mutable std::mutex FMutex;
     std::vector<std::string> FAlbumsLeftOff;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view kHeader = "orvanta-export-record 1";
 constexpr std::string_view kCopyKind = "copy";
+constexpr std::string_view kConvertedKind = "converted";
 
 // The next tab-separated field of Line, taken off it.
 std::string_view NextField(std::string_view& Line) {
@@ -44,13 +45,25 @@ enum class TLine { Skipped, Entry, Invalid };
 TLine ParseLine(std::string_view Line, TRecordedCopy& Copy) {
     const std::string_view kind = NextField(Line);
     if (kind.empty()) return TLine::Invalid;
-    if (kind != kCopyKind) return TLine::Skipped;
+    const bool converted = kind == kConvertedKind;
+    if (kind != kCopyKind && !converted) return TLine::Skipped;
     const std::string_view name = NextField(Line);
     const auto size = ParseNumber<std::uint64_t>(NextField(Line));
     const auto time = ParseNumber<std::int64_t>(NextField(Line));
-    if (!size || !time || !Line.empty()) return TLine::Invalid;
+    if (!size || !time) return TLine::Invalid;
+    std::optional<TConvertedSource> source;
+    if (converted) {
+        const auto source_size = ParseNumber<std::uint64_t>(NextField(Line));
+        const auto source_time = ParseNumber<std::int64_t>(NextField(Line));
+        const std::string_view quality = NextField(Line);
+        // The rest of the line is the path, tabs and all.
+        if (!source_size || !source_time || quality.empty() || Line.empty()) return TLine::Invalid;
+        source = TConvertedSource{std::string(Line), *source_size, *source_time, std::string(quality)};
+    } else if (!Line.empty()) {
+        return TLine::Invalid;
+    }
     if (!IsPlainFileName(name)) return TLine::Skipped;
-    Copy = {std::string(name), *size, *time};
+    Copy = {std::string(name), *size, *time, std::move(source)};
     return TLine::Entry;
 }
 
@@ -148,8 +161,17 @@ std::string TPlayerRecord::RenderLines(const std::vector<TRecordedCopy>& Copies)
     std::string text;
     for (const auto& copy : Copies) {
         if (!IsPlainFileName(copy.Name)) continue;
-        text += std::string(kCopyKind) + "\t" + copy.Name + "\t" + std::to_string(copy.Size) + "\t" +
-                std::to_string(copy.ModificationTime) + "\n";
+        const TConvertedSource* source = copy.Source ? &*copy.Source : nullptr;
+        // A path or quality that would break the line leaves the copy a plain one.
+        if (source && (source->Path.empty() || source->Path.find('\n') != std::string::npos ||
+                       source->Quality.empty() || source->Quality.find_first_of("\t\n") != std::string::npos))
+            source = nullptr;
+        text += std::string(source ? kConvertedKind : kCopyKind) + "\t" + copy.Name + "\t" + std::to_string(copy.Size) +
+                "\t" + std::to_string(copy.ModificationTime);
+        if (source)
+            text += "\t" + std::to_string(source->Size) + "\t" + std::to_string(source->ModificationTime) + "\t" +
+                    source->Quality + "\t" + source->Path;
+        text += "\n";
     }
     return text;
 }
@@ -176,6 +198,10 @@ TRecordKeeper::TRecordKeeper(TDestinationFolder& Folder, std::vector<TRecordedCo
     for (const auto& copy : FOurs) FKnown.insert_or_assign(FoldedFileName(copy.Name), copy);
 }
 
+void TRecordKeeper::Converted(const std::string& Name, TConvertedSource Source) {
+    FConverted.insert_or_assign(Name, std::move(Source));
+}
+
 void TRecordKeeper::Begin() {
     if (FBegun) return;
     Write(TPlayerRecord::Render(FOurs));
@@ -185,7 +211,17 @@ void TRecordKeeper::Begin() {
 std::optional<TRecordedCopy> TRecordKeeper::StatusOf(const std::string& Name) const {
     struct stat status {};
     if (!FFolder.Status(Name, status) || !S_ISREG(status.st_mode)) return std::nullopt;
-    return TRecordedCopy{Name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec};
+    TRecordedCopy copy{Name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, std::nullopt};
+    if (const auto made = FConverted.find(Name); made != FConverted.end()) {
+        copy.Source = made->second;
+    } else if (const auto kept = FKnown.find(FoldedFileName(Name)); kept != FKnown.end() && kept->second.Source) {
+        // A converted copy left as it was keeps its source, while it is
+        // still the file the record named.
+        if (kept->second.Size == copy.Size &&
+            SameModificationTime(kept->second.ModificationTime, copy.ModificationTime))
+            copy.Source = kept->second.Source;
+    }
+    return copy;
 }
 
 std::vector<TRecordedCopy> TRecordKeeper::Status(const std::vector<std::string>& Names) const {
@@ -214,7 +250,7 @@ void TRecordKeeper::WriteAnew(const std::vector<std::string>& Names) {
     copies.reserve(Names.size());
     for (const auto& name : Names) {
         if (const auto known = FKnown.find(FoldedFileName(name)); known != FKnown.end())
-            copies.push_back({name, known->second.Size, known->second.ModificationTime});
+            copies.push_back({name, known->second.Size, known->second.ModificationTime, known->second.Source});
         else if (auto copy = StatusOf(name))
             copies.push_back(std::move(*copy));
     }

@@ -17,7 +17,6 @@
 #include "device_export/DeviceFileLayout.h"
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
-#include "tags/OtherFormats.h"
 
 namespace orvanta {
 
@@ -81,15 +80,6 @@ void CheckSongFileName(const std::string& FileName) {
     if (SameIgnoringAsciiCase(FileName, kTemporaryFolderName))
         throw EExportError("The song file name " + Quoted(FileName) +
                            " is the name of the export's temporary folder; the song cannot be copied");
-}
-
-void CheckSongFormat(const std::string& Directory, const std::string& FileName) {
-    if (!OtherFormatOf(FileName)) return;
-    const std::size_t dot = FileName.rfind('.');
-    throw EExportError("The song file " + Quoted(Directory + FileName) +
-                       " is not an MP3 file: the export cannot put a song of its format (" + FileName.substr(dot) +
-                       ") on the player yet, so it has written nothing. Take the song out of the library to "
-                       "export the others.");
 }
 
 TOpenSong OpenSong(const std::string& Path) {

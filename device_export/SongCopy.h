@@ -20,12 +20,6 @@ class TShortNames;
 // the name of the export's temporary folder.
 void CheckSongFileName(const std::string& FileName);
 
-// Refuses (EExportError) a song of a format other than MP3 (a FLAC or Ogg
-// file, say, by its extension): the player plays MP3 files, and a copy of
-// such a file under its own name would be a song the player cannot play.
-// The message names the song's file, Directory followed by FileName.
-void CheckSongFormat(const std::string& Directory, const std::string& FileName);
-
 // A song file open for its copy, with its status.
 struct TOpenSong {
     TFileDescriptor File;

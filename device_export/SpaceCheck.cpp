@@ -15,6 +15,7 @@
 #include "common/SystemText.h"
 #include "database/sqlite3dll.h"
 #include "device_export/CopyBatch.h"
+#include "device_export/CopyNames.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFileLayout.h"
@@ -63,6 +64,9 @@ struct TSourceFile {
     std::int64_t Id = 0;
     std::string FileName;
     std::string Directory;
+    // The name of its copy (CopyNames.h), and its length in seconds.
+    std::string CopyName;
+    std::int64_t Seconds = 0;
     bool Exists = false;
     struct stat Status {};
 };
@@ -114,6 +118,8 @@ struct TNameUse {
     std::uint64_t Bytes = 0;    // the sizes of its songs
     bool SongExists = false;    // the status of its first song, if it has one
     struct stat Song {};
+    bool Converted = false;  // its song is converted: Bytes is the estimate
+    bool Kept = false;       // its converted copy stays as it is
 };
 
 // What the copies add to the destination: see TSpaceNeed.
@@ -150,14 +156,21 @@ public:
             has_copy = may_exist && FFolder.Status(Name, copy);
         }
         const std::uint64_t old = has_copy && S_ISREG(copy.st_mode) ? Allocated(copy.st_size) : 0;
-        if (Use.Songs == 1 && Use.SongExists && has_copy) {
+        if (Use.Songs == 1 && Use.Kept && has_copy) return true;
+        if (Use.Songs == 1 && Use.SongExists && has_copy && !Use.Converted) {
             // The song file itself, or (with ChangedOnly) its copy as the
             // export would write it: nothing is copied.
             if (!known && copy.st_dev == Use.Song.st_dev && copy.st_ino == Use.Song.st_ino) return true;
             if (FChangedOnly && IsUnchangedCopy(Use.Song, copy)) return true;
         }
-        FCopiedSongs += Use.Songs;
-        FCopiedBytes += Use.Bytes;
+        if (Use.Converted) {
+            FConvertedSongs += Use.Songs;
+            FConvertedBytes += Use.Bytes;
+            FLargestConverted = std::max(FLargestConverted, Use.Largest);
+        } else {
+            FCopiedSongs += Use.Songs;
+            FCopiedBytes += Use.Bytes;
+        }
         if (Use.Largest > old) FGrowth += Use.Largest - old;
         // Beside its temporary copy, a name's earlier file stays until the
         // batch is in place. A batch holds one copy of a name at most; where
@@ -169,11 +182,16 @@ public:
         return false;
     }
 
-    std::uint64_t Required() const {
+    // Ahead: the converted copies finished ahead of the copy at most, each
+    // in the export's folder until its turn.
+    std::uint64_t Required(std::uint64_t Ahead) const {
         // A batch closes once its copies reach kBatchBytes: before its last
         // song it held less than that.
-        return FGrowth + std::min(FKept, kBatchBytes - 1 + FLargestKept);
+        return FGrowth + std::min(FKept, kBatchBytes - 1 + FLargestKept) +
+               std::min(Ahead, FConvertedSongs) * FLargestConverted;
     }
+    std::uint64_t ConvertedSongs() const { return FConvertedSongs; }
+    std::uint64_t ConvertedBytes() const { return FConvertedBytes; }
 
     std::uint64_t Growth() const { return FGrowth; }
     std::uint64_t CopiedSongs() const { return FCopiedSongs; }
@@ -198,6 +216,9 @@ private:
     std::uint64_t FLargestKept = 0;
     std::uint64_t FCopiedSongs = 0;
     std::uint64_t FCopiedBytes = 0;
+    std::uint64_t FConvertedSongs = 0;
+    std::uint64_t FConvertedBytes = 0;
+    std::uint64_t FLargestConverted = 0;
 };
 
 // The rows of a name table and the bytes of their names.
@@ -206,7 +227,31 @@ std::pair<std::uint64_t, std::uint64_t> NameTableSize(TSqliteDatabase& Database,
     return {static_cast<std::uint64_t>(result->ColumnInteger(0)), static_cast<std::uint64_t>(result->ColumnInteger(1))};
 }
 
-constexpr TStatementText kSongFilesStatement = "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)) FROM Songs";
+constexpr TStatementText kSongFilesStatement =
+    "SELECT id, FileName, Directory, length(CAST(Name AS BLOB)), Length FROM Songs";
+
+// Room for the ID3v2 tag of a converted copy.
+constexpr std::uint64_t kConvertedTagBytes = 4096;
+
+// The converted copies of ours, by their folded names.
+std::unordered_map<std::string, const TRecordedCopy*> ConvertedCopies(const std::vector<TRecordedCopy>* Ours) {
+    std::unordered_map<std::string, const TRecordedCopy*> converted;
+    if (Ours)
+        for (const auto& copy : *Ours)
+            if (copy.Source) converted.emplace(FoldedFileName(copy.Name), &copy);
+    return converted;
+}
+
+// Whether the recorded copy Copy was made from the song file Song, as it is
+// now, at Quality, and is still the file it was.
+bool IsUnchangedConversion(const TRecordedCopy& Recorded, const std::string& SongPath, const struct stat& Song,
+                           const TMp3Quality& Quality, const struct stat& Copy) {
+    const TConvertedSource& source = *Recorded.Source;
+    return S_ISREG(Copy.st_mode) && static_cast<std::uint64_t>(Copy.st_size) == Recorded.Size &&
+           SameModificationTime(Recorded.ModificationTime, Copy.st_mtim.tv_sec) && source.Path == SongPath &&
+           source.Size == static_cast<std::uint64_t>(Song.st_size) && source.ModificationTime == Song.st_mtim.tv_sec &&
+           source.Quality == Quality.Text();
+}
 
 bool Goes(const std::vector<std::int64_t>* Songs, std::int64_t Id) {
     return Songs == nullptr || std::binary_search(Songs->begin(), Songs->end(), Id);
@@ -214,8 +259,20 @@ bool Goes(const std::vector<std::int64_t>* Songs, std::int64_t Id) {
 
 }  // namespace
 
+std::uint64_t ConvertedSizeBound(std::int64_t Seconds, const TMp3Quality& Quality) {
+    // The library keeps whole seconds: one more covers what it rounded off.
+    const auto seconds = static_cast<std::uint64_t>(std::max<std::int64_t>(Seconds, 0)) + 1;
+    return seconds * static_cast<std::uint64_t>(Quality.HighestBitrate()) * 1000 / 8 + kConvertedTagBytes;
+}
+
+std::uint64_t ConvertedSizeEstimate(std::int64_t Seconds, const TMp3Quality& Quality) {
+    const auto seconds = static_cast<std::uint64_t>(std::max<std::int64_t>(Seconds, 0));
+    return seconds * static_cast<std::uint64_t>(Quality.NominalBitrate()) * 1000 / 8 + kConvertedTagBytes;
+}
+
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs, const TKnownCopies* Known) {
+                            const std::vector<std::int64_t>* Songs, const TKnownCopies* Known,
+                            const TConversionSpace& Conversion) {
     TFreeSpace free_space;
     try {
         free_space = GetFreeSpace(Folder.Path());
@@ -227,12 +284,25 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     // The file names that several songs share, found by their hashes first,
     // so that only those are kept by name (two names of one hash are both
     // kept, and still told apart).
+    // Songs to convert are counted under their copies' names.
     std::vector<std::uint64_t> hashes;
+    TCopyNames copy_names;
     {
+        // A song to convert gets its copy's name once every name is known.
+        std::vector<std::string> converted;
         const auto songs = Database.OpenQuery("SELECT id, FileName FROM Songs");
-        for (; !songs->AtEnd(); songs->NextRow())
-            if (Goes(Songs, songs->ColumnInteger(0))) hashes.push_back(NameHash(songs->ColumnText(1)));
+        for (; !songs->AtEnd(); songs->NextRow()) {
+            if (!Goes(Songs, songs->ColumnInteger(0))) continue;
+            std::string name = songs->ColumnText(1);
+            copy_names.Add(name);
+            if (IsConvertedSong(name))
+                converted.push_back(std::move(name));
+            else
+                hashes.push_back(NameHash(name));
+        }
+        for (const auto& name : converted) hashes.push_back(NameHash(copy_names.Name(name)));
     }
+    const auto converted_copies = ConvertedCopies(Conversion.Ours);
     std::sort(hashes.begin(), hashes.end());
     std::vector<std::uint64_t> shared;
     for (std::size_t i = 1; i < hashes.size(); ++i)
@@ -253,13 +323,26 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
             song.Songs = 1;
             song.SongExists = file.Exists;
             song.Song = file.Status;
-            song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
-            song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;
-            if (!std::binary_search(shared.begin(), shared.end(), NameHash(file.FileName))) {
-                if (copies.Add(file.FileName, song) && ChangedOnly) need.Unchanged.push_back(file.Id);
+            song.Converted = IsConvertedSong(file.FileName);
+            if (song.Converted) {
+                song.Largest =
+                    copies.Allocated(static_cast<off_t>(ConvertedSizeBound(file.Seconds, Conversion.Quality)));
+                song.Bytes = ConvertedSizeEstimate(file.Seconds, Conversion.Quality);
+                const auto recorded = converted_copies.find(FoldedFileName(file.CopyName));
+                struct stat copy {};
+                song.Kept = ChangedOnly && song.SongExists && recorded != converted_copies.end() &&
+                            Folder.Status(recorded->second->Name, copy) &&
+                            IsUnchangedConversion(*recorded->second, file.Directory + file.FileName, song.Song,
+                                                  Conversion.Quality, copy);
+            } else {
+                song.Largest = song.SongExists ? copies.Allocated(song.Song.st_size) : 0;
+                song.Bytes = song.SongExists ? static_cast<std::uint64_t>(song.Song.st_size) : 0;
+            }
+            if (!std::binary_search(shared.begin(), shared.end(), NameHash(file.CopyName))) {
+                if (copies.Add(file.CopyName, song) && ChangedOnly) need.Unchanged.push_back(file.Id);
                 continue;
             }
-            auto& use = shared_names[file.FileName];
+            auto& use = shared_names[file.CopyName];
             if (use.Songs == 0) {
                 use = song;
             } else {
@@ -275,17 +358,20 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     const auto songs = Database.OpenQuery(kSongFilesStatement);
     for (; !songs->AtEnd(); songs->NextRow()) {
         if (!Goes(Songs, songs->ColumnInteger(0))) continue;
-        std::string file_name = songs->ColumnText(1);
+        std::string song_name = songs->ColumnText(1);
         std::string directory = songs->ColumnText(2);
-        CheckSongFileName(file_name);
-        CheckSongFormat(directory, file_name);
+        CheckSongFileName(song_name);
+        std::string file_name = copy_names.Name(song_name);
         ++song_count;
         title_bytes += static_cast<std::uint64_t>(songs->ColumnInteger(3));
         // A short name on FAT has at most 12 characters; elsewhere it is the name.
         short_name_bytes += std::max<std::uint64_t>(file_name.size(), 12);
-        // A line of the record: "copy", the name, a size and a time.
+        // A line of the record: "copy", the name, a size and a time; for a
+        // converted copy its source's path, size, time and quality too.
         record_bytes += file_name.size() + 48;
-        files.push_back({songs->ColumnInteger(0), std::move(file_name), std::move(directory)});
+        if (IsConvertedSong(song_name)) record_bytes += directory.size() + song_name.size() + 48;
+        files.push_back({songs->ColumnInteger(0), std::move(song_name), std::move(directory), std::move(file_name),
+                         songs->ColumnInteger(4)});
         if (files.size() == kSourceRun) add_songs(files);
     }
     add_songs(files);
@@ -310,12 +396,14 @@ TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder&
     std::sort(need.Unchanged.begin(), need.Unchanged.end());
     need.AllocationUnit = unit;
     need.Available = free_space.FreeBytes;
-    need.Required = copies.Required() + index;
+    need.Required = copies.Required(Conversion.Ahead) + index;
     need.Songs = song_count;
     need.CopiedSongs = copies.CopiedSongs();
     need.CopiedBytes = copies.CopiedBytes();
     need.Growth = copies.Growth();
     need.IndexBytes = index;
+    need.ConvertedSongs = copies.ConvertedSongs();
+    need.ConvertedBytes = copies.ConvertedBytes();
     return need;
 }
 

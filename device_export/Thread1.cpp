@@ -2,6 +2,8 @@
 // while Name.bin is written, all on one connection to the library; at the end
 // the five index files are put in place together.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -10,10 +12,13 @@
 
 #include "common/PathText.h"
 #include "common/SystemText.h"
+#include "convert/ConverterPool.h"
 #include "database/SongColumns.h"
+#include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "device_export/ChosenLibrary.h"
 #include "device_export/CopyBatch.h"
+#include "device_export/CopyNames.h"
 #include "device_export/CopyRemoval.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
@@ -114,6 +119,54 @@ TIndexFile RunIndexPass(TDestinationFolder& Folder, const std::string& LibraryPa
     return {std::move(temporary.Name), std::string(FileName)};
 }
 
+// The songs the copy converts, in the order it takes them, with what the
+// player's record keeps of each source.
+struct TSongsToConvert {
+    std::vector<TConversionJob> Jobs;
+    std::vector<std::int64_t> Ids;
+    std::vector<TConvertedSource> Sources;
+};
+
+// Reads the songs to convert from the rows the copy goes through (the same
+// statement, so the same order), and the texts their copies' tags carry.
+TSongsToConvert SongsToConvert(TSqliteDatabase& Database, const std::vector<std::int64_t>& Unchanged,
+                               const TMp3Quality& Quality) {
+    TSongsToConvert songs;
+    TSqliteStatement artist(Database, "SELECT Name FROM Artist WHERE id = ?");
+    TSqliteStatement album(Database, "SELECT Name FROM Album WHERE id = ?");
+    TSqliteStatement genre(Database, "SELECT Name FROM Genre WHERE id = ?");
+    const auto rows = Database.OpenQuery(kSongRecordsStatement);
+    for (; !rows->AtEnd(); rows->NextRow()) {
+        const std::int64_t id = rows->ColumnInteger(scId);
+        const std::string file_name = rows->ColumnText(scFileName);
+        if (!IsConvertedSong(file_name) || std::binary_search(Unchanged.begin(), Unchanged.end(), id)) continue;
+        TConversionJob job;
+        job.Source = rows->ColumnText(scDirectory) + file_name;
+        job.Texts.Title = rows->ColumnText(scName);
+        job.Texts.Artist = artist.QueryText({rows->ColumnInteger(scArtist)}).value_or("");
+        job.Texts.Album = album.QueryText({rows->ColumnInteger(scAlbum)}).value_or("");
+        job.Texts.Genre = genre.QueryText({rows->ColumnInteger(scGenre)}).value_or("");
+        job.Texts.Track = rows->ColumnText(scTrack);
+        TConvertedSource source;
+        source.Path = job.Source;
+        source.Quality = Quality.Text();
+        struct stat status {};
+        if (::stat(job.Source.c_str(), &status) == 0) {
+            source.Size = static_cast<std::uint64_t>(status.st_size);
+            source.ModificationTime = status.st_mtim.tv_sec;
+        }
+        songs.Jobs.push_back(std::move(job));
+        songs.Ids.push_back(id);
+        songs.Sources.push_back(std::move(source));
+    }
+    return songs;
+}
+
+std::string FileNameOf(const std::string& Path) {
+    const std::size_t slash = Path.rfind('/');
+    return slash == std::string::npos ? Path : Path.substr(slash + 1);
+}
+
 }  // namespace
 
 Thread1::Thread1(TExportProgress& Progress, TLibraryLocation Library)
@@ -134,6 +187,7 @@ void Thread1::Start(const std::string& Destination, TExportOptions Options) {
         FOptions = std::move(Options);
         FCopied = 0;
         FSkipped = 0;
+        FConverted = 0;
         FRemoved = 0;
         {
             std::lock_guard lock(FMutex);
@@ -259,6 +313,8 @@ TExportPlan Thread1::Plan(TJobLibrary& Library, const TDestinationFolder& Folder
         options.ChangedOnly = FOptions.ChangedOnly;
         options.Fill = FOptions.Fill;
         options.SortAlbumNames = FOptions.SortAlbumNames;
+        options.Quality = FOptions.Quality;
+        options.Converters = FOptions.Converters;
         return MakeExportPlan(database, Folder, options);
     } catch (const ESqliteException&) {
         // The library cannot be read: the first index pass reports that, on
@@ -322,6 +378,21 @@ bool Thread1::CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDevic
         FProgress.SetMax(BarValue(song_count));
         NameFile.WriteInteger(song_count);
 
+        TCopyNames copy_names = CopyNamesOf(database);
+        // The converters work ahead of the copy, into the export's folder,
+        // from where each copy is renamed into place with its batch.
+        TSongsToConvert to_convert = SongsToConvert(database, Plan.Space.Unchanged, FOptions.Quality);
+        const std::size_t convert_count = to_convert.Jobs.size();
+        std::optional<TConverterPool> converters;
+        if (convert_count > 0) {
+            Folder.TemporaryFolder();
+            TConverterPoolOptions pool_options;
+            pool_options.Quality = FOptions.Quality;
+            pool_options.Converters = FOptions.Converters;
+            converters.emplace(std::move(to_convert.Jobs), Folder.PathOf(kTemporaryFolderName), pool_options, Stop);
+        }
+        std::size_t next_converted = 0;
+
         const auto songs = database.OpenQuery(kSongRecordsStatement);
         // The destination's short names, read once for all the copies.
         TShortNames short_names(FDestination);
@@ -350,9 +421,15 @@ bool Thread1::CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDevic
                 const std::int64_t id = songs->ColumnInteger(scId);
                 const std::string file_name = songs->ColumnText(scFileName);
                 const std::string song_path = songs->ColumnText(scDirectory) + file_name;
-                if (batch.Holds(file_name)) finish();
+                CheckSongFileName(file_name);
+                const std::string copy_name = copy_names.Name(file_name);
+                if (batch.Holds(copy_name)) finish();
                 const bool copy = !std::binary_search(Plan.Space.Unchanged.begin(), Plan.Space.Unchanged.end(), id);
-                if (!FOptions.ChangedOnly) {
+                const bool convert = copy && IsConvertedSong(file_name);
+                if (convert) {
+                    FProgress.SetLabelText("Converting: " + file_name + " (" + std::to_string(next_converted + 1) +
+                                           " of " + std::to_string(convert_count) + ")");
+                } else if (!FOptions.ChangedOnly) {
                     FProgress.SetLabelText("Copying Files: " + file_name);
                 } else {
                     const std::string counts = " (copied " + std::to_string(FCopied + (copy ? 1 : 0)) + ", skipped " +
@@ -365,12 +442,31 @@ bool Thread1::CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDevic
                     put_in_place();
                     return false;
                 }
-                CheckSongFileName(file_name);
-                if (copy) {
-                    batch.Copy(id, song_path, file_name);
+                if (convert) {
+                    std::optional<TConversionResult> converted = converters->Next();
+                    if (!converted) {
+                        // Stopped while the song was being converted.
+                        put_in_place();
+                        return false;
+                    }
+                    if (converted->Index != next_converted || to_convert.Ids[converted->Index] != id)
+                        throw EExportError("The songs to convert changed while " + Quoted(song_path) +
+                                           " was converted; nothing more has been written.");
+                    if (!converted->Copy) throw EExportError(converted->Error);
+                    struct stat status {};
+                    if (::stat(converted->Copy->Path().c_str(), &status) != 0)
+                        throw EExportError(FileErrorText("Cannot read %s", converted->Copy->Path(), errno));
+                    Record.Converted(copy_name, to_convert.Sources[next_converted]);
+                    ++next_converted;
+                    batch.Place(id, FileNameOf(converted->Copy->Release()), copy_name,
+                                static_cast<std::uint64_t>(status.st_size));
+                    ++FCopied;
+                    ++FConverted;
+                } else if (copy) {
+                    batch.Copy(id, song_path, copy_name);
                     ++FCopied;
                 } else {
-                    batch.Keep(id, file_name);
+                    batch.Keep(id, copy_name);
                     ++FSkipped;
                 }
                 if (batch.Full()) finish();

@@ -15,6 +15,10 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 for n in "${names[@]}"; do
   echo "== bench_$n"
+  # The FLAC import is measured against beets too, installed for it alone.
+  if [ "$n" = import_flac ] && ! command -v beet >/dev/null; then
+    apt-get install -y -q beets >/dev/null || echo "beets could not be installed: left out"
+  fi
   if [ "$n" = export_fat ] || [ "$n" = export_unchanged ]; then
     bash scripts/with-fat-kernel.sh --if-needed "build-bench/bench/bench_$n"
   else

@@ -19,6 +19,7 @@
 #include "database/NameRows.h"
 #include "database/PlayerChoice.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ConvertedQuality.h"
 #include "import/SongSizeFill.h"
 #include "platform/MountedVolumes.h"
 #include "ui/Application.h"
@@ -189,7 +190,8 @@ void TMainForm::ReadPlayerMarks() {
                         // A library that cannot be written: those songs count 0.
                     }
                 }
-                *marks = ReadChoiceMarks(database);
+                // Songs converted on their way count as their copies will.
+                *marks = ReadChoiceMarks(database, ConvertedCopySizes(KeptMp3Quality(database)));
             } catch (const std::exception&) {
                 // The library's failure shows where the window reads it next.
                 continue;
