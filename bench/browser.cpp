@@ -70,15 +70,15 @@ int main() {
     for (const int songs : {1000, 10000, 100000}) {
         TempLibrary library;
         FillLibrary(library.DatabasePath(), songs);
-        TMemoryListView songList;
-        TMemoryListView genreList;
-        TMemoryListView artistList;
-        TMemoryListView albumList;
-        TLibraryBrowser browser(library.Library(), songList, genreList, artistList, albumList);
+        TMemoryListView song_list;
+        TMemoryListView genre_list;
+        TMemoryListView artist_list;
+        TMemoryListView album_list;
+        TLibraryBrowser browser(library.Library(), song_list, genre_list, artist_list, album_list);
         const int runs = songs >= 100000 ? 3 : 5;
         const double refresh = BestMilliseconds(runs, [&] { browser.UpdateDatabaseView(); });
-        if (songList.RowCount() != songs) {
-            std::fprintf(stderr, "refresh showed %d of %d songs\n", songList.RowCount(), songs);
+        if (song_list.RowCount() != songs) {
+            std::fprintf(stderr, "refresh showed %d of %d songs\n", song_list.RowCount(), songs);
             return 1;
         }
         const double filter = BestMilliseconds(runs, [&] { browser.GenreListSelectItem("Genre 7", true); });

@@ -7,10 +7,6 @@
 //   bench_convert          32 songs
 //   bench_convert 200      the full size (about 10 GB of songs in /tmp)
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,9 +17,7 @@
 #include <vector>
 
 #include "convert/ConverterPool.h"
-#include "platform/FileDescriptor.h"
-#include "platform/FlushVolume.h"
-#include "support/AudioFixtures.h"
+#include "convert_support.h"
 #include "support/TempDir.h"
 
 namespace orvanta {
@@ -34,39 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int DistinctSongs = 8;
-
-double SecondsSince(Clock::time_point Start) { return std::chrono::duration<double>(Clock::now() - Start).count(); }
-
-void Run(const std::string& Command) {
-    if (std::system(Command.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", Command.c_str());
-        std::exit(1);
-    }
-}
-
-// Two channels of pink noise, each with a tone in it: as hard to encode as
-// dense music, and made fast.
-void MakeSong(const fs::path& Path, int Seconds, int Seed) {
-    const std::string length = std::to_string(Seconds);
-    const std::string noise = "anoisesrc=color=pink:amplitude=0.2:sample_rate=44100:duration=" + length + ":seed=";
-    if (!RunFfmpeg({"-f", "lavfi", "-i", noise + std::to_string(2 * Seed + 1), "-f", "lavfi", "-i",
-                    noise + std::to_string(2 * Seed + 2), "-f", "lavfi", "-i",
-                    "sine=frequency=" + std::to_string(220 + 55 * Seed) + ":sample_rate=44100:duration=" + length,
-                    "-filter_complex",
-                    "[0][2]amix=inputs=2[l];[1][2]amix=inputs=2[r];[l][r]join=inputs=2:channel_layout=stereo", "-c:a",
-                    "flac", Path.string()}))
-        std::exit(1);
-}
-
-void Empty(const fs::path& Folder) {
-    for (const auto& entry : fs::directory_iterator(Folder)) fs::remove_all(entry.path());
-    ::sync();
-}
-
-void Flush(const fs::path& Folder) {
-    const TFileDescriptor folder(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    FlushVolume(folder.Handle(), Folder.string());
-}
 
 // The pool with N converters, every copy kept until the folder is flushed.
 double RunPool(const std::vector<TConversionJob>& Jobs, const fs::path& Out, unsigned Converters) {
@@ -86,40 +47,11 @@ double RunPool(const std::vector<TConversionJob>& Jobs, const fs::path& Out, uns
             copies.push_back(std::move(*result->Copy));
         }
     }
-    Flush(Out);
+    FlushFolder(Out);
     const double seconds = SecondsSince(start);
     copies.clear();
     return seconds;
 }
-
-double RunFfmpeg(const fs::path& Sources, const fs::path& Out, unsigned Processes) {
-    const std::string bind = Processes == 1 ? "taskset -c 0 " : "";
-    const std::string command = "cd '" + Out.string() + "' && ls '" + Sources.string() + "' | " + bind + "xargs -P " +
-                                std::to_string(Processes) + " -I{} ffmpeg -nostdin -v error -y -i '" +
-                                Sources.string() + "/{}' -codec:a libmp3lame -q:a 2 {}.mp3 && sync -f .";
-    const auto start = Clock::now();
-    Run(command);
-    return SecondsSince(start);
-}
-
-// Binds this thread, and so the converters it starts, to the first core, or
-// gives it back every core it had.
-class TOneCore {
-public:
-    TOneCore() {
-        sched_getaffinity(0, sizeof FAll, &FAll);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(0, &one);
-        sched_setaffinity(0, sizeof one, &one);
-    }
-    ~TOneCore() { sched_setaffinity(0, sizeof FAll, &FAll); }
-    TOneCore(const TOneCore&) = delete;
-    TOneCore& operator=(const TOneCore&) = delete;
-
-private:
-    cpu_set_t FAll{};
-};
 
 }  // namespace
 
@@ -143,7 +75,7 @@ int main(int argc, char** argv) {
     std::printf("making %d FLAC songs of 3 to 5 minutes...\n", songs);
     for (int i = 0; i < DistinctSongs; ++i) {
         lengths.push_back(length(random));
-        MakeSong(sources / ("base" + std::to_string(i) + ".flac"), lengths.back(), i);
+        MakeNoisySong(sources / ("base" + std::to_string(i) + ".flac"), lengths.back(), i);
     }
     std::vector<TConversionJob> jobs;
     double audio_minutes = 0;
@@ -169,7 +101,7 @@ int main(int argc, char** argv) {
         TRun run{counts[i], 0, 0};
         // Alternating: the side that goes first meets the colder cache.
         for (int side = 0; side < 2; ++side) {
-            Empty(out.Path());
+            EmptyFolder(out.Path());
             if ((side == 0) == (i % 2 == 0)) {
                 if (run.Converters == 1) {
                     const TOneCore bound;
@@ -178,10 +110,10 @@ int main(int argc, char** argv) {
                     run.Pool = RunPool(jobs, out.Path(), run.Converters);
                 }
             } else {
-                run.Ffmpeg = RunFfmpeg(song_folder, out.Path(), run.Converters);
+                run.Ffmpeg = RunFfmpegOver(song_folder, out.Path(), run.Converters);
             }
         }
-        Empty(out.Path());
+        EmptyFolder(out.Path());
         runs.push_back(run);
         std::printf("N = %2u: pool %7.2f s, ffmpeg %7.2f s\n", run.Converters, run.Pool, run.Ffmpeg);
         std::fflush(stdout);

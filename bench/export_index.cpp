@@ -1,10 +1,13 @@
 // The export of a library of 100,000 tiny songs (10 per artist, 8 per album,
 // 200 genres), or of the count given as the first argument (1000000, say):
 // the time of the free-space check, of the index phase (four files, with the
-// check) and of the copy phase.
+// check) and of the copy phase. A folder given as the second argument
+// receives the five index files, for a comparison with another build's:
+// `bench_export_index 1000000 /tmp/new && cmp /tmp/old/Songs.bin /tmp/new/Songs.bin`.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "database/SqliteStatement.h"
@@ -22,7 +25,7 @@ int kSongs = 100000;
 constexpr int kSongsPerArtist = 10;
 constexpr int kSongsPerAlbum = 8;
 constexpr int kGenres = 200;
-constexpr double kAim = 5.0;
+constexpr double kAim = 3.0;
 
 std::string Numbered(const char* Prefix, long long Number) { return Prefix + std::to_string(Number); }
 
@@ -79,5 +82,11 @@ int main(int argc, char** argv) {
     std::printf("index phase less the free-space check: %.3f s\n", index_phase - space_check);
     std::printf("copy phase (%d copies, Name.bin, flush): %.3f s\n", kSongs,
                 Seconds(progress.CopyStart, progress.Finish));
+    if (argc > 2) {
+        namespace fs = std::filesystem;
+        fs::create_directories(argv[2]);
+        for (const char* file : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
+            fs::copy_file(destination.Path() / file, fs::path(argv[2]) / file, fs::copy_options::overwrite_existing);
+    }
     return 0;
 }

@@ -28,14 +28,15 @@ public:
     }
     void StepIt() override {
         std::lock_guard lock(FMutex);
-        if (++FSteps == 4) IndexEnd = BenchClock::now();
+        if (++FSteps == 1) FirstStep = BenchClock::now();
+        if (FSteps == 4) IndexEnd = BenchClock::now();
     }
     void SetPosition(int) override {}
     void SetMax(int) override {}
     void Completed() override { End(""); }
     void Failed(const std::string& Message) override { End(Message); }
 
-    BenchClock::time_point IndexStart, IndexEnd, CopyStart, Finish;
+    BenchClock::time_point IndexStart, FirstStep, IndexEnd, CopyStart, Finish;
     std::string Failure;
 
 private:

@@ -149,12 +149,12 @@ void Run(const char* Title, int Songs, const Mp3Recipe& Audio) {
         equal = equal && wrong->ColumnInteger(0) == 0;
     }
 
-    const double perSong = 1000.0 / Songs;
+    const double per_song = 1000.0 / Songs;
     std::printf("%s: %d songs of %.1f MB, %.0f songs per second\n", Title, Songs,
                 static_cast<double>(folder.Bytes) / Songs / 1e6, Songs / total);
-    std::printf("  lengths   %7.3f ms a song (%d of %d scanned)\n", lengths * perSong, media.FScans, Songs);
-    std::printf("  tags      %7.3f ms a song\n", tags * perSong);
-    std::printf("  database  %7.3f ms a song (the rest)\n", (total - lengths - tags) * perSong);
+    std::printf("  lengths   %7.3f ms a song (%d of %d scanned)\n", lengths * per_song, media.FScans, Songs);
+    std::printf("  tags      %7.3f ms a song\n", tags * per_song);
+    std::printf("  database  %7.3f ms a song (the rest)\n", (total - lengths - tags) * per_song);
     std::printf("  lengths equal to a full scan (%lld ms): %s\n", static_cast<long long>(truth), equal ? "yes" : "NO");
 }
 

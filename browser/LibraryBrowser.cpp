@@ -92,12 +92,12 @@ std::string TLibraryBrowser::ListText(std::string_view Latin1, std::string_view 
 }
 
 void TLibraryBrowser::UpdateDatabaseView() {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
+    TSqliteDatabase database(FLibrary.DatabasePath());
     FSongList.Clear();
     FLibrarySongCount =
-        VisitEntrySongs(Database, TNameTable::Genre, kAllEntry, [this](const TSongCells& Song) { AddSongRow(Song); });
-    for (const TNameTable Table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
-        FillNameList(Table, Database);
+        VisitEntrySongs(database, TNameTable::Genre, kAllEntry, [this](const TSongCells& Song) { AddSongRow(Song); });
+    for (const TNameTable table : {TNameTable::Genre, TNameTable::Artist, TNameTable::Album})
+        FillNameList(table, database);
 }
 
 void TLibraryBrowser::ReadSongs(const TSongVisitor& Visit) {
@@ -118,8 +118,8 @@ int TLibraryBrowser::VisitEntrySongs(TSqliteDatabase& Database, TNameTable Table
 }
 
 void TLibraryBrowser::UpdateNameList(TNameTable Table) {
-    TSqliteDatabase Database(FLibrary.DatabasePath());
-    FillNameList(Table, Database);
+    TSqliteDatabase database(FLibrary.DatabasePath());
+    FillNameList(Table, database);
 }
 
 void TLibraryBrowser::ReadNameList(TNameTable Table, const TNameVisitor& Visit) {
@@ -239,17 +239,17 @@ void TLibraryBrowser::SongListInsert() {
 }
 
 void TLibraryBrowser::AddSongRow(const TSongCells& Song) {
-    IListRow& Row = FSongList.AddRow();
+    IListRow& row = FSongList.AddRow();
     SongListInsert();
-    Row.SetCaption(ListText(Song.Name(), Song.OwnName()));
-    Row.AppendSubItem(ListText(Song.Track()));
+    row.SetCaption(ListText(Song.Name(), Song.OwnName()));
+    row.AppendSubItem(ListText(Song.Track()));
     // One name at a time: each is valid until the next lookup.
-    Row.AppendSubItem(ListText(Song.Album(), Song.OwnAlbum()));
-    Row.AppendSubItem(ListText(Song.Artist(), Song.OwnArtist()));
-    Row.AppendSubItem(ListText(Song.Genre(), Song.OwnGenre()));
-    Row.AppendSubItem(FormatLength(Song.Length()));
-    Row.SetFilePath(std::string(Song.Directory()).append(Song.FileName()));
-    Row.SetSongId(Song.Id());
+    row.AppendSubItem(ListText(Song.Album(), Song.OwnAlbum()));
+    row.AppendSubItem(ListText(Song.Artist(), Song.OwnArtist()));
+    row.AppendSubItem(ListText(Song.Genre(), Song.OwnGenre()));
+    row.AppendSubItem(FormatLength(Song.Length()));
+    row.SetFilePath(std::string(Song.Directory()).append(Song.FileName()));
+    row.SetSongId(Song.Id());
 }
 
 void TLibraryBrowser::ShowFilteredSongs(TNameTable Table, const std::string& Caption) {

@@ -20,8 +20,8 @@ int TMemoryListView::RowCount() const { return static_cast<int>(FRows.size()); }
 void TMemoryListView::SetColumnWidth(int Column, int Width) { FColumnWidths[Column] = Width; }
 
 int TMemoryListView::ColumnWidth(int Column) const {
-    const auto Found = FColumnWidths.find(Column);
-    return Found == FColumnWidths.end() ? 0 : Found->second;
+    const auto found = FColumnWidths.find(Column);
+    return found == FColumnWidths.end() ? 0 : found->second;
 }
 
 const TMemoryListRow& TMemoryListView::Row(int Index) const {
@@ -30,10 +30,10 @@ const TMemoryListRow& TMemoryListView::Row(int Index) const {
 }
 
 std::vector<std::string> TMemoryListView::Captions() const {
-    std::vector<std::string> Result;
-    Result.reserve(FRows.size());
-    for (const auto& Row : FRows) Result.push_back(Row->Caption());
-    return Result;
+    std::vector<std::string> result;
+    result.reserve(FRows.size());
+    for (const auto& row : FRows) result.push_back(row->Caption());
+    return result;
 }
 
 }  // namespace orvanta

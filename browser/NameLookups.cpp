@@ -100,15 +100,15 @@ std::string_view TNameLookups::Lookup(TNameTable& Table, std::int32_t Id) {
         }
         if (Table.Complete && Id >= 0) return {};
     }
-    TNameTable::TSlot& Slot = Table.Slots[static_cast<std::uint32_t>(Id) % Table.Slots.size()];
-    if (Slot.Id == Id) return Slot.Name;
+    TNameTable::TSlot& slot = Table.Slots[static_cast<std::uint32_t>(Id) % Table.Slots.size()];
+    if (slot.Id == Id) return slot.Name;
     if (!Table.Read && Table.LookupsLeft-- <= 0) {
         Table.ReadWhole(FDatabase);
         return Lookup(Table, Id);
     }
-    Slot.Name = Table.ById.QueryText({std::int64_t{Id}}).value_or(std::string());
-    Slot.Id = Id;
-    return Slot.Name;
+    slot.Name = Table.ById.QueryText({std::int64_t{Id}}).value_or(std::string());
+    slot.Id = Id;
+    return slot.Name;
 }
 
 }  // namespace orvanta

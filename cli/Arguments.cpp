@@ -17,16 +17,16 @@ const TOptionSpec* FindOption(std::span<const TOptionSpec> options, const std::s
 
 TParsedArguments ParseArguments(std::span<const std::string> Words, std::span<const TOptionSpec> Options) {
     TParsedArguments parsed;
-    bool optionsEnded = false;
+    bool options_ended = false;
     for (std::size_t i = 0; i < Words.size(); ++i) {
         const std::string& word = Words[i];
         // A lone "-" is an operand, as most tools take it.
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+        if (options_ended || word.size() < 2 || word[0] != '-') {
             parsed.Operands.push_back(word);
             continue;
         }
         if (word == "--") {
-            optionsEnded = true;
+            options_ended = true;
             continue;
         }
         if (word == "--help" || word == "-h") {

@@ -15,6 +15,7 @@
 #include "common/PathText.h"
 #include "database/LibrarySchema.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ConvertedQuality.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/ExportPlan.h"
@@ -60,7 +61,19 @@ private:
 };
 
 constexpr TOptionSpec kExportOptions[] = {
-    {"--changed-only", false}, {"--plan", false}, {"--fill", false}, {"--yes", false}};
+    {"--changed-only", false}, {"--plan", false}, {"--fill", false}, {"--yes", false}, {"--quality", true}};
+
+// The quality of converted songs: the one given, kept in the library for the
+// exports to come unless this is only the plan; otherwise the one kept.
+TMp3Quality ExportQuality(const TLibraryLocation& Library, const TParsedArguments& Arguments) {
+    TSqliteDatabase database(Library.DatabasePath());
+    if (!Arguments.Has("--quality")) return KeptMp3Quality(database);
+    const std::string& text = Arguments.Options.at("--quality");
+    const auto quality = TMp3Quality::Parse(text);
+    if (!quality) throw EUsageError("quality '" + text + "' is none of V0 to V9, 128, 192, 256 and 320");
+    if (!Arguments.Has("--plan")) KeepMp3Quality(database, *quality);
+    return *quality;
+}
 
 // The plan of the export, as the job will make it.
 TExportPlan PlanExport(const TLibraryLocation& Library, const std::string& Destination, const TExportOptions& Options) {
@@ -70,6 +83,7 @@ TExportPlan PlanExport(const TLibraryLocation& Library, const std::string& Desti
     options.ChangedOnly = Options.ChangedOnly;
     options.Fill = Options.Fill;
     options.SortAlbumNames = Options.SortAlbumNames;
+    options.Quality = Options.Quality;
     return MakeExportPlan(database, folder, options);
 }
 
@@ -99,6 +113,7 @@ int RunExport(const TLibraryLocation& Library, std::span<const std::string> Word
     options.SortAlbumNames = [](std::vector<std::string>& names) { SortNames(names); };
     if (destination.empty())
         throw EExportError("No destination folder has been chosen: choose a drive or a folder to export to.");
+    options.Quality = ExportQuality(Library, *arguments);
     if (arguments->Has("--plan")) {
         const TExportPlan plan = PlanExport(Library, destination, options);
         PrintPlan(plan);

@@ -17,6 +17,7 @@
 #include "database/SongRemoval.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ConvertedQuality.h"
 #include "import/SongSizeFill.h"
 #include "platform/MountedVolumes.h"
 
@@ -121,7 +122,7 @@ int RunPlayer(const TLibraryLocation& Library, std::span<const std::string> Word
     } catch (const ESqliteException&) {
         // A library that cannot be written: the songs without a size count 0.
     }
-    const TPlayerTotals totals = PlayerTotals(database);
+    const TPlayerTotals totals = PlayerTotals(database, ConvertedCopySizes(KeptMp3Quality(database)));
     PrintErr(CountOf(static_cast<std::size_t>(totals.Songs), "song", "songs") + ", " + SizeText(totals.Bytes));
     return ecSuccess;
 }

@@ -26,6 +26,19 @@ TConvertedCopy& TConvertedCopy::operator=(TConvertedCopy&& Other) noexcept {
     return *this;
 }
 
+namespace {
+
+constexpr std::string_view kCopyPrefix = "Converting-";
+constexpr std::string_view kCopySuffix = ".mp3";
+constexpr std::size_t kCopyRandomPart = 6;  // mkostemps's XXXXXX
+
+}  // namespace
+
+bool IsConvertingFileName(std::string_view Name) {
+    return Name.size() == kCopyPrefix.size() + kCopyRandomPart + kCopySuffix.size() && Name.starts_with(kCopyPrefix) &&
+           Name.ends_with(kCopySuffix);
+}
+
 unsigned UsableCores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -53,8 +66,9 @@ TConverterPool::~TConverterPool() {
 }
 
 std::string TConverterPool::NewCopyPath(const std::string& Source) const {
-    std::string path = FFolder + "Converting-XXXXXX.mp3";
-    const int file = ::mkostemps(path.data(), 4, O_CLOEXEC);
+    std::string path =
+        FFolder + std::string(kCopyPrefix) + std::string(kCopyRandomPart, 'X') + std::string(kCopySuffix);
+    const int file = ::mkostemps(path.data(), static_cast<int>(kCopySuffix.size()), O_CLOEXEC);
     if (file < 0)
         throw EConvertError(
             FileErrorText("Cannot convert %s", Source,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     TConvertedCopy& operator=(const TConvertedCopy&) = delete;
 
     const std::string& Path() const { return FPath; }
+    // Gives the file up: it is no longer removed (it has been renamed into
+    // place, say). Returns its path.
+    std::string Release() { return std::exchange(FPath, {}); }
 
 private:
     std::string FPath;
@@ -104,6 +108,10 @@ private:
 
     std::vector<std::jthread> FConverters;  // last: they go first, while the rest still stands
 };
+
+// Whether Name is that of a copy the pool makes ("Converting-XXXXXX.mp3"):
+// what a killed process leaves behind in the pool's folder.
+bool IsConvertingFileName(std::string_view Name);
 
 // The number of cores this process may run on (its CPU affinity), at least 1.
 unsigned UsableCores();

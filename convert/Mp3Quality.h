@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -20,6 +21,15 @@ struct TMp3Quality {
     static std::optional<TMp3Quality> Parse(std::string_view Text);
     // As Parse takes it: "V2", "320".
     std::string Text() const;
+    // Every quality, best variable first, then the constant ones: what the
+    // choice offers.
+    static std::vector<TMp3Quality> All();
+
+    // The bitrate in kbit/s that a song comes to on average (LAME's figures
+    // for its variable qualities, V2 about 190), and the most any of its
+    // frames takes (320 for every variable one).
+    int NominalBitrate() const;
+    int HighestBitrate() const;
 
     bool operator==(const TMp3Quality&) const = default;
 };

@@ -50,7 +50,7 @@ std::string LibraryDatabasePath() {
 TLibraryLocation::TLibraryLocation(TPathSource Source) : FSource(std::move(Source)) {}
 
 TLibraryLocation TLibraryLocation::AtPath(std::string Path) {
-    return TLibraryLocation([Path = std::move(Path)] { return Path; });
+    return TLibraryLocation([path = std::move(Path)] { return path; });
 }
 
 TLibraryLocation ProgramLibrary() { return TLibraryLocation(&LibraryDatabasePath); }

@@ -28,18 +28,24 @@ TSqlValue Bound(const std::optional<std::int64_t>& Id) {
     return std::monostate{};
 }
 
-// Every song's links, with its size when the library keeps one; Visit(links,
-// has_size, size) for each.
+// Every song's links, with its size when the library keeps one (or as
+// CopySize gives it); Visit(links, has_size, size) for each.
 template <typename Visit>
-void ForEachSong(TSqliteDatabase& Database, Visit&& Visitor) {
+void ForEachSong(TSqliteDatabase& Database, Visit&& Visitor, const TCopySizeRule& CopySize = {}) {
     const auto rows = HasTable(Database, "SongSizes")
                           ? Database.OpenQuery(
-                                "SELECT s.id, s.Genre, s.Artist, s.Album, z.Size IS NOT NULL, z.Size FROM Songs s "
-                                "LEFT JOIN SongSizes z ON z.Song = s.id")
-                          : Database.OpenQuery("SELECT id, Genre, Artist, Album, 0, 0 FROM Songs");
+                                "SELECT s.id, s.Genre, s.Artist, s.Album, z.Size IS NOT NULL, z.Size, s.FileName, "
+                                "s.Length FROM Songs s LEFT JOIN SongSizes z ON z.Song = s.id")
+                          : Database.OpenQuery("SELECT id, Genre, Artist, Album, 0, 0, FileName, Length FROM Songs");
     for (; !rows->AtEnd(); rows->NextRow()) {
         const TSongLinks song{rows->ColumnInteger(0), rows->ColumnInteger(1), rows->ColumnInteger(2),
                               rows->ColumnInteger(3)};
+        if (CopySize) {
+            if (const auto size = CopySize(rows->ColumnText(6), rows->ColumnInteger(7))) {
+                Visitor(song, true, static_cast<std::int64_t>(*size));
+                continue;
+            }
+        }
         Visitor(song, rows->ColumnInteger(4) != 0, rows->ColumnInteger(5));
     }
 }
@@ -198,17 +204,20 @@ std::unordered_map<std::int64_t, bool> SongsOnPlayer(TSqliteDatabase& Database) 
     return songs;
 }
 
-TPlayerTotals PlayerTotals(TSqliteDatabase& Database) {
+TPlayerTotals PlayerTotals(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     TPlayerTotals totals;
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        if (!choice.Goes(song)) return;
-        ++totals.Songs;
-        if (has_size)
-            totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++totals.WithoutSize;
-    });
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            if (!choice.Goes(song)) return;
+            ++totals.Songs;
+            if (has_size)
+                totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++totals.WithoutSize;
+        },
+        CopySize);
     return totals;
 }
 
@@ -251,26 +260,29 @@ const TNameMark* TNameMarks::Find(std::string_view Name) const {
     return low < FMarks.size() && NameAt(low) == Name ? &FMarks[low] : nullptr;
 }
 
-TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database) {
+TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
     // The marks by name id first; then each name's text is read once, as it
     // is given its mark, so that a library's names are never held twice.
     TChoiceMarks marks;
     TMarksById genre_marks(Database, "Genre"), artist_marks(Database, "Artist"), album_marks(Database, "Album");
-    ForEachSong(Database, [&](const TSongLinks& song, bool has_size, std::int64_t size) {
-        const bool goes = choice.Goes(song);
-        ++marks.LibrarySongs;
-        for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
-            ++mark->Songs;
-            if (goes) ++mark->OnPlayer;
-        }
-        if (!goes) return;
-        ++marks.Totals.Songs;
-        if (has_size)
-            marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-        else
-            ++marks.Totals.WithoutSize;
-    });
+    ForEachSong(
+        Database,
+        [&](const TSongLinks& song, bool has_size, std::int64_t size) {
+            const bool goes = choice.Goes(song);
+            ++marks.LibrarySongs;
+            for (auto* mark : {&genre_marks[song.Genre], &artist_marks[song.Artist], &album_marks[song.Album]}) {
+                ++mark->Songs;
+                if (goes) ++mark->OnPlayer;
+            }
+            if (!goes) return;
+            ++marks.Totals.Songs;
+            if (has_size)
+                marks.Totals.Bytes += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+            else
+                ++marks.Totals.WithoutSize;
+        },
+        CopySize);
     // The names' own indexes give them in byte order, as TNameMarks takes them.
     const auto by_name = [&](const TStatementText& SQL, TMarksById& by_id, TNameMarks& result) {
         result.Reserve(by_id.Count());

@@ -17,6 +17,7 @@
 // any size of the library.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,15 +105,21 @@ bool HasPlayerChoice(TSqliteDatabase& Database);
 // Every song with whether it goes, by id: what the window marks.
 std::unordered_map<std::int64_t, bool> SongsOnPlayer(TSqliteDatabase& Database);
 
+// How a song's copy on the player measures when it is not its file: a song
+// converted on its way there gives its copy's estimated size (from its file
+// name and its length in seconds), any other nothing.
+using TCopySizeRule = std::function<std::optional<std::uint64_t>(const std::string& FileName, std::int64_t Seconds)>;
+
 // How much of the library goes: the songs, and their files' bytes as the
-// library keeps them (SongSizes); a song whose size it does not keep counts 0.
+// library keeps them (SongSizes), or as CopySize gives them; a song whose
+// size it does not keep counts 0.
 struct TPlayerTotals {
     std::int64_t Songs = 0;
     std::uint64_t Bytes = 0;
     // The songs whose size the library does not know yet.
     std::int64_t WithoutSize = 0;
 };
-TPlayerTotals PlayerTotals(TSqliteDatabase& Database);
+TPlayerTotals PlayerTotals(TSqliteDatabase& Database, const TCopySizeRule& CopySize = {});
 
 // What the window marks beside its songs (which it decides with the choice
 // itself): each name how many of its songs go, and the totals; read in one
@@ -151,7 +158,7 @@ struct TChoiceMarks {
     TPlayerTotals Totals;
     std::int64_t LibrarySongs = 0;
 };
-TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database);
+TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& CopySize = {});
 
 // Takes out of the choice what the library no longer holds: songs removed and
 // names no song uses (their rows gone). Part of the caller's transaction; the

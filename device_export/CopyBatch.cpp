@@ -40,6 +40,15 @@ void TCopyBatch::Copy(std::int64_t Id, const std::string& SongPath, const std::s
     FHasCopies = true;
 }
 
+void TCopyBatch::Place(std::int64_t Id, const std::string& Temporary, const std::string& FileName,
+                       std::uint64_t Bytes) {
+    FFolder.Adopt(Temporary);
+    FSongs.push_back({Id, FileName, Temporary, false});
+    FFoldedNames.insert(FoldedFileName(FileName));
+    FBytes += AllocatedSize(Bytes, FAllocationUnit);
+    FHasCopies = true;
+}
+
 void TCopyBatch::Keep(std::int64_t Id, const std::string& FileName) {
     FSongs.push_back({Id, FileName, std::string(), false});
     FFoldedNames.insert(FoldedFileName(FileName));
@@ -58,9 +67,14 @@ void TCopyBatch::Rename() {
 
 void TCopyBatch::Finish() {
     Rename();
-    for (const auto& song : FSongs) {
-        FNameFile.WriteInteger(song.Id);
-        FNameFile.WriteText(GetShortName(FShortNames, song.FileName));
+    // Nothing renames or removes a file of the batch before its short name is read.
+    std::vector<std::string> names;
+    names.reserve(FSongs.size());
+    for (const auto& song : FSongs) names.push_back(song.FileName);
+    const std::vector<std::string> short_names = GetShortNames(FShortNames, names);
+    for (std::size_t i = 0; i < FSongs.size(); ++i) {
+        FNameFile.WriteInteger(FSongs[i].Id);
+        FNameFile.WriteText(short_names[i]);
     }
     if (Placed)
         for (const auto& song : FSongs) Placed(song.FileName, song.Copied);

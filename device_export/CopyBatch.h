@@ -50,6 +50,9 @@ public:
     // FileName. When the destination's FileName is the song file itself,
     // nothing is copied. Raises EExportError; a copy that failed is removed.
     void Copy(std::int64_t Id, const std::string& SongPath, const std::string& FileName);
+    // A song converted to MP3: Temporary, a file of the destination's
+    // temporary folder holding Bytes, becomes FileName (the copy's name).
+    void Place(std::int64_t Id, const std::string& Temporary, const std::string& FileName, std::uint64_t Bytes);
     // A song whose copy in the destination stays as it is.
     void Keep(std::int64_t Id, const std::string& FileName);
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/Exception.h"
+#include "convert/Mp3Quality.h"
 #include "database/LibraryPath.h"
 #include "platform/Worker.h"
 
@@ -67,7 +68,9 @@ public:
 struct TExportOptions {
     // Copy only new and changed songs: a song whose copy in the destination
     // has its size and its modification time (within 2 seconds, what FAT
-    // keeps) stays as it is. The songs are compared once, before the index
+    // keeps) stays as it is. The copy's figures are those of the export's
+    // own record where it names the copy (no status call on the player),
+    // its status otherwise. The songs are compared once, before the index
     // files are written: the export copies the library as it was when it
     // began. The index files are written anew all the same, byte for byte
     // what a full export writes. A tag editor that keeps both a file's size
@@ -79,11 +82,17 @@ struct TExportOptions {
     // off are named in AlbumsLeftOff.
     bool Fill = false;
     std::function<void(std::vector<std::string>&)> SortAlbumNames = {};
+    // Songs of other formats than MP3 are converted to MP3 at this quality on
+    // their way to the player, by this many converters (0: one per core)
+    // working ahead of the copy.
+    TMp3Quality Quality = TMp3Quality::Default();
+    unsigned Converters = 0;
 };
 
 class TDestinationFolder;
 class TDeviceFile;
 class TRecordKeeper;
+class TJobLibrary;
 struct TExportPlan;
 
 // Thread1, the export job: its steps run on a worker thread of its own (hence
@@ -122,13 +131,14 @@ public:
     // Waits until the worker has ended. Does nothing when no worker exists.
     void Wait();
 
-    // The songs that the last job copied, and those whose copy it left as it
-    // was (ChangedOnly); read once it has ended.
+    // The songs that the last job copied (converted ones among them), and
+    // those whose copy it left as it was (ChangedOnly); read once it has ended.
     int CopiedSongs() const { return FCopied; }
     int SkippedSongs() const { return FSkipped; }
     // Whether the last job ran every step (a stop asked for after its last
     // check point does not stop it); read once it has ended.
     bool Completed() const { return FCompleted; }
+    int ConvertedSongs() const { return FConverted; }
     // The copies no longer chosen that the last job removed from the player.
     int RemovedSongs() const { return FRemoved; }
     // With Fill: the albums that did not fit.
@@ -141,13 +151,13 @@ private:
     void Report();
     // Returns true when every step has run, false when the job stopped on request.
     bool Execute(const std::stop_token& Stop);
-    TExportPlan Plan(const TDestinationFolder& Folder);
+    TExportPlan Plan(TJobLibrary& Library, const TDestinationFolder& Folder);
     // The index of the songs whose copies are there now and stay, put in
     // place before copies are removed to make room.
     void WriteInterimIndex(TDestinationFolder& Folder, const TExportPlan& Plan);
     bool RemoveCopies(TDestinationFolder& Folder, const TExportPlan& Plan, const std::stop_token& Stop);
-    bool CopySongs(TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan, TRecordKeeper& Record,
-                   std::vector<std::string>& Written, const std::stop_token& Stop);
+    bool CopySongs(TJobLibrary& Library, TDestinationFolder& Folder, TDeviceFile& NameFile, const TExportPlan& Plan,
+                   TRecordKeeper& Record, std::vector<std::string>& Written, const std::stop_token& Stop);
 
     TExportProgress& FProgress;
     TLibraryLocation FLibrary;
@@ -155,6 +165,7 @@ private:
     TExportOptions FOptions;
     std::atomic<int> FCopied{0};
     std::atomic<int> FSkipped{0};
+    std::atomic<int> FConverted{0};
     std::atomic<int> FRemoved{0};
     mutable std::mutex FMutex;
     std::vector<std::string> FAlbumsLeftOff;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/SystemText.h"
+#include "convert/ConverterPool.h"
 #include "device_export/CreateDB.h"
 #include "platform/FlushVolume.h"
 
@@ -84,7 +85,7 @@ void TDestinationFolder::RemoveLeftovers() {
     // remove (a link there is replaced once the folder is needed).
     if (!folder.IsOpen()) return;
     for (const auto& name : EntryNames(folder.Handle(), folder_path)) {
-        if (!IsTemporaryName(name)) continue;
+        if (!IsTemporaryName(name) && !IsConvertingFileName(name)) continue;
         if (::unlinkat(folder.Handle(), name.c_str(), 0) != 0 && errno != ENOENT)
             throw EExportError(
                 FileErrorText("Cannot remove %s, left by an earlier export", folder_path + "/" + name, errno));
@@ -145,6 +146,8 @@ int TDestinationFolder::TemporaryFolder() {
     if (!FTemporaryFolder.IsOpen()) OpenTemporaryFolder();
     return FTemporaryFolder.Handle();
 }
+
+void TDestinationFolder::Adopt(const std::string& Temporary) { FTemporaries.insert(Temporary); }
 
 void TDestinationFolder::Discard(const std::string& Temporary) noexcept {
     if (FTemporaries.erase(Temporary) == 0) return;

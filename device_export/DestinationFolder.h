@@ -9,7 +9,7 @@
 // it points to.
 //
 // The temporary folder is ".orvanta-export"; its files are named by a number
-// and ".tmp". The next export removes what a killed one left there, and
+// and ".tmp", or, for songs being converted, as the converters name them. The next export removes what a killed one left there, and
 // nothing else. The export's record of its copies (PlayerRecord.h) stays in
 // that folder between exports.
 
@@ -67,6 +67,9 @@ public:
     void PutInTemporaryFolder(const std::string& Temporary, const std::string& Name);
     // The temporary folder's descriptor, made when it is not there yet.
     int TemporaryFolder();
+    // Takes the file Temporary, made in the temporary folder by other means
+    // (a converted copy), as one of its own temporary files.
+    void Adopt(const std::string& Temporary);
     // Removes a temporary file that will not be put in place.
     void Discard(const std::string& Temporary) noexcept;
 

@@ -36,21 +36,14 @@ struct TLinks {
 // occurs; "COUNT(DISTINCT First)" counts the same values, as none is NULL.
 class TCrossReferences {
 public:
-    // Reads every song's links, in the order of the rows. False, with nothing
-    // read, when a link is no whole number: only the statements themselves
-    // then give what a NULL or a text there makes of the lists.
-    bool Read(TSqliteDatabase& Database, const TListFileStatements& Statements) {
-        const TStatementText& kind = Statements.Table;
-        const TStatementText& first = Statements.FirstKind;
-        const TStatementText& second = Statements.SecondKind;
-        const auto songs =
-            Database.OpenQuery("SELECT " + kind + ", " + first + ", " + second + ", typeof(" + kind + ") || typeof(" +
-                               first + ") || typeof(" + second + ") = 'integerintegerinteger' FROM Songs ORDER BY id");
+    // Takes every song's links for the file of Statements from Songs.
+    void Read(const TSongNameLinks& Songs, const TListFileStatements& Statements) {
+        const std::size_t kind = LinkColumn(Statements.Table);
+        const std::size_t first = LinkColumn(Statements.FirstKind);
+        const std::size_t second = LinkColumn(Statements.SecondKind);
         std::vector<TLinks> links;
-        for (; !songs->AtEnd(); songs->NextRow()) {
-            if (songs->ColumnInteger(3) == 0) return false;
-            links.push_back({songs->ColumnInteger(0), songs->ColumnInteger(1), songs->ColumnInteger(2)});
-        }
+        links.reserve(Songs.Songs.size());
+        for (const auto& song : Songs.Songs) links.push_back({song[kind], song[first], song[second]});
         // The songs of each name together, each name's in the order of the rows.
         std::stable_sort(links.begin(), links.end(), [](const TLinks& a, const TLinks& b) { return a.Kind < b.Kind; });
         for (std::size_t begin = 0; begin < links.size();) {
@@ -62,7 +55,6 @@ public:
             name.SecondCount = AppendDistinct(links.data() + begin, links.data() + end, &TLinks::Second, FSecond);
             begin = end;
         }
-        return true;
     }
 
     // Writes the two counts and lists of the name Id (empty when no song
@@ -76,6 +68,12 @@ public:
     }
 
 private:
+    // The place of a kind's link in TSongNameLinks: genre, artist, album.
+    static std::size_t LinkColumn(const TStatementText& Kind) {
+        if (Kind.Text() == "Genre") return 0;
+        return Kind.Text() == "Artist" ? 1 : 2;
+    }
+
     struct TName {
         std::int64_t Id;
         std::size_t FirstAt;
@@ -144,11 +142,32 @@ private:
 
 }  // namespace
 
+std::optional<TSongNameLinks> ReadSongLinks(TSqliteDatabase& Database) {
+    const auto songs = Database.OpenQuery(
+        "SELECT Genre, Artist, Album, typeof(Genre) || typeof(Artist) || typeof(Album) = 'integerintegerinteger' "
+        "FROM Songs ORDER BY id");
+    TSongNameLinks links;
+    for (; !songs->AtEnd(); songs->NextRow()) {
+        if (songs->ColumnInteger(3) == 0) return std::nullopt;
+        links.Songs.push_back({songs->ColumnInteger(0), songs->ColumnInteger(1), songs->ColumnInteger(2)});
+    }
+    return links;
+}
+
 void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File) {
+    const std::optional<TSongNameLinks> links = ReadSongLinks(Database);
+    WriteListFile(Database, Statements, links ? &*links : nullptr, File);
+}
+
+void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, const TSongNameLinks* Links,
+                   TDeviceFile& File) {
     File.WriteInteger(QueryCount(Database, Statements.Count));
     TCrossReferences references;
     std::optional<TCrossReferenceStatements> statements;
-    if (!references.Read(Database, Statements)) statements.emplace(Database, Statements);
+    if (Links)
+        references.Read(*Links, Statements);
+    else
+        statements.emplace(Database, Statements);
     const auto records = Database.OpenQuery(Statements.Records);
     for (; !records->AtEnd(); records->NextRow()) {
         const std::int64_t id = records->ColumnInteger(ncId);

@@ -4,7 +4,10 @@
 // the connection it is given and writes one whole file.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "database/StatementText.h"
 
@@ -58,6 +61,19 @@ inline constexpr TStatementText kSongRecordsStatement = "SELECT * FROM Songs ORD
 // statements per name and list, unless a song's link is no whole number
 // (NULL, say); then the statements themselves run for each name.
 void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, TDeviceFile& File);
+
+// Every song's links to its genre, artist and album, in the order of the
+// rows: read once, in one pass over the songs, for the three list files.
+struct TSongNameLinks {
+    std::vector<std::array<std::int64_t, 3>> Songs;
+};
+// None when a link is no whole number (NULL, say): only the cross-reference
+// statements then give what that makes of the lists.
+std::optional<TSongNameLinks> ReadSongLinks(TSqliteDatabase& Database);
+// WriteListFile with the links read already; with none, the statements run
+// for each name.
+void WriteListFile(TSqliteDatabase& Database, const TListFileStatements& Statements, const TSongNameLinks* Links,
+                   TDeviceFile& File);
 
 // Songs.bin: the record count, then per song its id, track, genre, artist and
 // album ids, length and title.

@@ -15,10 +15,12 @@
 #include "common/CountText.h"
 #include "common/SizeText.h"
 #include "common/SystemText.h"
+#include "convert/ConverterPool.h"
 #include "database/PlayerChoice.h"
 #include "database/SqliteStatement.h"
 #include "database/sqlite3dll.h"
 #include "device_export/ChosenLibrary.h"
+#include "device_export/CopyNames.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "device_export/DeviceFileLayout.h"
@@ -173,6 +175,10 @@ public:
         FChosen = choice.SongsThatGo(Database);
         // What the plan needs of the songs that go: a few of a large library
         // read by their ids, many in one pass.
+        // The names of their copies follow from all their file names: those
+        // of the songs to convert once every name is known.
+        std::vector<std::pair<std::size_t, std::string>> converted;
+        TCopyNames copy_names;
         const auto read = [&](TSqliteQueryResults& rows, bool filter) {
             for (; !rows.AtEnd(); rows.NextRow()) {
                 TLibrarySong song;
@@ -180,7 +186,12 @@ public:
                 if (filter && !std::binary_search(FChosen.begin(), FChosen.end(), song.Id)) continue;
                 song.Album = rows.ColumnInteger(1);
                 song.SongHash = SongHash(static_cast<std::int32_t>(song.Id), rows.ColumnText(2));
-                song.NameHash = NameHash(rows.ColumnText(3));
+                std::string file_name = rows.ColumnText(3);
+                copy_names.Add(file_name);
+                if (IsConvertedSong(file_name))
+                    converted.emplace_back(FSongs.size(), std::move(file_name));
+                else
+                    song.NameHash = NameHash(file_name);
                 FSongs.push_back(song);
             }
         };
@@ -190,7 +201,9 @@ public:
         } else {
             read(*Database.OpenQuery("SELECT id, Album, Name, FileName FROM Songs ORDER BY id"), !FWholeLibrary);
         }
+        for (const auto& [index, file_name] : converted) FSongs[index].NameHash = NameHash(copy_names.Name(file_name));
         FindOurCopies();
+        for (const auto& copy : FOurs) FKnown.emplace(FoldedFileName(copy.Name), copy);
         FPlayerSongs = PlayerIndexSongs(Folder.Handle());
         for (const auto name : {"Genre.bin", "Artist.bin", "Album.bin", "Songs.bin", "Name.bin"})
             if (const auto status = FListing.Status(name))
@@ -225,7 +238,7 @@ private:
             for (const auto& copy : record.Copies()) {
                 const std::string* name = FListing.Find(copy.Name);
                 const TEntry* entry = name ? FListing.Entry(*name) : nullptr;
-                if (entry && entry->Regular) add({*name, copy.Size, copy.ModificationTime});
+                if (entry && entry->Regular) add({*name, copy.Size, copy.ModificationTime, copy.Source});
             }
         } else if (FRecord == TPlayerRecord::TState::Absent) {
             FindCopiesOfOlderExport(add);
@@ -269,12 +282,17 @@ private:
         if (!WholeLibrary) plan.Songs = Chosen;
         plan.Record = FRecord;
         plan.Ours = FOurs;
+        TConversionSpace conversion;
+        conversion.Quality = FOptions.Quality;
+        conversion.Ours = &FOurs;
+        conversion.Ahead = 2 * std::uint64_t{FOptions.Converters == 0 ? UsableCores() : FOptions.Converters};
         if (!WholeLibrary && Few(Chosen)) {
             // A few songs of a large library: their rows alone, by their ids.
             const TChosenSongsShown shown(FDatabase, Chosen);
-            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly);
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, nullptr, &FKnown, conversion);
         } else {
-            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen);
+            plan.Space = MeasureSpaceNeed(FDatabase, FFolder, FOptions.ChangedOnly, WholeLibrary ? nullptr : &Chosen,
+                                          &FKnown, conversion);
         }
 
         // The names the export writes, and the songs its index lists.
@@ -346,12 +364,18 @@ private:
     // The songs of the export whose copies are on the player now under their
     // own names: what the index lists while the removals run.
     std::vector<std::int64_t> InterimSongs(bool WholeLibrary, const std::vector<std::int64_t>& Chosen) {
-        std::vector<std::int64_t> interim;
+        std::vector<std::pair<std::int64_t, std::string>> songs;
+        TCopyNames copy_names;
         const auto rows = FDatabase.OpenQuery("SELECT id, FileName FROM Songs ORDER BY id");
         for (; !rows->AtEnd(); rows->NextRow()) {
             const std::int64_t id = rows->ColumnInteger(0);
             if (!WholeLibrary && !std::binary_search(Chosen.begin(), Chosen.end(), id)) continue;
-            const TEntry* entry = FListing.Entry(rows->ColumnText(1));
+            songs.emplace_back(id, rows->ColumnText(1));
+            copy_names.Add(songs.back().second);
+        }
+        std::vector<std::int64_t> interim;
+        for (const auto& [id, file_name] : songs) {
+            const TEntry* entry = FListing.Entry(copy_names.Name(file_name));
             if (entry && entry->Regular) interim.push_back(id);
         }
         return interim;
@@ -368,7 +392,8 @@ private:
         std::unordered_map<std::int64_t, TAlbum> albums;
         {
             TSqliteStatement album_name(FDatabase, "SELECT Name FROM Album WHERE id = ?");
-            const auto rows = FDatabase.OpenQuery("SELECT id, Album, Directory || FileName FROM Songs ORDER BY id");
+            const auto rows =
+                FDatabase.OpenQuery("SELECT id, Album, Directory || FileName, FileName, Length FROM Songs ORDER BY id");
             for (; !rows->AtEnd(); rows->NextRow()) {
                 const std::int64_t id = rows->ColumnInteger(0);
                 if (!std::binary_search(Chosen.begin(), Chosen.end(), id)) continue;
@@ -376,7 +401,10 @@ private:
                 if (added) it->second.Name = album_name.QueryText({rows->ColumnInteger(1)}).value_or("");
                 it->second.Songs.push_back(id);
                 struct stat status {};
-                if (::stat(rows->ColumnText(2).c_str(), &status) == 0)
+                if (IsConvertedSong(rows->ColumnText(3)))
+                    it->second.Bytes += AllocatedSize(ConvertedSizeBound(rows->ColumnInteger(4), FOptions.Quality),
+                                                      FSpace.AllocationUnit);
+                else if (::stat(rows->ColumnText(2).c_str(), &status) == 0)
                     it->second.Bytes +=
                         AllocatedSize(static_cast<std::uint64_t>(status.st_size), FSpace.AllocationUnit);
             }
@@ -441,6 +469,8 @@ private:
     std::vector<TLibrarySong> FSongs;  // those that go
     TPlayerRecord::TState FRecord = TPlayerRecord::TState::Absent;
     std::vector<TRecordedCopy> FOurs;
+    // Our copies by their folded names: what changed-only compares the songs with.
+    TKnownCopies FKnown;
     std::vector<std::uint64_t> FPlayerSongs;
     std::uint64_t FOldIndex = 0;
 };
@@ -464,6 +494,8 @@ TExportPlan MakeExportPlan(TSqliteDatabase& Database, const TDestinationFolder& 
 std::vector<std::string> PlanLines(const TExportPlan& Plan) {
     std::vector<std::string> lines;
     lines.push_back("To copy: " + SongBytes(Plan.Space.CopiedSongs, Plan.Space.CopiedBytes));
+    lines.push_back("To convert: " + CountOf(Plan.Space.ConvertedSongs, "song", "songs") + ", about " +
+                    SizeText(Plan.Space.ConvertedBytes));
     lines.push_back("To remove: " + SongBytes(Plan.Removals.size(), Plan.RemovalBytes));
     lines.push_back("Unchanged: " + CountOf(Plan.Space.Unchanged.size(), "song", "songs"));
     if (Plan.ForeignFiles > 0)

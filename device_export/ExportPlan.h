@@ -6,19 +6,19 @@
 // nothing; `orvanta-cli export --plan`, Select Drive and the export job share
 // it, and the job follows it step by step.
 //
-// The plan is made to grow. A song of the export is copied unless it is
-// kept as it is (Space.Unchanged); songs to convert will be a third kind
-// beside those: a list of their ids, which the space check counts by an
-// upper bound of their copies' size instead of their files' size, and which
-// PlanLines shows as "To convert: …". The record (PlayerRecord.h) already
-// reads past lines of a converted copy, which will carry its source's path,
-// size, time and the quality.
+// A song of the export is copied, converted to MP3 (a song of another
+// format: counted by an upper bound of its copy's size, shown as "To
+// convert: …, about …" at the quality's nominal bitrate), or kept as it is
+// (Space.Unchanged): a converted copy whose source, as the player's record
+// names it, has the same size and time and was converted at the same
+// quality stays too.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "convert/Mp3Quality.h"
 #include "device_export/PlayerRecord.h"
 #include "device_export/SpaceCheck.h"
 
@@ -38,6 +38,10 @@ struct TExportPlanOptions {
     // Puts album names in the order of the library's album list (the
     // browser's collation); without it, byte order.
     std::function<void(std::vector<std::string>&)> SortAlbumNames = {};
+    // The quality of converted songs, and the converters (0: one per core),
+    // whose finished copies wait in the export's folder.
+    TMp3Quality Quality = TMp3Quality::Default();
+    unsigned Converters = 0;
 };
 
 struct TExportPlan {
@@ -91,7 +95,8 @@ TExportPlan MakeExportPlan(TSqliteDatabase& Database, const TDestinationFolder& 
                            const TExportPlanOptions& Options);
 
 // The plan's lines, as `export --plan` prints them and Select Drive shows
-// them: "To copy: 12 songs, 48 MB", "To remove: …", "Unchanged: …", "Not
+// them: "To copy: 12 songs, 48 MB", "To convert: 3 songs, about 21 MB",
+// "To remove: …", "Unchanged: …", "Not
 // written by this program: …" (when there are such files), "Free now: …,
 // after: …", then "Fits." or "Does not fit: 12 MB missing.".
 std::vector<std::string> PlanLines(const TExportPlan& Plan);

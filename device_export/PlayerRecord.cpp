@@ -11,6 +11,7 @@
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "platform/FileDescriptor.h"
+#include "platform/ShortNames.h"
 
 namespace orvanta {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view kHeader = "orvanta-export-record 1";
 constexpr std::string_view kCopyKind = "copy";
+constexpr std::string_view kConvertedKind = "converted";
 
 // The next tab-separated field of Line, taken off it.
 std::string_view NextField(std::string_view& Line) {
@@ -43,13 +45,25 @@ enum class TLine { Skipped, Entry, Invalid };
 TLine ParseLine(std::string_view Line, TRecordedCopy& Copy) {
     const std::string_view kind = NextField(Line);
     if (kind.empty()) return TLine::Invalid;
-    if (kind != kCopyKind) return TLine::Skipped;
+    const bool converted = kind == kConvertedKind;
+    if (kind != kCopyKind && !converted) return TLine::Skipped;
     const std::string_view name = NextField(Line);
     const auto size = ParseNumber<std::uint64_t>(NextField(Line));
     const auto time = ParseNumber<std::int64_t>(NextField(Line));
-    if (!size || !time || !Line.empty()) return TLine::Invalid;
+    if (!size || !time) return TLine::Invalid;
+    std::optional<TConvertedSource> source;
+    if (converted) {
+        const auto source_size = ParseNumber<std::uint64_t>(NextField(Line));
+        const auto source_time = ParseNumber<std::int64_t>(NextField(Line));
+        const std::string_view quality = NextField(Line);
+        // The rest of the line is the path, tabs and all.
+        if (!source_size || !source_time || quality.empty() || Line.empty()) return TLine::Invalid;
+        source = TConvertedSource{std::string(Line), *source_size, *source_time, std::string(quality)};
+    } else if (!Line.empty()) {
+        return TLine::Invalid;
+    }
     if (!IsPlainFileName(name)) return TLine::Skipped;
-    Copy = {std::string(name), *size, *time};
+    Copy = {std::string(name), *size, *time, std::move(source)};
     return TLine::Entry;
 }
 
@@ -147,8 +161,17 @@ std::string TPlayerRecord::RenderLines(const std::vector<TRecordedCopy>& Copies)
     std::string text;
     for (const auto& copy : Copies) {
         if (!IsPlainFileName(copy.Name)) continue;
-        text += std::string(kCopyKind) + "\t" + copy.Name + "\t" + std::to_string(copy.Size) + "\t" +
-                std::to_string(copy.ModificationTime) + "\n";
+        const TConvertedSource* source = copy.Source ? &*copy.Source : nullptr;
+        // A path or quality that would break the line leaves the copy a plain one.
+        if (source && (source->Path.empty() || source->Path.find('\n') != std::string::npos ||
+                       source->Quality.empty() || source->Quality.find_first_of("\t\n") != std::string::npos))
+            source = nullptr;
+        text += std::string(source ? kConvertedKind : kCopyKind) + "\t" + copy.Name + "\t" + std::to_string(copy.Size) +
+                "\t" + std::to_string(copy.ModificationTime);
+        if (source)
+            text += "\t" + std::to_string(source->Size) + "\t" + std::to_string(source->ModificationTime) + "\t" +
+                    source->Quality + "\t" + source->Path;
+        text += "\n";
     }
     return text;
 }
@@ -171,7 +194,13 @@ void WriteAll(int File, const std::string& Text, const std::string& Path) {
 }  // namespace
 
 TRecordKeeper::TRecordKeeper(TDestinationFolder& Folder, std::vector<TRecordedCopy> Ours)
-    : FFolder(Folder), FOurs(std::move(Ours)) {}
+    : FFolder(Folder), FOurs(std::move(Ours)) {
+    for (const auto& copy : FOurs) FKnown.insert_or_assign(FoldedFileName(copy.Name), copy);
+}
+
+void TRecordKeeper::Converted(const std::string& Name, TConvertedSource Source) {
+    FConverted.insert_or_assign(Name, std::move(Source));
+}
 
 void TRecordKeeper::Begin() {
     if (FBegun) return;
@@ -179,18 +208,33 @@ void TRecordKeeper::Begin() {
     FBegun = true;
 }
 
+std::optional<TRecordedCopy> TRecordKeeper::StatusOf(const std::string& Name) const {
+    struct stat status {};
+    if (!FFolder.Status(Name, status) || !S_ISREG(status.st_mode)) return std::nullopt;
+    TRecordedCopy copy{Name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, std::nullopt};
+    if (const auto made = FConverted.find(Name); made != FConverted.end()) {
+        copy.Source = made->second;
+    } else if (const auto kept = FKnown.find(FoldedFileName(Name)); kept != FKnown.end() && kept->second.Source) {
+        // A converted copy left as it was keeps its source, while it is
+        // still the file the record named.
+        if (kept->second.Size == copy.Size &&
+            SameModificationTime(kept->second.ModificationTime, copy.ModificationTime))
+            copy.Source = kept->second.Source;
+    }
+    return copy;
+}
+
 std::vector<TRecordedCopy> TRecordKeeper::Status(const std::vector<std::string>& Names) const {
     std::vector<TRecordedCopy> copies;
-    for (const auto& name : Names) {
-        struct stat status {};
-        if (!FFolder.Status(name, status) || !S_ISREG(status.st_mode)) continue;
-        copies.push_back({name, static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec});
-    }
+    for (const auto& name : Names)
+        if (auto copy = StatusOf(name)) copies.push_back(std::move(*copy));
     return copies;
 }
 
 void TRecordKeeper::Append(const std::vector<std::string>& Names) {
-    const std::string text = TPlayerRecord::RenderLines(Status(Names));
+    const std::vector<TRecordedCopy> copies = Status(Names);
+    for (const auto& copy : copies) FKnown.insert_or_assign(FoldedFileName(copy.Name), copy);
+    const std::string text = TPlayerRecord::RenderLines(copies);
     if (text.empty()) return;
     Begin();
     const std::string path = FFolder.PathOf(std::string(kTemporaryFolderName) + "/" + kRecordFileName);
@@ -202,7 +246,15 @@ void TRecordKeeper::Append(const std::vector<std::string>& Names) {
 }
 
 void TRecordKeeper::WriteAnew(const std::vector<std::string>& Names) {
-    Write(TPlayerRecord::Render(Status(Names)));
+    std::vector<TRecordedCopy> copies;
+    copies.reserve(Names.size());
+    for (const auto& name : Names) {
+        if (const auto known = FKnown.find(FoldedFileName(name)); known != FKnown.end())
+            copies.push_back({name, known->second.Size, known->second.ModificationTime, known->second.Source});
+        else if (auto copy = StatusOf(name))
+            copies.push_back(std::move(*copy));
+    }
+    Write(TPlayerRecord::Render(copies));
     FBegun = true;
 }
 

@@ -18,11 +18,14 @@
 //     orvanta-export-record 1
 //     copy    NAME    SIZE    MTIME
 //
-// MTIME in whole seconds since the epoch. A later line of a name replaces an
-// earlier one. Lines of a kind this program does not know are skipped, so
-// that a later kind fits beside these: a converted copy will be
-// "converted NAME SIZE MTIME SOURCE-SIZE SOURCE-MTIME QUALITY SOURCE-PATH",
-// its source's path last, since only the last field may hold a tab.
+//     converted    NAME    SIZE    MTIME    SOURCE-SIZE    SOURCE-MTIME    QUALITY    SOURCE-PATH
+//
+// MTIME in whole seconds since the epoch. A converted copy also names the
+// song file it was made from, with that file's size and time then and the
+// MP3 quality ("V2", "320"): the source's path last, since only the last
+// field may hold a tab. A later line of a name replaces an earlier one.
+// Lines of a kind this program does not know are skipped, so that a later
+// kind fits beside these.
 
 #include <sys/types.h>
 
@@ -35,11 +38,22 @@
 
 namespace orvanta {
 
+// What a converted copy was made from.
+struct TConvertedSource {
+    std::string Path;
+    std::uint64_t Size = 0;
+    std::int64_t ModificationTime = 0;  // seconds since the epoch
+    std::string Quality;                // as TMp3Quality::Text gives it
+
+    bool operator==(const TConvertedSource&) const = default;
+};
+
 // One copy as the record names it.
 struct TRecordedCopy {
     std::string Name;
     std::uint64_t Size = 0;
-    std::int64_t ModificationTime = 0;  // seconds since the epoch
+    std::int64_t ModificationTime = 0;                      // seconds since the epoch
+    std::optional<TConvertedSource> Source = std::nullopt;  // for a converted copy
 
     bool operator==(const TRecordedCopy&) const = default;
 };
@@ -93,17 +107,29 @@ public:
     // Writes the record of the copies of ours found on the player, before
     // the first of them is removed or replaced.
     void Begin();
+    // The copy Name, about to be put in place, was converted from Source:
+    // the record says so from then on.
+    void Converted(const std::string& Name, TConvertedSource Source);
     // Appends the copies Names of the root folder, as their status is now.
     void Append(const std::vector<std::string>& Names);
-    // The record of just the copies Names.
+    // The record of just the copies Names: those appended or found on the
+    // player with the figures known of them, the others as their status is
+    // now.
     void WriteAnew(const std::vector<std::string>& Names);
 
 private:
+    std::optional<TRecordedCopy> StatusOf(const std::string& Name) const;
     std::vector<TRecordedCopy> Status(const std::vector<std::string>& Names) const;
     void Write(const std::string& Text);
 
     TDestinationFolder& FFolder;
     std::vector<TRecordedCopy> FOurs;
+    // The sources of the copies this export converted.
+    std::unordered_map<std::string, TConvertedSource> FConverted;
+    // The figures of our copies by their names as FAT compares them (a
+    // converted one's source with them): a copy kept as it was costs no
+    // status call when the record is written anew.
+    std::unordered_map<std::string, TRecordedCopy> FKnown;
     bool FBegun = false;
 };
 

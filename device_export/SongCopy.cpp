@@ -17,7 +17,6 @@
 #include "device_export/DeviceFileLayout.h"
 #include "platform/ShortNames.h"
 #include "platform/ShortPathName.h"
-#include "tags/OtherFormats.h"
 
 namespace orvanta {
 
@@ -83,15 +82,6 @@ void CheckSongFileName(const std::string& FileName) {
                            " is the name of the export's temporary folder; the song cannot be copied");
 }
 
-void CheckSongFormat(const std::string& Directory, const std::string& FileName) {
-    if (!OtherFormatOf(FileName)) return;
-    const std::size_t dot = FileName.rfind('.');
-    throw EExportError("The song file " + Quoted(Directory + FileName) +
-                       " is not an MP3 file: the export cannot put a song of its format (" + FileName.substr(dot) +
-                       ") on the player yet, so it has written nothing. Take the song out of the library to "
-                       "export the others.");
-}
-
 TOpenSong OpenSong(const std::string& Path) {
     TOpenSong song;
     song.File = TFileDescriptor(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -133,6 +123,14 @@ std::string GetShortName(const std::string& Path) {
 std::string GetShortName(TShortNames& Folder, const std::string& FileName) {
     try {
         return Folder.ShortName(FileName);
+    } catch (const Exception& error) {
+        throw EExportError(error.Message());
+    }
+}
+
+std::vector<std::string> GetShortNames(TShortNames& Folder, const std::vector<std::string>& FileNames) {
+    try {
+        return Folder.ShortNames(FileNames);
     } catch (const Exception& error) {
         throw EExportError(error.Message());
     }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/FileDescriptor.h"
 
@@ -18,12 +19,6 @@ class TShortNames;
 // names of the five index files, whose copy would overwrite the index, and
 // the name of the export's temporary folder.
 void CheckSongFileName(const std::string& FileName);
-
-// Refuses (EExportError) a song of a format other than MP3 (a FLAC or Ogg
-// file, say, by its extension): the player plays MP3 files, and a copy of
-// such a file under its own name would be a song the player cannot play.
-// The message names the song's file, Directory followed by FileName.
-void CheckSongFormat(const std::string& Directory, const std::string& FileName);
 
 // A song file open for its copy, with its status.
 struct TOpenSong {
@@ -55,5 +50,7 @@ std::string GetShortName(const std::string& Path);
 // The short name of the existing file FileName of the folder whose names
 // Folder keeps: what the player finds the copy by, relative to that folder.
 std::string GetShortName(TShortNames& Folder, const std::string& FileName);
+// The same for several files at once (TShortNames::ShortNames).
+std::vector<std::string> GetShortNames(TShortNames& Folder, const std::vector<std::string>& FileNames);
 
 }  // namespace orvanta

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "convert/Mp3Quality.h"
+#include "device_export/PlayerRecord.h"
 
 namespace orvanta {
 
@@ -37,7 +41,33 @@ struct TSpaceNeed {
     std::uint64_t CopiedBytes = 0;
     std::uint64_t Growth = 0;
     std::uint64_t IndexBytes = 0;
+    // The songs it converts to MP3, and what their copies come to at the
+    // quality's nominal bitrate (their room is counted by an upper bound).
+    std::uint64_t ConvertedSongs = 0;
+    std::uint64_t ConvertedBytes = 0;
 };
+
+// Copies in the destination whose size and modification time are known
+// without a status call (the export's own record, checked against the
+// folder's listing), by their names as FAT compares them (FoldedFileName).
+using TKnownCopies = std::unordered_map<std::string, TRecordedCopy>;
+
+// How the songs to convert count.
+struct TConversionSpace {
+    TMp3Quality Quality = TMp3Quality::Default();
+    // The copies of ours on the player (the record's entries, converted ones
+    // with their sources): with ChangedOnly, a converted copy whose source
+    // and quality are those it was made from stays as it is.
+    const std::vector<TRecordedCopy>* Ours = nullptr;
+    // How many songs the converters hold finished ahead of the copy at most.
+    std::uint64_t Ahead = 0;
+};
+
+// The most room the copy of a song of Seconds converted at Quality can take:
+// its length at the quality's highest bitrate, with its tag.
+std::uint64_t ConvertedSizeBound(std::int64_t Seconds, const TMp3Quality& Quality);
+// What that copy comes to on average: at the quality's nominal bitrate.
+std::uint64_t ConvertedSizeEstimate(std::int64_t Seconds, const TMp3Quality& Quality);
 
 // Adds up what the export of the library will add to Folder. A song file
 // that is missing counts as 0 (its copy fails later). With ChangedOnly, a
@@ -46,9 +76,14 @@ struct TSpaceNeed {
 // file name, as each of their copies replaces another's. Raises EExportError
 // for a file name that would leave the destination.
 // Songs, when given, are the ids (in ascending order) of the songs that go:
-// the player's choice; without them, every song.
+// the player's choice; without them, every song. Known, when given, spares
+// ChangedOnly the status call of each copy it names: a song is compared with
+// the copy's known size and time, the song's own status read as always.
+// A song of another format than MP3 counts by the upper bound of its copy
+// (ConvertedSizeBound), under the name of its copy (CopyNames.h).
 TSpaceNeed MeasureSpaceNeed(TSqliteDatabase& Database, const TDestinationFolder& Folder, bool ChangedOnly,
-                            const std::vector<std::int64_t>* Songs = nullptr);
+                            const std::vector<std::int64_t>* Songs = nullptr, const TKnownCopies* Known = nullptr,
+                            const TConversionSpace& Conversion = {});
 
 // Raises EExportError, saying how much space is missing, when the export of
 // the library does not fit into Folder; otherwise returns what it measured.

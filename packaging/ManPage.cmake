@@ -255,7 +255,7 @@ file(READ "${LIBRARY_ROFF}" library_roff)
 
 # The examples name commands by hand: each must still be one of the program's.
 set(examples
-  "orvanta-cli add-folder ~/Music/Morning|Add every MP3 file of a folder."
+  "orvanta-cli add-folder ~/Music/Morning|Add every song file of a folder."
   "orvanta-cli genres|List the genres, \"All\" first."
   "orvanta-cli songs --artist \"The Larks\"|List one artist's songs, tab-separated."
   "orvanta-cli export /media/me/PLAYER|Export the library to the player mounted at /media/me/PLAYER.")

@@ -42,14 +42,14 @@ std::optional<TFrameHeader> ParseLayer3Header(const std::uint8_t* p) {
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return std::nullopt;
     const int version = (p[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
     const int layer = (p[1] >> 1) & 3;    // 1: Layer III
-    const int bitrateIndex = p[2] >> 4;
-    const int rateIndex = (p[2] >> 2) & 3;
-    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return std::nullopt;
+    const int bitrate_index = p[2] >> 4;
+    const int rate_index = (p[2] >> 2) & 3;
+    if (version == 1 || layer != 1 || bitrate_index == 0 || bitrate_index == 15 || rate_index == 3) return std::nullopt;
     TFrameHeader header;
     header.Mpeg1 = version == 3;
     const int divisor = version == 3 ? 1 : (version == 2 ? 2 : 4);
-    header.SampleRate = kMpeg1Rates[static_cast<std::size_t>(rateIndex)] / divisor;
-    header.Bitrate = (header.Mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[static_cast<std::size_t>(bitrateIndex)];
+    header.SampleRate = kMpeg1Rates[static_cast<std::size_t>(rate_index)] / divisor;
+    header.Bitrate = (header.Mpeg1 ? kMpeg1Bitrates : kMpeg2Bitrates)[static_cast<std::size_t>(bitrate_index)];
     header.Mono = (p[3] >> 6) == 3;
     const int coefficient = header.Mpeg1 ? 144000 : 72000;
     const int frame_bytes = coefficient * header.Bitrate / header.SampleRate + ((p[2] >> 1) & 1);
@@ -170,15 +170,15 @@ std::optional<THeaderCounts> TrustedHeader(int Descriptor, std::size_t Size) {
     // The byte count covers the header frame and the audio frames; some
     // encoders count an ID3v1 record behind them too.
     if (counts->Bytes != audio && counts->Bytes != Size - span.Start) return std::nullopt;
-    const std::size_t frameBytes = audio - header->Bytes;
+    const std::size_t frame_bytes = audio - header->Bytes;
     const std::size_t frames = counts->Frames;
-    if (frameBytes < frames * SmallestFrame(*header) || frameBytes > frames * LargestFrame(*header))
+    if (frame_bytes < frames * SmallestFrame(*header) || frame_bytes > frames * LargestFrame(*header))
         return std::nullopt;
     if (counts->Xing && std::memcmp(frame + XingOffset(*header), "Info", 4) == 0) {
         const auto first = ParseLayer3Header(frame + header->Bytes);
         if (!first) return std::nullopt;
         const std::size_t unpadded = FrameBytes(*first, first->Bitrate);
-        if (frameBytes < frames * unpadded || frameBytes > frames * (unpadded + 1)) return std::nullopt;
+        if (frame_bytes < frames * unpadded || frame_bytes > frames * (unpadded + 1)) return std::nullopt;
     }
     const std::size_t reach = std::min(audio, LargestFrame(*header));
     const auto tail = ReadBytes(Descriptor, span.End - reach, reach);
@@ -356,15 +356,15 @@ std::int64_t TMpg123MediaLength::Length() {
     FScanned = false;
     std::int64_t samples = -1;
     const auto header = state.Size > 0 ? TrustedHeader(state.Descriptor.Handle(), state.Size) : std::nullopt;
-    const int samplesPerFrame = mpg123_spf(handle);
-    if (header && samplesPerFrame > 0) {
+    const int samples_per_frame = mpg123_spf(handle);
+    if (header && samples_per_frame > 0) {
         // libmpg123 skips an Info/Xing frame, whose count it reads itself (the
         // count is taken only when it read the same one), but plays a VBRI
         // frame as audio.
         if (!header->Xing)
-            samples = (std::int64_t{header->Frames} + 1) * samplesPerFrame;
+            samples = (std::int64_t{header->Frames} + 1) * samples_per_frame;
         else if (mpg123_framelength(handle) == std::int64_t{header->Frames})
-            samples = std::int64_t{header->Frames} * samplesPerFrame;
+            samples = std::int64_t{header->Frames} * samples_per_frame;
     }
     bool scanned = true;
     if (samples < 0) {

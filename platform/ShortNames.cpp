@@ -55,9 +55,26 @@ void TShortNames::Open() {
 std::string TShortNames::ShortName(const std::string& Name) {
     if (FKind == TKind::Unknown) Open();
     if (FKind == TKind::NoShortNames) return Name;
+    CatchUp();
+    return KeptOrReadShortName(Name);
+}
 
+std::vector<std::string> TShortNames::ShortNames(const std::vector<std::string>& Names) {
+    if (FKind == TKind::Unknown) Open();
+    if (FKind == TKind::NoShortNames) return Names;
+    CatchUp();
+    std::vector<std::string> short_names;
+    short_names.reserve(Names.size());
+    for (const auto& name : Names) short_names.push_back(KeptOrReadShortName(name));
+    return short_names;
+}
+
+void TShortNames::CatchUp() {
     ForgetRemovedNames();
     if (!FWatch.IsOpen()) ForgetAll();
+}
+
+std::string TShortNames::KeptOrReadShortName(const std::string& Name) {
     // A kept entry of this very name; else whatever the folder holds after
     // the last entry read; else the whole folder read anew.
     if (const auto* found = Find(Name, true)) return *found;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/FileDescriptor.h"
 
@@ -41,6 +42,10 @@ public:
     // short names, Name itself. Raises Exception when the folder cannot be
     // read or holds no such file.
     std::string ShortName(const std::string& Name);
+    // The short names of the existing files Names, each as ShortName gives
+    // it, with the watch read once for them all rather than once a name:
+    // for the names of files that nothing renames or deletes meanwhile.
+    std::vector<std::string> ShortNames(const std::vector<std::string>& Names);
 
     // The long name of the file whose short name is ShortName (compared as
     // FAT compares names), or nothing when the folder holds none; on a file
@@ -50,6 +55,9 @@ public:
 
 private:
     void Open();
+    // What the watch reports: the names kept that may be wrong now go.
+    void CatchUp();
+    std::string KeptOrReadShortName(const std::string& Name);
     void ForgetRemovedNames();
     void Forget(const std::string& Name);
     void ForgetAll();

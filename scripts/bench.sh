@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with optimisation and runs each of them (or only those
-# whose names are given, e.g. scripts/bench.sh browser). export_fat mounts
-# FAT32 images: it runs under the user-mode kernel of with-fat-kernel.sh where
-# this machine's own kernel cannot mount them.
+# whose names are given, e.g. scripts/bench.sh browser). export_fat and
+# export_unchanged mount FAT32 images: they run under the user-mode kernel of
+# with-fat-kernel.sh where this machine's own kernel cannot mount them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,8 +15,12 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 for n in "${names[@]}"; do
   echo "== bench_$n"
-  if [ "$n" = export_fat ]; then
-    bash scripts/with-fat-kernel.sh --if-needed build-bench/bench/bench_export_fat
+  # The FLAC import is measured against beets too, installed for it alone.
+  if [ "$n" = import_flac ] && ! command -v beet >/dev/null; then
+    apt-get install -y -q beets >/dev/null || echo "beets could not be installed: left out"
+  fi
+  if [ "$n" = export_fat ] || [ "$n" = export_unchanged ]; then
+    bash scripts/with-fat-kernel.sh --if-needed "build-bench/bench/bench_$n"
   else
     "build-bench/bench/bench_$n"
   fi

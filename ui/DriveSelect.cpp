@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
 
@@ -18,6 +19,7 @@
 
 #include "browser/NameOrder.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ConvertedQuality.h"
 #include "device_export/CreateDB.h"
 #include "device_export/DestinationFolder.h"
 #include "platform/MountedVolumes.h"
@@ -60,6 +62,19 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     FillBox->setToolTip(QStringLiteral(
         "When the songs chosen for the player do not fit, take them album by album, in the order of the album "
         "list, until the player is full less 1% of it (at least 16 MB); the albums left off are named."));
+    QualityLabel = new QLabel(QStringLiteral("MP3 &quality for converted songs"), this);
+    QualityBox = new QComboBox(this);
+    QualityLabel->setBuddy(QualityBox);
+    QualityBox->setToolTip(QStringLiteral(
+        "Songs that are not MP3 files are converted to MP3 on their way to the player, at this quality."));
+    for (const TMp3Quality& quality : TMp3Quality::All()) {
+        const std::string text =
+            quality.Mode == TMp3Quality::TMode::Variable
+                ? quality.Text() + " (variable, about " + std::to_string(quality.NominalBitrate()) + " kb/s)"
+                : quality.Text() + " kb/s (constant)";
+        QualityBox->addItem(QString::fromStdString(text), QString::fromStdString(quality.Text()));
+    }
+    QualityBox->setCurrentIndex(QualityBox->findData(QString::fromStdString(TMp3Quality::Default().Text())));
     PlanLabel = new QLabel(this);
     PlanLabel->setTextFormat(Qt::PlainText);
     PlanLabel->setWordWrap(true);
@@ -80,13 +95,16 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     layout->addLayout(list);
     layout->addWidget(ChangedOnlyBox);
     layout->addWidget(FillBox);
+    layout->addWidget(QualityLabel);
+    layout->addWidget(QualityBox);
     layout->addWidget(PlanLabel);
     AddButtonRow(*layout, {OKBtn, CancelBtn}, 5);
 
     setTabOrder(ShellComboBox1, OtherFolderBtn);
     setTabOrder(OtherFolderBtn, ChangedOnlyBox);
     setTabOrder(ChangedOnlyBox, FillBox);
-    setTabOrder(FillBox, CancelBtn);
+    setTabOrder(FillBox, QualityBox);
+    setTabOrder(QualityBox, CancelBtn);
     setTabOrder(CancelBtn, OKBtn);
     connect(OKBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { RunHandler([this] { CancelBtnClick(); }); });
@@ -95,6 +113,7 @@ TForm2::TForm2(IDialogOwner& Owner) : TDialogForm(Owner, QStringLiteral("Select 
     connect(ShellComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdatePlan(); });
     connect(ChangedOnlyBox, &QCheckBox::toggled, this, [this] { UpdatePlan(); });
     connect(FillBox, &QCheckBox::toggled, this, [this] { UpdatePlan(); });
+    connect(QualityBox, &QComboBox::currentIndexChanged, this, [this] { UpdatePlan(); });
     FillDrives();
 }
 
@@ -102,8 +121,20 @@ TForm2::~TForm2() = default;
 
 void TForm2::SetProgressDialog(TForm3* ProgressDialog) { FProgressDialog = ProgressDialog; }
 
+void TForm2::ShowKeptQuality() {
+    if (!FLibrary) return;
+    try {
+        TSqliteDatabase database(FLibrary->DatabasePath());
+        const QSignalBlocker quiet(QualityBox);
+        QualityBox->setCurrentIndex(QualityBox->findData(QString::fromStdString(KeptMp3Quality(database).Text())));
+    } catch (const std::exception&) {
+        // A library that cannot be read: the plan says so.
+    }
+}
+
 void TForm2::SetLibrary(const TLibraryLocation& Library) {
     FLibrary = Library;
+    ShowKeptQuality();
     FPlanner = std::make_unique<TPlanPreview>(
         Library, *this, [this](const TPlanPreview::TAnswer& Answer) { ShowPlan(Answer.Plan, Answer.Failure); });
     UpdatePlan();
@@ -111,12 +142,17 @@ void TForm2::SetLibrary(const TLibraryLocation& Library) {
 
 bool TForm2::FillPlayer() const { return FillBox->isChecked(); }
 
+TMp3Quality TForm2::Quality() const {
+    return TMp3Quality::Parse(QualityBox->currentData().toString().toStdString()).value_or(TMp3Quality::Default());
+}
+
 TExportOptions TForm2::ExportOptions() const {
     TExportOptions options;
     options.ChangedOnly = CopyOnlyChanged();
     options.Fill = FillPlayer();
     // The album list's order, the same as the terminal's.
     options.SortAlbumNames = [](std::vector<std::string>& names) { SortNames(names); };
+    options.Quality = Quality();
     return options;
 }
 
@@ -133,8 +169,10 @@ void TForm2::UpdatePlan() {
     PlanLabel->setText(QStringLiteral("Working out what the export will do\u2026"));
     PlanLabel->setVisible(true);
     const TExportOptions options = ExportOptions();
-    FPlanner->Ask(drive,
-                  {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
+    FPlanner->Ask(drive, {.ChangedOnly = options.ChangedOnly,
+                          .Fill = options.Fill,
+                          .SortAlbumNames = options.SortAlbumNames,
+                          .Quality = options.Quality});
     FitToContents();
 }
 
@@ -204,9 +242,11 @@ void TForm2::OKBtnClick() {
             TSqliteDatabase database(FLibrary->DatabasePath());
             const TDestinationFolder folder(GetDrive(), TDestinationFolder::TExamineOnly{});
             const TExportOptions options = ExportOptions();
-            FPlan = MakeExportPlan(
-                database, folder,
-                {.ChangedOnly = options.ChangedOnly, .Fill = options.Fill, .SortAlbumNames = options.SortAlbumNames});
+            FPlan = MakeExportPlan(database, folder,
+                                   {.ChangedOnly = options.ChangedOnly,
+                                    .Fill = options.Fill,
+                                    .SortAlbumNames = options.SortAlbumNames,
+                                    .Quality = options.Quality});
         } catch (const std::exception&) {
             // The export itself reports what keeps it from the player.
         }
@@ -214,6 +254,14 @@ void TForm2::OKBtnClick() {
     if (FPlan && FPlan->AsksFirst) {
         const QString question = MessageText(DropQuestionText(*FPlan, GetDrive()) + " Export all the same?");
         if (QMessageBox::question(this, QStringLiteral("Select Drive"), question) != QMessageBox::Yes) return;
+    }
+    if (FLibrary) {
+        try {
+            TSqliteDatabase database(FLibrary->DatabasePath());
+            KeepMp3Quality(database, Quality());
+        } catch (const std::exception&) {
+            // The choice is not kept; the export goes on at it all the same.
+        }
     }
     FProgressDialog->CreateDB(GetDrive(), ExportOptions());
     hide();
@@ -263,6 +311,8 @@ void TForm2::showEvent(QShowEvent* event) {
     // and its plan is made anew for the library as it is now.
     if (!event->spontaneous()) {
         FillDrives();
+        // The terminal may have chosen another quality since.
+        ShowKeptQuality();
         UpdatePlan();
         // Each opening starts at the list, Enter on OK, whichever button
         // took Enter when the dialog last closed.

@@ -58,6 +58,9 @@ public:
     bool CopyOnlyChanged() const;
     // Whether a choice too large for the player is filled album by album.
     bool FillPlayer() const;
+    // The MP3 quality of converted songs (the library's, V2 at first; kept
+    // in the library when OK starts the export).
+    TMp3Quality Quality() const;
     // Asks for the plan of the export as the dialog stands now.
     void UpdatePlan();
     // The plan last shown, if any.
@@ -77,6 +80,8 @@ public:
     QFileDialog* FolderDialog = nullptr;  // while Other Folder's dialog is open
     QCheckBox* ChangedOnlyBox;
     QCheckBox* FillBox;
+    QLabel* QualityLabel;
+    QComboBox* QualityBox;
     QLabel* PlanLabel;
     QPushButton* CancelBtn;
     QPushButton* OKBtn;
@@ -90,6 +95,7 @@ private:
     // The list as wide as its entries, up to its widest, and the dialog with it.
     void FitListToEntries();
     TExportOptions ExportOptions() const;
+    void ShowKeptQuality();
 
     TForm3* FProgressDialog = nullptr;
     QStringList FOtherFolders;  // chosen with Other Folder, offered again while the program runs

@@ -22,6 +22,7 @@
 #include "database/NameRows.h"
 #include "database/PlayerChoice.h"
 #include "database/sqlite3dll.h"
+#include "device_export/ConvertedQuality.h"
 #include "import/SongSizeFill.h"
 #include "platform/MountedVolumes.h"
 #include "ui/Application.h"
@@ -197,7 +198,8 @@ void TMainForm::ReadPlayerMarks() {
             auto marks = std::make_shared<TChoiceMarks>();
             try {
                 TSqliteDatabase database(library.DatabasePath());
-                *marks = ReadChoiceMarks(database);
+                // Songs converted on their way count as their copies will.
+                *marks = ReadChoiceMarks(database, ConvertedCopySizes(KeptMp3Quality(database)));
             } catch (const std::exception&) {
                 // The library's failure shows where the window reads it next.
                 continue;

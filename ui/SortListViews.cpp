@@ -115,16 +115,16 @@ void TSortListView::HeaderClick(int Column) {
 
 void TSortListView::SortAgain() {
     if (FSortColumn < 0) return;
-    const int Column = FSortColumn;
+    const int column = FSortColumn;
     if (OnSortRows) {
-        OnSortRows(Column, FSortAscending);
+        OnSortRows(column, FSortAscending);
         return;
     }
     if (OnCustomSort)
-        Rows().SortRows(Column,
+        Rows().SortRows(column,
                         [this](const std::string& a, const std::string& b) { return CompareTextsWithHandler(a, b); });
     else
-        Rows().SortRows(Column,
+        Rows().SortRows(column,
                         [this](const std::string& a, const std::string& b) { return CompareDefaultTexts(a, b); });
 }
 

@@ -12,6 +12,7 @@
 
 #include "CliLibrary.h"
 #include "device_export/CreateDB.h"
+#include "support/AudioFixtures.h"
 #include "support/Id3Fixtures.h"
 #include "support/Mp3Maker.h"
 
@@ -211,6 +212,46 @@ TEST(CliExport, ChangedOnlyCopiesNewAndChangedSongsAndWritesTheWholeIndex) {
     const auto reference = sandbox.Folder("reference");
     ExportInProcess(sandbox, reference);
     for (const char* file : kDeviceFiles) EXPECT_EQ(ReadFile(player / file), ReadFile(reference / file)) << file;
+}
+
+}  // namespace
+
+}  // namespace orvanta
+
+namespace orvanta {
+
+namespace {
+
+// The quality of converted songs: given, kept in the library for the exports
+// to come (a plan keeps nothing), and followed by the plan's estimate.
+TEST(CliExportQuality, TheQualityGivenIsKeptAndThePlanFollowsIt) {
+    TCliSandbox sandbox;
+    const auto music = sandbox.Folder("music");
+    ASSERT_TRUE(MakeTone(music / "tone.flac", {.Seconds = 2, .Tags = {}, .Options = {}}));
+    ASSERT_EQ(sandbox.Run({"add-folder", "music"}).ExitCode, 0);
+    const auto player = sandbox.Folder("player");
+    const auto convert_line = [&](std::vector<std::string> Arguments) {
+        Arguments.insert(Arguments.begin(), {"export", "--plan"});
+        Arguments.push_back("player");
+        const std::string out = sandbox.Run(Arguments).Out;
+        const std::size_t start = out.find("To convert: ");
+        return start == std::string::npos ? out : out.substr(start, out.find('\n', start) - start);
+    };
+    // Two seconds at 190, 320 and 128 kbit/s, with room for the tag.
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 KB");
+    EXPECT_EQ(convert_line({"--quality", "320"}), "To convert: 1 song, about 84 KB");
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 52 KB");
+
+    const TCliResult exported = sandbox.Run({"export", "--quality", "128", "player"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+    EXPECT_NE(ReadFile(player / ".orvanta-export" / "Record").find("\t128\t"), std::string::npos);
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 KB");
+
+    for (const char* quality : {"V10", "160", "v", ""}) {
+        const TCliResult refused = sandbox.Run({"export", "--quality", quality, "player"});
+        EXPECT_EQ(refused.ExitCode, 2) << quality;
+    }
+    EXPECT_EQ(convert_line({}), "To convert: 1 song, about 36 KB");
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(CliAddFolder, FolderWithoutSongsImportsNothing) {
 }
 
 // Every format goes in; a video is skipped, a damaged file fails by its name,
-// and the export refuses a song it cannot yet put on the player.
+// and the export puts the song on the player converted to MP3.
 TEST(CliAddFolder, OtherFormatsGoInAVideoIsSkippedAndADamagedFileFails) {
     TCliSandbox sandbox;
     const std::string home = std::filesystem::canonical(sandbox.Dir().Path()).string();
@@ -151,13 +151,9 @@ TEST(CliAddFolder, OtherFormatsGoInAVideoIsSkippedAndADamagedFileFails) {
 
     const auto player = sandbox.Folder("player");
     const TCliResult exported = sandbox.Run({"export", "player"});
-    EXPECT_EQ(exported.ExitCode, 1);
-    EXPECT_NE(exported.Err.find("\"" + home +
-                                "/music/tone.FLAC\" is not an MP3 file: the export cannot put a song of "
-                                "its format (.FLAC) on the player yet"),
-              std::string::npos)
-        << exported.Err;
-    EXPECT_TRUE(std::filesystem::is_empty(player));
+    EXPECT_EQ(exported.ExitCode, 0) << exported.Err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(player / "tone.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(player / "tone.FLAC"));
 }
 
 TEST(CliAddFolder, FolderThatCannotBeListedFails) {

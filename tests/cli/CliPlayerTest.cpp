@@ -67,7 +67,8 @@ TEST_F(CliPlayer, ThePlanWritesNothingAndTheQuestionNeedsYes) {
     const TCliResult plan = Run({"export", "--plan", "player"});
     EXPECT_EQ(plan.ExitCode, 0) << plan.Err;
     EXPECT_EQ(plan.Out.substr(0, plan.Out.find("Free now")),
-              "To copy: 3 songs, 12 bytes\nTo remove: 0 songs, 0 bytes\nUnchanged: 0 songs\n");
+              "To copy: 3 songs, 12 bytes\nTo convert: 0 songs, about 0 bytes\nTo remove: 0 songs, 0 bytes\n"
+              "Unchanged: 0 songs\n");
     EXPECT_NE(plan.Out.find("Fits.\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(player / "Songs.bin"));
 

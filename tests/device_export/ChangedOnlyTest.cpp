@@ -55,8 +55,31 @@ constexpr TEditCase kEdits[] = {
     // FAT keeps times in steps of two seconds.
     {"CopysTimeOffByASecond", [](const fs::path&, const fs::path& Copy) { MoveTime(Copy, std::chrono::seconds(-1)); },
      false},
-    {"CopysTimeOffByThreeSeconds",
-     [](const fs::path&, const fs::path& Copy) { MoveTime(Copy, std::chrono::seconds(3)); }, true},
+    // The export's record gives the copy's size and time, not a status call:
+    // a copy changed behind it goes unseen. Without a record that reads, the
+    // copy's own status is compared.
+    {"CopysTimeOffByThreeSecondsBehindTheRecord",
+     [](const fs::path&, const fs::path& Copy) { MoveTime(Copy, std::chrono::seconds(3)); }, false},
+    {"CopysTimeOffByThreeSecondsWithoutARecord",
+     [](const fs::path&, const fs::path& Copy) {
+         fs::remove(Copy.parent_path() / ".orvanta-export" / "Record");
+         MoveTime(Copy, std::chrono::seconds(3));
+     },
+     true},
+    {"CopysTimeOffByThreeSecondsDamagedRecord",
+     [](const fs::path&, const fs::path& Copy) {
+         WriteFile(Copy.parent_path() / ".orvanta-export" / "Record", "orvanta-export-record 1\ncopy\ta.mp3\tbig\n\n");
+         MoveTime(Copy, std::chrono::seconds(3));
+     },
+     true},
+    {"RecordNamesAnotherSize",
+     [](const fs::path&, const fs::path& Copy) {
+         const fs::path record = Copy.parent_path() / ".orvanta-export" / "Record";
+         std::string text = ReadFile(record);
+         text.replace(text.find("\t12\t"), 4, "\t13\t");
+         WriteFile(record, text);
+     },
+     true},
     {"CopyRemovedFromThePlayer", [](const fs::path&, const fs::path& Copy) { fs::remove(Copy); }, true},
     // The known limit: an edit that keeps the size and the time goes unseen.
     {"SameSizeAndTimeOtherContent", [](const fs::path& Song, const fs::path&) { RewriteKeepingTheTime(Song); }, false},

@@ -192,13 +192,14 @@ TEST_F(ChoiceExportTest, PlanLinesFollowTheMessageRules) {
     plan.FreeNow = 5'600'000'000;
     plan.FreeAfter = 0;
     const auto lines = PlanLines(plan);
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "To copy: 2 songs, 800 bytes");
-    EXPECT_EQ(lines[1], "To remove: 0 songs, 0 bytes");
-    EXPECT_EQ(lines[2], "Unchanged: 0 songs");
-    EXPECT_EQ(lines[3], "Not written by this program: 1 file, 1.5 KB");
-    EXPECT_EQ(lines[4], "Free now: 5.6 GB, after: nothing");
-    EXPECT_EQ(lines[5], "Fits.");
+    EXPECT_EQ(lines[1], "To convert: 0 songs, about 0 bytes");
+    EXPECT_EQ(lines[2], "To remove: 0 songs, 0 bytes");
+    EXPECT_EQ(lines[3], "Unchanged: 0 songs");
+    EXPECT_EQ(lines[4], "Not written by this program: 1 file, 1.5 KB");
+    EXPECT_EQ(lines[5], "Free now: 5.6 GB, after: nothing");
+    EXPECT_EQ(lines[6], "Fits.");
 }
 
 // On a nearly full player the new songs need the room of the removed ones:

@@ -2,12 +2,15 @@
 // destination. A small tmpfs (pages of 4 KiB) stands in for a nearly full
 // player.
 
+#include <algorithm>
 #include <regex>
 
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
 #include "common/SizeText.h"
+#include "device_export/DestinationFolder.h"
+#include "device_export/SpaceCheck.h"
 #include "platform/FreeSpace.h"
 #include "support/SmallVolume.h"
 
@@ -88,6 +91,55 @@ TEST_F(FreeSpaceTest, ASongThatIsCopiedAgainNeedsRoomForItsNewCopy) {
     Export({.ChangedOnly = true});
     EXPECT_EQ(progress->Failure(), std::nullopt);
     EXPECT_EQ(ReadFile(FVolume.Path() / "b.mp3"), std::string(100 * 1024, 'b'));
+}
+
+// A library larger than one run of status calls, which threads share out:
+// each song is still measured by its own file.
+TEST(SpaceNeedTest, EverySongOfALargeLibraryIsMeasuredByItsOwnFile) {
+    TExportLibrary library;
+    constexpr int kSongs = 10000;
+    std::uint64_t bytes = 0;
+    int missing = 0;
+    {
+        TSqliteDatabase database(library.DatabasePath());
+        database.RunStatement("BEGIN");
+        for (int id = 1; id <= kSongs; ++id) {
+            const std::string name = "s" + std::to_string(id) + ".mp3";
+            InsertSongRow(database, {id, 1, 1, 1, 1, 1, "T", name, library.SongFolder()});
+            WriteFile(std::filesystem::path(library.SongFolder()) / name,
+                      std::string(static_cast<std::size_t>(id % 50), 'x'));
+            if (id % 7 != 0) bytes += static_cast<std::uint64_t>(id % 50);
+        }
+        database.RunStatement("COMMIT");
+    }
+    TRecordingProgress first;
+    library.Export(first);
+    ASSERT_EQ(first.Failure(), std::nullopt);
+    // Every 7th song's file goes, every 1,000th grows by a byte: only those
+    // are copied again.
+    const auto song_file = [&](int id) {
+        return std::filesystem::path(library.SongFolder()) / ("s" + std::to_string(id) + ".mp3");
+    };
+    for (int id = 7; id <= kSongs; id += 7, ++missing) std::filesystem::remove(song_file(id));
+    int grown = 0;
+    for (int id = 1000; id <= kSongs; id += 1000)
+        if (id % 7 != 0) {
+            WriteFile(song_file(id), std::string(static_cast<std::size_t>(id % 50 + 1), 'x'));
+            ++grown;
+        }
+
+    TSqliteDatabase database(library.DatabasePath());
+    const TDestinationFolder folder(library.DestinationFolder(), TDestinationFolder::TExamineOnly{});
+    const TSpaceNeed full = MeasureSpaceNeed(database, folder, false);
+    EXPECT_EQ(full.Songs, static_cast<std::uint64_t>(kSongs));
+    EXPECT_EQ(full.CopiedSongs, static_cast<std::uint64_t>(kSongs));
+    EXPECT_EQ(full.CopiedBytes, bytes + static_cast<std::uint64_t>(grown));
+    const TSpaceNeed changed = MeasureSpaceNeed(database, folder, true);
+    EXPECT_EQ(changed.CopiedSongs, static_cast<std::uint64_t>(missing + grown));
+    ASSERT_EQ(changed.Unchanged.size(), static_cast<std::size_t>(kSongs - missing - grown));
+    EXPECT_EQ(changed.Unchanged.front(), 1);
+    EXPECT_TRUE(std::is_sorted(changed.Unchanged.begin(), changed.Unchanged.end()));
+    for (const std::int64_t id : changed.Unchanged) ASSERT_TRUE(id % 7 != 0 && id % 1000 != 0) << id;
 }
 
 }  // namespace

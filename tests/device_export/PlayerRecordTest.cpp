@@ -42,9 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "copy\t/etc/passwd\t1\t1\ncopy\ta\x01.mp3\t1\t1\ncopy\tok.mp3\t1\t1\n",
                     TPlayerRecord::TState::Read,
                     {{"ok.mp3", 1, 1}}},
-        TRecordCase{"UnknownKindsAreSkipped",
-                    kHeader + "converted\ta.mp3\t1\t2\t3\t4\tV2\t/music/a.flac\n",
+        TRecordCase{"UnknownKindsAreSkipped", kHeader + "linked\ta.mp3\t1\t2\t3\n", TPlayerRecord::TState::Read, {}},
+        TRecordCase{"ConvertedCopiesCarryTheirSourceWhosePathMayHoldTabs",
+                    kHeader + "converted\ta.mp3\t1\t2\t3\t4\tV2\t/music/a\tb.flac\n",
                     TPlayerRecord::TState::Read,
+                    {{"a.mp3", 1, 2, TConvertedSource{"/music/a\tb.flac", 3, 4, "V2"}}}},
+        TRecordCase{"AConvertedCopyWithoutItsSourceIsDamage",
+                    kHeader + "converted\ta.mp3\t1\t2\t3\t4\tV2\n",
+                    TPlayerRecord::TState::Damaged,
                     {}},
         TRecordCase{"ALastLineCutShortIsNoDamage",
                     kHeader + "copy\ta.mp3\t1\t1\ncopy\tb.mp3\t4",
@@ -66,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(RecordRender, ReadsBackAsWritten) {
-    const std::vector<TRecordedCopy> copies{{"a.mp3", 12, 1700000000}, {"Ünïcode name.mp3", 4096, 0}};
+    const std::vector<TRecordedCopy> copies{{"a.mp3", 12, 1700000000},
+                                            {"Ünïcode name.mp3", 4096, 0},
+                                            {"b.mp3", 9, 3, TConvertedSource{"/music/b.flac", 40, 5, "320"}}};
     const TPlayerRecord record = TPlayerRecord::Parse(TPlayerRecord::Render(copies));
     EXPECT_EQ(record.State(), TPlayerRecord::TState::Read);
     EXPECT_EQ(record.Copies(), copies);

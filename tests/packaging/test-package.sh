@@ -67,7 +67,8 @@ check "scripts/package.sh leaves $deb" test -f "$deb"
 check "the package's version is the project's ($version)" test "$(dpkg-deb -f "$deb" Version)" = "$version"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libc6 libqt6widgets6 libsqlite3-0 libmpg123-0 zlib1g; do
+for library in libc6 libqt6widgets6 libsqlite3-0 libmpg123-0 zlib1g libtag1v5 libavformat59 libavcodec59 \
+  libswresample4 libmp3lame0; do
   check "the dependencies computed from the binaries name $library" grep -q "\b$library\b" <<<"$depends"
 done
 

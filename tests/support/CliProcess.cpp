@@ -24,30 +24,31 @@ void ThrowSystemError(const std::string& what) { throw std::runtime_error(what +
 TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
                          const std::filesystem::path& WorkingFolder, TCliOptions Options, const std::string& OutputFile)
     : terminal_(Options.Terminal) {
-    int outPipe[2] = {-1, -1};
-    int errPipe[2] = {-1, -1};
-    std::string terminalName;
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    std::string terminal_name;
     if (terminal_) {
-        outPipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
-        if (outPipe[0] < 0 || grantpt(outPipe[0]) != 0 || unlockpt(outPipe[0]) != 0) ThrowSystemError("posix_openpt");
-        terminalName = ptsname(outPipe[0]);
-    } else if (OutputFile.empty() && pipe2(outPipe, O_CLOEXEC) != 0) {
+        out_pipe[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        if (out_pipe[0] < 0 || grantpt(out_pipe[0]) != 0 || unlockpt(out_pipe[0]) != 0)
+            ThrowSystemError("posix_openpt");
+        terminal_name = ptsname(out_pipe[0]);
+    } else if (OutputFile.empty() && pipe2(out_pipe, O_CLOEXEC) != 0) {
         ThrowSystemError("pipe");
     }
-    if (pipe2(errPipe, O_CLOEXEC) != 0) ThrowSystemError("pipe");
-    if (outPipe[0] >= 0) fcntl(outPipe[0], F_SETFD, FD_CLOEXEC);
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) ThrowSystemError("pipe");
+    if (out_pipe[0] >= 0) fcntl(out_pipe[0], F_SETFD, FD_CLOEXEC);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (terminal_) {
-        posix_spawn_file_actions_addopen(&actions, 1, terminalName.c_str(), O_RDWR | O_NOCTTY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, terminal_name.c_str(), O_RDWR | O_NOCTTY, 0);
     } else if (!OutputFile.empty()) {
         posix_spawn_file_actions_addopen(&actions, 1, OutputFile.c_str(), O_WRONLY, 0);
     } else {
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
     }
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, WorkingFolder.c_str());
 
     // The child starts with the default SIGINT action even if ours ignores it.
@@ -83,10 +84,10 @@ TCliProcess::TCliProcess(const std::filesystem::path& Program, const std::vector
     const int spawned = posix_spawn(&pid_, words.front().c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (outPipe[1] >= 0) close(outPipe[1]);
-    close(errPipe[1]);
-    out_ = outPipe[0];
-    err_ = errPipe[0];
+    if (out_pipe[1] >= 0) close(out_pipe[1]);
+    close(err_pipe[1]);
+    out_ = out_pipe[0];
+    err_ = err_pipe[0];
     if (spawned != 0) {
         pid_ = -1;
         ThrowSystemError("posix_spawn");
@@ -105,18 +106,18 @@ TCliProcess::~TCliProcess() {
 bool TCliProcess::ReadSome(int TimeoutMs) {
     pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     if (poll(fds, 2, TimeoutMs) <= 0) return out_ >= 0 || err_ >= 0;
-    int* fdOf[2] = {&out_, &err_};
-    std::string* textOf[2] = {&result_.Out, &result_.Err};
+    int* fd_of[2] = {&out_, &err_};
+    std::string* text_of[2] = {&result_.Out, &result_.Err};
     for (int i = 0; i < 2; ++i) {
-        if (*fdOf[i] < 0 || fds[i].revents == 0) continue;
+        if (*fd_of[i] < 0 || fds[i].revents == 0) continue;
         char buffer[4096];
-        const ssize_t got = read(*fdOf[i], buffer, sizeof buffer);
+        const ssize_t got = read(*fd_of[i], buffer, sizeof buffer);
         // A pseudo terminal reports EIO once its last writer has gone.
         if (got <= 0) {
-            close(*fdOf[i]);
-            *fdOf[i] = -1;
+            close(*fd_of[i]);
+            *fd_of[i] = -1;
         } else {
-            textOf[i]->append(buffer, static_cast<std::size_t>(got));
+            text_of[i]->append(buffer, static_cast<std::size_t>(got));
         }
     }
     return out_ >= 0 || err_ >= 0;

@@ -91,9 +91,9 @@ bytes::Buffer HeaderFrame(const Mp3Recipe& Recipe, std::uint32_t AudioBytes) {
     const int offset = Recipe.Header == Mp3Header::Vbri ? 36 : 4 + SideInfoBytes(layout.Mpeg1, Recipe.Mono);
     const int needed = offset + (Recipe.Header == Mp3Header::Vbri ? 26 : 120 + 36);
     const int bitrate = HeaderFrameBitrate(Recipe, needed);
-    const auto frameBytes = static_cast<std::uint32_t>(Mp3FrameBytes(Recipe.SampleRate, bitrate));
+    const auto frame_bytes = static_cast<std::uint32_t>(Mp3FrameBytes(Recipe.SampleRate, bitrate));
     const std::uint32_t frames = Recipe.HeaderFrames.value_or(static_cast<std::uint32_t>(Recipe.Frames));
-    const std::uint32_t total = Recipe.HeaderBytes.value_or(frameBytes + AudioBytes);
+    const std::uint32_t total = Recipe.HeaderBytes.value_or(frame_bytes + AudioBytes);
 
     bytes::Buffer fields;
     if (Recipe.Header == Mp3Header::Vbri) {

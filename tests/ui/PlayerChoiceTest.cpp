@@ -116,7 +116,8 @@ TEST_F(PlayerChoiceWindowTest, SelectDriveShowsThePlanAndAsksBeforeTakingMostSon
     TForm2& drives = ChoosePlayer();
     ASSERT_EQ(drives.GetDrive(), Player.Folder());
     ASSERT_TRUE(WaitUntil([&] { return drives.Plan().has_value(); }));
-    EXPECT_TRUE(drives.PlanLabel->text().startsWith("To copy: 3 songs, 7.0 KB\nTo remove: 0 songs, 0 bytes\n"))
+    EXPECT_TRUE(drives.PlanLabel->text().startsWith(
+        "To copy: 3 songs, 7.0 KB\nTo convert: 0 songs, about 0 bytes\nTo remove: 0 songs, 0 bytes\n"))
         << drives.PlanLabel->text().toStdString();
     EXPECT_TRUE(drives.OKBtn->isEnabled());
     drives.OKBtn->click();

@@ -1,0 +1,76 @@
+// A collection of several formats, imported by orvanta-cli and exported by it
+// onto a FAT volume: the songs that are not MP3 reach it converted, and
+// Name.bin names each copy by the short name that mtools reads on the image.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "FatTest.h"
+#include "support/AudioFixtures.h"
+#include "support/CliProcess.h"
+#include "support/Mp3Maker.h"
+
+namespace orvanta {
+
+namespace {
+
+// Name.bin's records: id -> short name.
+std::map<std::uint32_t, std::string> NameRecords(const std::string& Bytes) {
+    std::map<std::uint32_t, std::string> records;
+    std::size_t at = 0;
+    const auto field = [&] {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4 && at < Bytes.size(); ++i) value = value << 8 | static_cast<unsigned char>(Bytes[at++]);
+        return value;
+    };
+    const std::uint32_t count = field();
+    while (at < Bytes.size()) {
+        const std::uint32_t id = field();
+        const std::uint32_t length = field();
+        records[id] = Bytes.substr(at, length);
+        at += length;
+    }
+    EXPECT_EQ(records.size(), count);
+    return records;
+}
+
+using FatConversionTest = FatTest;
+
+TEST_F(FatConversionTest, AMixedCollectionReachesThePlayerAsMp3Copies) {
+    TCliSandbox sandbox;
+    const auto music = sandbox.Folder("music");
+    WriteFile(music / "Plain Song.mp3", MakeMp3({}));
+    struct TSource {
+        const char* FileName;
+        const char* Codec;
+    };
+    for (const auto& [file_name, codec] : {TSource{"Long Flac Name.flac", "flac"}, TSource{"aac.m4a", "aac"},
+                                           TSource{"opus.opus", "libopus"}, TSource{"vorbis.ogg", "libvorbis"},
+                                           TSource{"Wave File.wav", "pcm_s16le"}, TSource{"plain song.flac", "flac"}})
+        ASSERT_TRUE(MakeTone(music / file_name, {.Codec = codec, .Seconds = 1, .Tags = {}, .Options = {}}));
+    const TCliResult added = sandbox.Run({"add-folder", "music"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Err;
+    const TCliResult exported = sandbox.Run({"export", volume->Folder()});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+
+    const auto records = NameRecords(ReadFile(*volume / "Name.bin"));
+    const auto on_image = volume->ShortNamesOnImage();
+    // "plain song.flac" meets the MP3 song's name as FAT compares names.
+    const std::set<std::string> copies = {"Plain Song.mp3", "Long Flac Name.mp3", "aac.mp3", "opus.mp3", "vorbis.mp3",
+                                          "Wave File.mp3",  "plain song.flac.mp3"};
+    std::set<std::string> listed;
+    for (const auto& [id, short_name] : records) listed.insert(short_name);
+    std::set<std::string> expected;
+    for (const auto& copy : copies) {
+        ASSERT_EQ(on_image.count(copy), 1u) << copy;
+        expected.insert(on_image.at(copy));
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(on_image.count("Long Flac Name.flac"), 0u);
+}
+
+}  // namespace
+
+}  // namespace orvanta
