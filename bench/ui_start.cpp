@@ -8,6 +8,7 @@
 // name lists read), with the most memory it took. Several rounds; with the
 // path of another build of the program as its argument, that one is started
 // in turn with this one, round by round, and the ratios are printed.
+// ORVANTA_BENCH_MILLION=1 starts it over the two million-song libraries alone.
 // Aims: 1.0 s or less to the window, 150 MB or less, at a million songs.
 
 #include <X11/Xlib.h>
@@ -241,8 +242,11 @@ int main(int argc, char** argv) {
         int Songs;
         bool Mixed;
     };
-    for (const TLibrary kind :
-         {TLibrary{0, false}, TLibrary{100000, false}, TLibrary{1000000, false}, TLibrary{1000000, true}}) {
+    std::vector<TLibrary> kinds = {TLibrary{0, false}, TLibrary{100000, false}, TLibrary{1000000, false},
+                                   TLibrary{1000000, true}};
+    if (const char* million = std::getenv("ORVANTA_BENCH_MILLION"); million != nullptr && *million == '1')
+        kinds.erase(kinds.begin(), kinds.begin() + 2);
+    for (const TLibrary kind : kinds) {
         const int songs = kind.Songs;
         const std::string library =
             (libraries / ("library" + std::to_string(songs) + (kind.Mixed ? "-mixed" : "") + ".db")).string();

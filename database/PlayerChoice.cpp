@@ -50,6 +50,43 @@ void ForEachSong(TSqliteDatabase& Database, Visit&& Visitor, const TCopySizeRule
     }
 }
 
+// The marks of one name table while the songs are counted, by name id: in a
+// table indexed by id where the table's ids are dense, as its key makes them
+// (16 bytes a name), else by hash.
+class TMarksById {
+public:
+    TMarksById() = default;
+    TMarksById(TSqliteDatabase& Database, const TStatementText& Table) {
+        const auto extent = Database.OpenQuery("SELECT MAX(id), COUNT(*) FROM " + Table);
+        const std::int64_t highest = extent->ColumnInteger(0);
+        if (highest >= 0 && highest < 2 * extent->ColumnInteger(1) + 1024)
+            FDense.resize(static_cast<std::size_t>(highest) + 1);
+    }
+    TNameMark& operator[](std::int64_t Id) {
+        if (Id >= 0 && static_cast<std::size_t>(Id) < FDense.size()) return FDense[static_cast<std::size_t>(Id)];
+        return FSparse[Id];
+    }
+    // How many names have songs.
+    std::size_t Count() const {
+        return FSparse.size() +
+               static_cast<std::size_t>(
+                   std::count_if(FDense.begin(), FDense.end(), [](const TNameMark& mark) { return mark.Songs > 0; }));
+    }
+    // The mark of a name that has songs; none otherwise.
+    const TNameMark* Find(std::int64_t Id) const {
+        if (Id >= 0 && static_cast<std::size_t>(Id) < FDense.size()) {
+            const TNameMark& mark = FDense[static_cast<std::size_t>(Id)];
+            return mark.Songs > 0 ? &mark : nullptr;
+        }
+        const auto it = FSparse.find(Id);
+        return it == FSparse.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::vector<TNameMark> FDense;
+    std::unordered_map<std::int64_t, TNameMark> FSparse;
+};
+
 }  // namespace
 
 std::size_t TPlayerChoice::TRuleKeyHash::operator()(const TRuleKey& Key) const {
@@ -184,20 +221,51 @@ TPlayerTotals PlayerTotals(TSqliteDatabase& Database, const TCopySizeRule& CopyS
     return totals;
 }
 
+void TNameMarks::Add(std::string_view Name, const TNameMark& Mark) {
+    if (!FMarks.empty() && NameAt(FMarks.size() - 1) == Name) {
+        FMarks.back() = Mark;
+        return;
+    }
+    FNames += Name;
+    FEnds.push_back(static_cast<std::uint32_t>(FNames.size()));
+    FMarks.push_back(Mark);
+}
+
+void TNameMarks::Reserve(std::size_t Names) {
+    FEnds.reserve(Names);
+    FMarks.reserve(Names);
+}
+
+void TNameMarks::ShrinkToFit() {
+    FNames.shrink_to_fit();
+    FEnds.shrink_to_fit();
+    FMarks.shrink_to_fit();
+}
+
+std::string_view TNameMarks::NameAt(std::size_t Place) const {
+    const std::uint32_t start = Place == 0 ? 0 : FEnds[Place - 1];
+    return std::string_view(FNames).substr(start, FEnds[Place] - start);
+}
+
+const TNameMark* TNameMarks::Find(std::string_view Name) const {
+    std::size_t low = 0;
+    std::size_t high = FMarks.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (NameAt(middle) < Name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < FMarks.size() && NameAt(low) == Name ? &FMarks[low] : nullptr;
+}
+
 TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& CopySize) {
     const TPlayerChoice choice = TPlayerChoice::Read(Database);
-    // The names by id, and the marks they add up to.
-    const auto names = [&](const TStatementText& SQL) {
-        std::unordered_map<std::int64_t, std::string> by_id;
-        const auto rows = Database.OpenQuery(SQL);
-        for (; !rows->AtEnd(); rows->NextRow()) by_id.emplace(rows->ColumnInteger(0), rows->ColumnText(1));
-        return by_id;
-    };
-    const auto genres = names("SELECT id, Name FROM Genre");
-    const auto artists = names("SELECT id, Name FROM Artist");
-    const auto albums = names("SELECT id, Name FROM Album");
+    // The marks by name id first; then each name's text is read once, as it
+    // is given its mark, so that a library's names are never held twice.
     TChoiceMarks marks;
-    std::unordered_map<std::int64_t, TNameMark> genre_marks, artist_marks, album_marks;
+    TMarksById genre_marks(Database, "Genre"), artist_marks(Database, "Artist"), album_marks(Database, "Album");
     ForEachSong(
         Database,
         [&](const TSongLinks& song, bool has_size, std::int64_t size) {
@@ -215,15 +283,19 @@ TChoiceMarks ReadChoiceMarks(TSqliteDatabase& Database, const TCopySizeRule& Cop
                 ++marks.Totals.WithoutSize;
         },
         CopySize);
-    const auto by_name = [](const std::unordered_map<std::int64_t, TNameMark>& by_id,
-                            const std::unordered_map<std::int64_t, std::string>& texts,
-                            std::unordered_map<std::string, TNameMark>& result) {
-        for (const auto& [id, mark] : by_id)
-            if (const auto it = texts.find(id); it != texts.end()) result[it->second] = mark;
+    // The names' own indexes give them in byte order, as TNameMarks takes them.
+    const auto by_name = [&](const TStatementText& SQL, TMarksById& by_id, TNameMarks& result) {
+        result.Reserve(by_id.Count());
+        const auto rows = Database.OpenQuery(SQL);
+        for (; !rows->AtEnd(); rows->NextRow())
+            if (const TNameMark* mark = by_id.Find(rows->ColumnInteger(0)); mark != nullptr)
+                result.Add(rows->ColumnText(1), *mark);
+        by_id = TMarksById();
+        result.ShrinkToFit();
     };
-    by_name(genre_marks, genres, marks.Genres);
-    by_name(artist_marks, artists, marks.Artists);
-    by_name(album_marks, albums, marks.Albums);
+    by_name("SELECT id, Name FROM Genre ORDER BY Name, id", genre_marks, marks.Genres);
+    by_name("SELECT id, Name FROM Artist ORDER BY Name, id", artist_marks, marks.Artists);
+    by_name("SELECT id, Name FROM Album ORDER BY Name, id", album_marks, marks.Albums);
     return marks;
 }
 

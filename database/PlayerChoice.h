@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -127,11 +128,33 @@ struct TNameMark {
     std::int64_t Songs = 0;
     std::int64_t OnPlayer = 0;
 };
+// The marks of one name table by the names' texts, held compactly (the texts
+// back to back in byte order, a mark beside each): the window keeps those of
+// a library's 225,000 names while it runs.
+class TNameMarks {
+public:
+    // Names come in byte order ("ORDER BY Name"); a name given again takes
+    // the later mark.
+    void Add(std::string_view Name, const TNameMark& Mark);
+    // Room for Names names, so that a large table is not copied as it grows;
+    // and the room left over given back.
+    void Reserve(std::size_t Names);
+    void ShrinkToFit();
+    // The mark of a name, or none.
+    const TNameMark* Find(std::string_view Name) const;
+    std::size_t Count() const { return FMarks.size(); }
+
+private:
+    std::string_view NameAt(std::size_t Place) const;
+    std::string FNames;
+    std::vector<std::uint32_t> FEnds;  // where each name ends in FNames
+    std::vector<TNameMark> FMarks;
+};
 struct TChoiceMarks {
     // By the names' texts, as the name lists show them.
-    std::unordered_map<std::string, TNameMark> Genres;
-    std::unordered_map<std::string, TNameMark> Artists;
-    std::unordered_map<std::string, TNameMark> Albums;
+    TNameMarks Genres;
+    TNameMarks Artists;
+    TNameMarks Albums;
     TPlayerTotals Totals;
     std::int64_t LibrarySongs = 0;
 };

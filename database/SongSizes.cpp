@@ -24,16 +24,19 @@ void WriteSongSize(TSqliteDatabase& Database, std::int64_t Id, std::uint64_t Siz
         .Run({Id, static_cast<std::int64_t>(Size)});
 }
 
-std::vector<TSongPath> SongsWithoutSize(TSqliteDatabase& Database) {
-    std::vector<TSongPath> songs;
+void ForEachSongWithoutSize(TSqliteDatabase& Database,
+                            const std::function<void(std::int64_t Id, const std::string& Path)>& Visit) {
     const bool has_sizes = HasTable(Database, "SongSizes");
     const auto rows = has_sizes ? Database.OpenQuery(
                                       "SELECT id, Directory, FileName FROM Songs WHERE id NOT IN (SELECT Song FROM "
                                       "SongSizes) ORDER BY id")
                                 : Database.OpenQuery("SELECT id, Directory, FileName FROM Songs ORDER BY id");
-    for (; !rows->AtEnd(); rows->NextRow())
-        songs.push_back({rows->ColumnInteger(0), rows->ColumnText(1) + rows->ColumnText(2)});
-    return songs;
+    std::string path;
+    for (; !rows->AtEnd(); rows->NextRow()) {
+        path = rows->ColumnText(1);
+        path += rows->ColumnText(2);
+        Visit(rows->ColumnInteger(0), path);
+    }
 }
 
 bool HasTable(TSqliteDatabase& Database, const std::string& Name) {

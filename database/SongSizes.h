@@ -6,6 +6,7 @@
 // (FillMissingSongSizes in import/).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ void WriteFileSize(TSqliteDatabase& Database, const std::string& FileName, const
 // Size as the size of the song Id.
 void WriteSongSize(TSqliteDatabase& Database, std::int64_t Id, std::uint64_t Size);
 
-// The songs whose size the library does not keep yet.
-std::vector<TSongPath> SongsWithoutSize(TSqliteDatabase& Database);
+// Visits each song whose size the library does not keep yet, by id, one row
+// at a time: a million songs' paths are never held together.
+void ForEachSongWithoutSize(TSqliteDatabase& Database,
+                            const std::function<void(std::int64_t Id, const std::string& Path)>& Visit);
 
 // Whether Database holds a table (or view) of that name.
 bool HasTable(TSqliteDatabase& Database, const std::string& Name);

@@ -10,14 +10,14 @@
 namespace orvanta {
 
 int FillMissingSongSizes(TSqliteDatabase& Database) {
-    const std::vector<TSongPath> songs = SongsWithoutSize(Database);
-    if (songs.empty()) return 0;
+    // Only the sizes found are kept: at a library's first start after the
+    // table came, that can be every song, but no song's path outlives its stat.
     std::vector<std::pair<std::int64_t, std::int64_t>> sizes;
-    for (const TSongPath& song : songs) {
+    ForEachSongWithoutSize(Database, [&](std::int64_t id, const std::string& path) {
         struct stat status {};
-        if (::stat(song.Path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            sizes.emplace_back(song.Id, static_cast<std::int64_t>(status.st_size));
-    }
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            sizes.emplace_back(id, static_cast<std::int64_t>(status.st_size));
+    });
     if (sizes.empty()) return 0;
     TTransaction transaction(Database);
     EnsureSongSizeTable(Database);

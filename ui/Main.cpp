@@ -347,6 +347,10 @@ void TMainForm::SongsRead(const TSongSet& Set, const TSongChoice& Choice, unsign
     }
     ShowSongCount();
     UpdateActions();
+    // The marks waited for the songs' read to end.
+    if (FMarksAgain.load())
+        QMetaObject::invokeMethod(
+            this, [this] { ReadPlayerMarks(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::UpdateDatabaseView() {

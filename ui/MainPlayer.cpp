@@ -9,7 +9,10 @@
 #include <QMenu>
 #include <QMetaObject>
 
+#include <malloc.h>
+
 #include <memory>
+#include <utility>
 
 #include "browser/SongChoice.h"
 #include "browser/SongListColumns.h"
@@ -46,7 +49,7 @@ void TMainForm::ConnectPlayerChoice() {
     Songs().SetChecks(
         [this](int Row) { return SongGoes(Row) ? Qt::Checked : Qt::Unchecked; },
         [this](int Row, bool Checked) { RunHandler([&] { PutSongsOnPlayer({Songs().SongId(Row)}, Checked); }); });
-    const std::pair<TNameListView*, std::unordered_map<std::string, TNameMark> TChoiceMarks::*> lists[] = {
+    const std::pair<TNameListView*, TNameMarks TChoiceMarks::*> lists[] = {
         {GenreList, &TChoiceMarks::Genres}, {ArtistList, &TChoiceMarks::Artists}, {AlbumList, &TChoiceMarks::Albums}};
     for (const auto& [list, marks] : lists) {
         list->Names().SetChecks(
@@ -55,8 +58,8 @@ void TMainForm::ConnectPlayerChoice() {
                 const std::string& name = list->Names().Entry(Row).Name;
                 if (Row == 0 && name == kAllEntry) return MarkState({FMarks->LibrarySongs, FMarks->Totals.Songs});
                 const auto& by_name = (*FMarks).*marks;
-                const auto it = by_name.find(name);
-                return it == by_name.end() ? Qt::Unchecked : MarkState(it->second);
+                const TNameMark* mark = by_name.Find(name);
+                return mark == nullptr ? Qt::Unchecked : MarkState(*mark);
             },
             [this, list = list](int Row, bool Checked) {
                 const std::string name = Row == 0 ? kAllEntry : list->Names().Entry(Row).Name;
@@ -175,31 +178,37 @@ void TMainForm::RefreshPlayerMarks() {
 
 void TMainForm::ReadPlayerMarks() {
     if (FMarksWorker.Running()) return;  // it reads again before it ends, or its end starts it again
-    const auto work = [this, library = FLibrary, fill = !FSizesFilled](const std::stop_token& Stop) {
-        bool fill_sizes = fill;
-        while (FMarksAgain.exchange(false) && !Stop.stop_requested()) {
+    // The sizes' fill may run beside a read of the songs, but the marks wait
+    // for its end (SongsRead starts them): at a million songs, the two reads
+    // at once would hold both their peaks.
+    const bool marks_now = !Songs().Loading();
+    if (!marks_now && FSizesFilled) return;
+    const auto work = [this, library = FLibrary, fill = !FSizesFilled, marks_now](const std::stop_token& Stop) {
+        // Songs imported before the library kept sizes get theirs once.
+        if (fill) {
+            try {
+                TSqliteDatabase database(library.DatabasePath());
+                FillMissingSongSizes(database);
+            } catch (const std::exception&) {
+                // A library that cannot be written: those songs count 0; one
+                // that fails shows it where the window reads it next.
+            }
+        }
+        while (marks_now && FMarksAgain.exchange(false) && !Stop.stop_requested()) {
             auto marks = std::make_shared<TChoiceMarks>();
             try {
                 TSqliteDatabase database(library.DatabasePath());
-                // Songs imported before the library kept sizes get theirs once.
-                if (fill_sizes) {
-                    fill_sizes = false;
-                    try {
-                        FillMissingSongSizes(database);
-                    } catch (const ESqliteException&) {
-                        // A library that cannot be written: those songs count 0.
-                    }
-                }
                 // Songs converted on their way count as their copies will.
                 *marks = ReadChoiceMarks(database, ConvertedCopySizes(KeptMp3Quality(database)));
             } catch (const std::exception&) {
                 // The library's failure shows where the window reads it next.
                 continue;
             }
+            malloc_trim(0);
             QMetaObject::invokeMethod(
                 this,
                 [this, marks] {
-                    *FMarks = *marks;
+                    *FMarks = std::move(*marks);  // a million songs' names: moved, not copied
                     for (TNameListView* list : {GenreList, ArtistList, AlbumList}) list->Names().ChecksChanged();
                     ShowPlayerTotals();
                 },

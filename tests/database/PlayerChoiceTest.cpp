@@ -120,6 +120,38 @@ TEST_F(PlayerChoiceTest, TotalsComeFromTheSizesTheLibraryKeeps) {
     EXPECT_FALSE(marks.at(4));
 }
 
+TEST_F(PlayerChoiceTest, MarksCountEachNamesSongsAndThoseThatGo) {
+    // Names beyond ASCII and in either case, found as SQLite orders them; an
+    // artist whose id lies far past the others (a table kept by hand).
+    InsertSongs(library.DatabasePath(), {{"E1", "1", "\xC9t\xE9", "\xC4rzte", "Pop", 1, "6.mp3"},
+                                         {"F1", "1", "Fog", "abba", "Pop", 1, "7.mp3"}});
+    database.RunStatement("UPDATE Artist SET id = 1000000000 WHERE Name = 'Cale'");
+    database.RunStatement("UPDATE Songs SET Artist = 1000000000 WHERE FileName IN ('4.mp3', '5.mp3')");
+    Put(true, Genre("Jazz"));
+    PutSong(true, 6);
+    const TChoiceMarks marks = ReadChoiceMarks(database);
+    EXPECT_EQ(marks.LibrarySongs, 7);
+    EXPECT_EQ(marks.Totals.Songs, 3);
+    const struct {
+        const TNameMarks& Table;
+        std::string Name;
+        std::int64_t Songs, OnPlayer;
+    } cases[] = {
+        {marks.Genres, "Jazz", 2, 2},  {marks.Genres, "Pop", 5, 1},       {marks.Artists, "Abba", 3, 1},
+        {marks.Artists, "Cale", 2, 1}, {marks.Artists, "abba", 1, 0},     {marks.Artists, "\xC4rzte", 1, 1},
+        {marks.Albums, "Gold", 2, 0},  {marks.Albums, "\xC9t\xE9", 1, 1},
+    };
+    for (const auto& expected : cases) {
+        const TNameMark* mark = expected.Table.Find(expected.Name);
+        ASSERT_NE(mark, nullptr) << expected.Name;
+        EXPECT_EQ(mark->Songs, expected.Songs) << expected.Name;
+        EXPECT_EQ(mark->OnPlayer, expected.OnPlayer) << expected.Name;
+    }
+    EXPECT_EQ(marks.Artists.Count(), 4u);
+    EXPECT_EQ(marks.Artists.Find("Abb"), nullptr);
+    EXPECT_EQ(marks.Artists.Find("Nobody"), nullptr);
+}
+
 }  // namespace
 
 }  // namespace orvanta

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "WindowTesting.h"
+#include "database/NameRows.h"
+#include "database/PlayerChoice.h"
+#include "database/sqlite3dll.h"
 #include "ui/NameListView.h"
 #include "ui/SongListModel.h"
 #include "ui/SortListViews.h"
@@ -115,6 +118,28 @@ TEST_F(SongPagingTest, AGenreOfManySongsIsPagedToo) {
     EXPECT_EQ(Main().SongCountPanel->text(), "150 of 300 songs");
     // The artists of its songs, counted in it.
     EXPECT_EQ(Main().ArtistList->model()->index(1, 0).data().toString(), "Artist 0 (21)");
+}
+
+// The player's marks of the names are read once the rest is in; they follow
+// the choice as a refresh made while the songs were read found it.
+TEST_F(SongPagingTest, TheNamesMarksFollowTheRest) {
+    {
+        TSqliteDatabase database(Library.DatabasePath());
+        ChangePlayerChoice(database, {true, TNameRule{.Genre = FindNameId(database, TNameTable::Genre, "Even")}, {}});
+    }
+    Main().UpdateDatabaseView();
+    ASSERT_TRUE(Songs().Loading());
+    ASSERT_TRUE(WaitForTheRest());
+    ASSERT_TRUE(WaitUntil([&] { return Main().PlayerPanel->text().startsWith("On the player: 150 songs"); }))
+        << Main().PlayerPanel->text().toStdString();
+    const auto check = [&](TNameListView& list, int row) {
+        return list.Names().index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    };
+    EXPECT_EQ(Main().GenreList->Names().Entry(1).Name, "Even");
+    EXPECT_EQ(check(*Main().GenreList, 1), Qt::Checked);
+    EXPECT_EQ(check(*Main().GenreList, 2), Qt::Unchecked);
+    EXPECT_EQ(check(*Main().ArtistList, 1), Qt::PartiallyChecked);  // Artist 0: songs of both genres
+    EXPECT_EQ(check(*Main().GenreList, 0), Qt::PartiallyChecked);   // All
 }
 
 }  // namespace
