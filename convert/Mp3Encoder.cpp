@@ -1,10 +1,9 @@
 #include "convert/Mp3Encoder.h"
 
-#include <lame.h>
-
 #include <mutex>
 #include <string>
 
+#include "convert/CodecLibraries.h"
 #include "convert/ConvertError.h"
 
 namespace orvanta {
@@ -12,7 +11,7 @@ namespace orvanta {
 namespace {
 
 struct TLameDeleter {
-    void operator()(lame_global_flags* Flags) const { lame_close(Flags); }
+    void operator()(lame_global_flags* Flags) const { Lame().lame_close(Flags); }
 };
 
 // LAME's worst case for the bytes of Count samples.
@@ -34,25 +33,25 @@ TMp3Encoder::TMp3Encoder(const TMp3Quality& Quality, int SampleRate, int Channel
     // LAME fills tables shared by all its encoders while it sets one up.
     static std::mutex setting_up;
     const std::lock_guard lock(setting_up);
-    FLame->Flags.reset(lame_init());
+    FLame->Flags.reset(Lame().lame_init());
     lame_global_flags* flags = FLame->Flags.get();
     if (flags == nullptr) throw EConvertError("Cannot start the MP3 encoder: LAME has no memory for it");
     FLame->Channels = Channels == 1 ? 1 : 2;
-    lame_set_num_channels(flags, FLame->Channels);
-    lame_set_mode(flags, FLame->Channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_in_samplerate(flags, SampleRate);
-    lame_set_out_samplerate(flags, SampleRate);
+    Lame().lame_set_num_channels(flags, FLame->Channels);
+    Lame().lame_set_mode(flags, FLame->Channels == 1 ? MONO : JOINT_STEREO);
+    Lame().lame_set_in_samplerate(flags, SampleRate);
+    Lame().lame_set_out_samplerate(flags, SampleRate);
     if (Quality.Mode == TMp3Quality::TMode::Variable) {
-        lame_set_VBR(flags, vbr_default);
-        lame_set_VBR_quality(flags, static_cast<float>(Quality.Value));
+        Lame().lame_set_VBR(flags, vbr_default);
+        Lame().lame_set_VBR_quality(flags, static_cast<float>(Quality.Value));
     } else {
-        lame_set_VBR(flags, vbr_off);
-        lame_set_brate(flags, Quality.Value);
+        Lame().lame_set_VBR(flags, vbr_off);
+        Lame().lame_set_brate(flags, Quality.Value);
     }
     // The tag is our own engine's; the Info frame is LAME's, written by us.
-    lame_set_write_id3tag_automatic(flags, 0);
-    lame_set_bWriteVbrTag(flags, 1);
-    if (lame_init_params(flags) < 0)
+    Lame().lame_set_write_id3tag_automatic(flags, 0);
+    Lame().lame_set_bWriteVbrTag(flags, 1);
+    if (Lame().lame_init_params(flags) < 0)
         throw EConvertError("Cannot start the MP3 encoder for " + Quality.Text() + " at " + std::to_string(SampleRate) +
                             " Hz");
 }
@@ -63,8 +62,8 @@ void TMp3Encoder::Encode(const float* Left, const float* Right, int Count, std::
     const std::size_t before = Out.size();
     Out.resize(before + MaximumBytes(Count));
     const int written =
-        lame_encode_buffer_ieee_float(FLame->Flags.get(), Left, FLame->Channels == 1 ? Left : Right, Count,
-                                      Out.data() + before, static_cast<int>(Out.size() - before));
+        Lame().lame_encode_buffer_ieee_float(FLame->Flags.get(), Left, FLame->Channels == 1 ? Left : Right, Count,
+                                             Out.data() + before, static_cast<int>(Out.size() - before));
     if (written < 0) {
         Out.resize(before);
         throw EConvertError("The MP3 encoder failed (LAME error " + std::to_string(written) + ")");
@@ -76,7 +75,7 @@ void TMp3Encoder::Finish(std::vector<std::uint8_t>& Out) {
     const std::size_t before = Out.size();
     Out.resize(before + MaximumBytes(0));
     const int written =
-        lame_encode_flush(FLame->Flags.get(), Out.data() + before, static_cast<int>(Out.size() - before));
+        Lame().lame_encode_flush(FLame->Flags.get(), Out.data() + before, static_cast<int>(Out.size() - before));
     if (written < 0) {
         Out.resize(before);
         throw EConvertError("The MP3 encoder failed (LAME error " + std::to_string(written) + ")");
@@ -85,8 +84,8 @@ void TMp3Encoder::Finish(std::vector<std::uint8_t>& Out) {
 }
 
 std::vector<std::uint8_t> TMp3Encoder::InfoFrame() {
-    std::vector<std::uint8_t> frame(lame_get_lametag_frame(FLame->Flags.get(), nullptr, 0));
-    frame.resize(lame_get_lametag_frame(FLame->Flags.get(), frame.data(), frame.size()));
+    std::vector<std::uint8_t> frame(Lame().lame_get_lametag_frame(FLame->Flags.get(), nullptr, 0));
+    frame.resize(Lame().lame_get_lametag_frame(FLame->Flags.get(), frame.data(), frame.size()));
     return frame;
 }
 

@@ -69,7 +69,13 @@ check "the package's version is the project's ($version)" test "$(dpkg-deb -f "$
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libc6 libqt6widgets6 libsqlite3-0 libmpg123-0 zlib1g libtag1v5 libavformat59 libavcodec59 \
   libswresample4 libmp3lame0; do
-  check "the dependencies computed from the binaries name $library" grep -q "\b$library\b" <<<"$depends"
+  check "the package's dependencies name $library" grep -q "\b$library\b" <<<"$depends"
+done
+# FFmpeg and LAME are opened when a song is converted: no program loads them
+# at its start.
+for program in orvanta orvanta-cli; do
+  check "$program does not load FFmpeg or LAME at its start" \
+    bash -c "! objdump -p 'build-package/bin/$program' | grep -E 'NEEDED +lib(av|swresample|mp3lame)'"
 done
 
 check "the package recommends the dictionary of Japanese readings" \
