@@ -148,6 +148,8 @@ TRun StartOnce(Display* display, const std::string& program, const std::string& 
     const pid_t child = fork();
     if (child == 0) {
         const std::string path = (folder / "orvanta").string();
+        // On the X display, whatever platform the benchmarks run the others on.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
