@@ -68,7 +68,8 @@ namespace orvanta {
     X(lame_set_write_id3tag_automatic)
 // clang-format on
 
-#define ORVANTA_CODEC_POINTER(Name) decltype(&::Name) Name = nullptr;
+// Name is a declarator here, which parentheses would break.
+#define ORVANTA_CODEC_POINTER(Name) decltype(&::Name) Name = nullptr;  // NOLINT(bugprone-macro-parentheses)
 
 struct TFfmpegFunctions {
     ORVANTA_FFMPEG_FUNCTIONS(ORVANTA_CODEC_POINTER)
