@@ -41,6 +41,24 @@ void Utf16OfUtf8(std::string_view Text, std::u16string& Units) {
     }
 }
 
+// A and B in the collator's order (none: C's), their bytes breaking ties;
+// ToUtf16 gives the collator's units of a text, Units holding A's.
+template <typename ToUtf16>
+int CompareTexts(const UCollator* Collator, std::u16string& Units, std::string_view A, std::string_view B,
+                 ToUtf16 ToUnits) {
+    if (Collator) {
+        std::u16string b;
+        ToUnits(A, Units);
+        ToUnits(B, b);
+        const UCollationResult result =
+            ucol_strcoll(Collator, reinterpret_cast<const UChar*>(Units.data()), static_cast<int32_t>(Units.size()),
+                         reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
+        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
+    }
+    const int bytes = A.compare(B);
+    return (bytes > 0) - (bytes < 0);
+}
+
 }  // namespace
 
 void TCollation::TCloser::operator()(UCollator* Collator) const { ucol_close(Collator); }
@@ -94,17 +112,7 @@ const TCollation& TCollation::Current() {
 }
 
 int TCollation::Compare(std::string_view A, std::string_view B) const {
-    if (FCollator) {
-        std::u16string b;
-        Utf16OfLatin1(A, FUnits);
-        Utf16OfLatin1(B, b);
-        const UCollationResult result = ucol_strcoll(
-            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
-            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
-        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
-    }
-    const int bytes = A.compare(B);
-    return (bytes > 0) - (bytes < 0);
+    return CompareTexts(FCollator.get(), FUnits, A, B, Utf16OfLatin1);
 }
 
 std::string TCollation::SortKey(std::string_view Text) const {
@@ -123,18 +131,8 @@ void TCollation::AppendCollationKey(std::string& Keys, std::string_view Text) co
 }
 
 int TCollation::CompareUtf8(std::string_view A, std::string_view B) const {
-    if (FCollator) {
-        std::u16string b;
-        Utf16OfUtf8(A, FUnits);
-        Utf16OfUtf8(B, b);
-        const UCollationResult result = ucol_strcoll(
-            FCollator.get(), reinterpret_cast<const UChar*>(FUnits.data()), static_cast<int32_t>(FUnits.size()),
-            reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()));
-        if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
-    }
     // UTF-8's bytes are in the order of the code points, as Latin-1's are.
-    const int bytes = A.compare(B);
-    return (bytes > 0) - (bytes < 0);
+    return CompareTexts(FCollator.get(), FUnits, A, B, Utf16OfUtf8);
 }
 
 std::string TCollation::SortKeyOfUtf8(std::string_view Utf8) const {
