@@ -25,26 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The records of an index file's Name.bin: id -> short name.
-std::map<std::uint32_t, std::string> NameRecords(const std::string& Bytes) {
-    std::map<std::uint32_t, std::string> records;
-    std::size_t at = 0;
-    const auto field = [&] {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4 && at < Bytes.size(); ++i) value = value << 8 | static_cast<unsigned char>(Bytes[at++]);
-        return value;
-    };
-    const std::uint32_t count = field();
-    while (at < Bytes.size()) {
-        const std::uint32_t id = field();
-        const std::uint32_t length = field();
-        records[id] = Bytes.substr(at, length);
-        at += length;
-    }
-    EXPECT_EQ(records.size(), count);
-    return records;
-}
-
 class FatChoiceTest : public FatTest {
 protected:
     // Song Id of genre Genre and album Album, its file "song<Id>.mp3" of Size bytes.
