@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "database/SqliteStatement.h"
-#include "database/sqlite3dll.h"
 #include "export_support.h"
+#include "fat_library.h"
 #include "support/FatVolume.h"
 #include "support/TempDir.h"
 
@@ -36,36 +35,6 @@ constexpr int kRounds = 3;
 constexpr double kAim = 1.2;
 constexpr int kSecondExportSongs = 2000;
 constexpr double kSecondExportAim = 0.05;
-
-// Names that share their first letters, as songs of one artist do, so that
-// the kernel gives them numeric and then hashed tails.
-std::string SongFileName(int Index) {
-    char name[64];
-    std::snprintf(name, sizeof name, "Song %05d of the Library.mp3", Index);
-    return name;
-}
-
-void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder, int Songs,
-                 std::size_t SongSize = kSongSize) {
-    std::string content(SongSize, '\0');
-    TSqliteDatabase database(DatabasePath);
-    database.RunStatement("DELETE FROM Songs");
-    database.RunStatement("DELETE FROM Genre");
-    database.RunStatement("DELETE FROM Artist");
-    database.RunStatement("DELETE FROM Album");
-    database.RunStatement("BEGIN");
-    database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
-    database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
-    database.RunStatement("INSERT INTO Album VALUES (1, 'Tides')");
-    TSqliteStatement song(database, "INSERT INTO Songs VALUES (?, 1, 1, 1, 1, 240, ?, ?, ?)");
-    for (int i = 0; i < Songs; ++i) {
-        for (std::size_t at = 0; at < content.size(); at += 512) content[at] = static_cast<char>(i + at);
-        const std::string file = SongFileName(i);
-        WriteFile(SongFolder + file, content);
-        song.Run({i + 1, "Title " + std::to_string(i), file, SongFolder});
-    }
-    database.RunStatement("COMMIT");
-}
 
 // A fresh FAT32 volume with room for the songs; exits when none can be had.
 std::unique_ptr<TFatVolume> FreshVolume(int Songs, std::size_t SongSize = kSongSize) {
@@ -122,7 +91,7 @@ int main(int argc, char** argv) {
         TempDir folder;
         std::printf("%d songs of %zu KB in one folder, onto FAT32 with 4 KB clusters:\n", songs, kSongSize / 1024);
         std::fflush(stdout);
-        FillLibrary(library.DatabasePath(), folder.Folder(), songs);
+        FillFatLibrary(library.DatabasePath(), folder.Folder(), songs, kSongSize);
         if (!ReadOnce(folder.Folder())) return 1;
 
         double best_export = 1e9;
@@ -144,7 +113,7 @@ int main(int argc, char** argv) {
     std::printf("%d unchanged songs of %zu KB exported again, copying only new and changed songs:\n",
                 kSecondExportSongs, kSecondExportSongSize / 1024);
     std::fflush(stdout);
-    FillLibrary(library.DatabasePath(), folder.Folder(), kSecondExportSongs, kSecondExportSongSize);
+    FillFatLibrary(library.DatabasePath(), folder.Folder(), kSecondExportSongs, kSecondExportSongSize);
     if (!ReadOnce(folder.Folder())) return 1;
     double best_first = 1e9;
     double best_second = 1e9;

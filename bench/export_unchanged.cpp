@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "database/SqliteStatement.h"
-#include "database/sqlite3dll.h"
 #include "export_support.h"
+#include "fat_library.h"
 #include "support/FatVolume.h"
 #include "support/TempDir.h"
 
@@ -29,33 +28,6 @@ namespace {
 constexpr std::size_t kSongSize = 32 * 1024;
 constexpr int kRounds = 5;
 constexpr double kAim = 1.0;
-
-std::string SongFileName(int Index) {
-    char name[64];
-    std::snprintf(name, sizeof name, "Song %05d of the Library.mp3", Index);
-    return name;
-}
-
-void FillLibrary(const std::string& DatabasePath, const std::string& SongFolder, int Songs) {
-    std::string content(kSongSize, '\0');
-    TSqliteDatabase database(DatabasePath);
-    database.RunStatement("DELETE FROM Songs");
-    database.RunStatement("DELETE FROM Genre");
-    database.RunStatement("DELETE FROM Artist");
-    database.RunStatement("DELETE FROM Album");
-    database.RunStatement("BEGIN");
-    database.RunStatement("INSERT INTO Genre VALUES (1, 'Rock')");
-    database.RunStatement("INSERT INTO Artist VALUES (1, 'Ann')");
-    database.RunStatement("INSERT INTO Album VALUES (1, 'Tides')");
-    TSqliteStatement song(database, "INSERT INTO Songs VALUES (?, 1, 1, 1, 1, 240, ?, ?, ?)");
-    for (int i = 0; i < Songs; ++i) {
-        for (std::size_t at = 0; at < content.size(); at += 512) content[at] = static_cast<char>(i + at);
-        const std::string file = SongFileName(i);
-        WriteFile(SongFolder + file, content);
-        song.Run({i + 1, "Title " + std::to_string(i), file, SongFolder});
-    }
-    database.RunStatement("COMMIT");
-}
 
 double TimeCommand(const std::string& Command) {
     const auto start = BenchClock::now();
@@ -106,7 +78,7 @@ int main(int argc, char** argv) {
         std::printf("%d unchanged songs of %zu KB, onto FAT32 with 4 KB clusters that holds them:\n", songs,
                     kSongSize / 1024);
         std::fflush(stdout);
-        FillLibrary(library.DatabasePath(), folder.Folder(), songs);
+        FillFatLibrary(library.DatabasePath(), folder.Folder(), songs, kSongSize);
         // Three copies of the songs and the index files, with room to spare.
         const auto megabytes = static_cast<int>(static_cast<std::size_t>(songs) * (kSongSize + 4096) * 3 / 1048576);
         TFatVolume volume(TFatVolume::TLayout{megabytes + 64, 8, ""});
