@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -69,14 +68,8 @@ int main(int argc, char** argv) {
     const fs::path song_folder = sources / "songs";
     fs::create_directory(song_folder);
 
-    std::mt19937 random(26);
-    std::uniform_int_distribution<int> length(180, 300);
-    std::vector<int> lengths;
     std::printf("making %d FLAC songs of 3 to 5 minutes...\n", songs);
-    for (int i = 0; i < DistinctSongs; ++i) {
-        lengths.push_back(length(random));
-        MakeNoisySong(sources / ("base" + std::to_string(i) + ".flac"), lengths.back(), i);
-    }
+    const std::vector<int> lengths = MakeBaseSongs(sources.Path(), DistinctSongs);
     std::vector<TConversionJob> jobs;
     double audio_minutes = 0;
     for (int i = 0; i < songs; ++i) {

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/FileDescriptor.h"
 #include "platform/FlushVolume.h"
@@ -41,6 +43,19 @@ inline void MakeNoisySong(const std::filesystem::path& Path, int Seconds, int Se
                     "[0][2]amix=inputs=2[l];[1][2]amix=inputs=2[r];[l][r]join=inputs=2:channel_layout=stereo", "-c:a",
                     "flac", Path.string()}))
         std::exit(1);
+}
+
+// Count distinct songs of 3 to 5 minutes in Folder, "base0.flac" and on, the
+// same on every run; returns their lengths in seconds.
+inline std::vector<int> MakeBaseSongs(const std::filesystem::path& Folder, int Count) {
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> length(180, 300);
+    std::vector<int> lengths;
+    for (int i = 0; i < Count; ++i) {
+        lengths.push_back(length(random));
+        MakeNoisySong(Folder / ("base" + std::to_string(i) + ".flac"), lengths.back(), i);
+    }
+    return lengths;
 }
 
 // Removes everything in Folder and flushes, so that each run starts alike.
